@@ -1,10 +1,7 @@
 #include "editor/book/step_items.h"
 
+#include "editor/book/shared_entries.h"
 #include "platform/vector/vect_document.h"
-
-#include <algorithm>
-#include <stdexcept>
-#include <string>
 
 namespace lc {
 
@@ -21,18 +18,13 @@ void TStepItems::ClearVects()
 
 bool TStepItems::RemoveVect(const TvectItem* item)
 {
-    const auto it = std::find_if(FVectList.begin(), FVectList.end(),
-                                 [item](const auto& entry) { return entry.get() == item; });
-    if (it != FVectList.end())
-        FVectList.erase(it);
+    UnlinkEntry(FVectList, item);
     return true;
 }
 
 std::shared_ptr<TvectItem> TStepItems::GetVect(int index) const
 {
-    if (index < 0 || index >= VectCount())
-        throw std::out_of_range("list index out of bounds (" + std::to_string(index) + ")");
-    return FVectList[std::size_t(index)];
+    return EntryAt(FVectList, index);
 }
 
 void TStepItems::ApplyToVect(VectDocument& editor) const

@@ -1,5 +1,7 @@
 #include "editor/book/step_list.h"
 
+#include "editor/book/shared_entries.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -19,18 +21,13 @@ void TStepList::ClearSteps()
 
 bool TStepList::RemoveStep(const TStepItems* step)
 {
-    const auto it = std::find_if(FSteps.begin(), FSteps.end(),
-                                 [step](const auto& entry) { return entry.get() == step; });
-    if (it != FSteps.end())
-        FSteps.erase(it);
+    UnlinkEntry(FSteps, step);
     return true;
 }
 
 std::shared_ptr<TStepItems> TStepList::GetStep(int index) const
 {
-    if (index < 0 || index >= StepCount())
-        throw std::out_of_range("list index out of bounds (" + std::to_string(index) + ")");
-    return FSteps[std::size_t(index)];
+    return EntryAt(FSteps, index);
 }
 
 void TStepList::MoveStep(int from, int to)
