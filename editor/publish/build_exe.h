@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace editor {
+class TcdSettings;
+}
+
+// Makes the EXE book FlashSavePath/FlashName.exe from the program folder's player, the
+// icon PExeIconPath and the archive `workDir`/files.zip. When the book exists already the
+// user is asked (UI string 35) whether to replace it; false when the answer is No and
+// nothing was done. Failures throw (see BuildExeBook).
+bool BuildExe(QWidget* owner, const std::string& workDir, const editor::TcdSettings& settings);

@@ -1,0 +1,183 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include "common/paths.h"
+#include "common/ui_strings.h"
+#include "editor/publish/build_exe.h"
+#include "editor/publish/html_page.h"
+#include "editor/publish/zip_publish.h"
+#include "editor/settings/cd_settings.h"
+#include "icon_fixture.h"
+#include "message_box_answer.h"
+
+namespace {
+
+std::set<QString> Names(const QString& root, const QStringList& files) {
+  std::set<QString> names;
+  for (const QString& file : files) names.insert(QDir(root).relativeFilePath(file));
+  return names;
+}
+
+std::set<QString> ArchiveNames(const QString& path, const char* password, bool& readable) {
+  int error = 0;
+  zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+  std::set<QString> names;
+  readable = zip != nullptr;
+  if (!zip) return names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    names.insert(QString::fromUtf8(zip_get_name(zip, i, 0)));
+    zip_file_t* file = zip_fopen_index_encrypted(zip, i, 0, password);
+    char byte;
+    readable = readable && file && zip_fread(file, &byte, 1) >= 0;
+    if (file) zip_fclose(file);
+  }
+  zip_discard(zip);
+  return names;
+}
+
+TEST(HtmlPage, TheTitleGoesInAndLinesEndWithCrLf) {
+  QTemporaryDir dir;
+  const std::string out = dir.filePath(QStringLiteral("My Flash.html")).toStdString();
+  WriteFileBytes(QString::fromStdString(out), "old page that is longer than the new one ...........................");
+  WriteHtmlPage("Default/Presenter.html", out, "Tom & Jerry <1>");
+  EXPECT_EQ(ReadFileBytes(QString::fromStdString(out)),
+            "<html>\r\n<head><title>Tom & Jerry <1></title></head>\r\n<body><embed src=\"Presenter.js\"/></body>\r\n"
+            "</html>\r\n");
+  EXPECT_THROW(WriteHtmlPage("Default/missing.html", out, "x"), std::runtime_error);
+}
+
+TEST(HtmlPage, TheTemplatesFolderLiesInTheUsersDataFolder) {
+  QTemporaryDir dir;
+  const QByteArray old = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+  EXPECT_EQ(TemplatesFolder(), dir.path().toStdString() + "/Corvale/qvl/Templates/");
+  CreateTemplatesFolder();
+  EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Corvale/qvl/Templates"))).exists());
+  qputenv("XDG_DATA_HOME", old);
+}
+
+class ZipPublishTest : public testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString root = dir.filePath(QStringLiteral("Publish"));
+  editor::TcdSettings settings;
+
+  void SetUp() override {
+    common::UiStrings[14] = "leafcast";
+    common::UiStrings[33] = "Zip file error: ";
+    settings.FlashName = "My Flash";
+    for (const char* name : {"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg",
+                             "files/userconfig/UserConfig.xml", "files/logo/logo.jpg", "Presenter.js",
+                             "My Flash.html", "ExeConfig.xml", "other.html"}) {
+      const QString path = root + QLatin1Char('/') + QLatin1String(name);
+      QDir().mkpath(QFileInfo(path).path());
+      WriteFileBytes(path, name);
+    }
+    QDir().mkpath(root + QStringLiteral("/files/attachment"));
+  }
+
+  QString Archive() const { return dir.filePath(QStringLiteral("book.zip")); }
+};
+
+const std::set<QString> kBookFiles{"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg",
+                                   "files/userconfig/UserConfig.xml", "files/logo/logo.jpg", "Presenter.js",
+                                   "My Flash.html"};
+
+TEST_F(ZipPublishTest, AZipBookHoldsTheFilesViewerAndPageButNeverExeConfig) {
+  settings.FlashType = 1;
+  EXPECT_EQ(Names(root, ZipPublishEntries(root.toStdString(), settings)), kBookFiles);
+  std::set<QString> exeBook = kBookFiles;
+  exeBook.insert(QStringLiteral("ExeConfig.xml"));
+  settings.FlashType = 2;
+  EXPECT_EQ(Names(root, ZipPublishEntries(root.toStdString(), settings)), exeBook);
+}
+
+TEST_F(ZipPublishTest, OnlyTheZipBookTakesTheKeywordsAsPassword) {
+  struct Case {
+    int type;
+    std::string keywords;
+    const char* password;  // what opens every entry
+    const char* refused;   // what does not
+  };
+  for (const Case& c : {Case{1, "pass word", "pass word", nullptr}, Case{1, "", nullptr, "x"},
+                        Case{2, "pass word", nullptr, "x"}}) {
+    settings.FlashType = c.type;
+    settings.PHtmlKeyWord = c.keywords;
+    ASSERT_TRUE(ZipPublishFolder(nullptr, root.toStdString(), Archive().toStdString(), settings));
+    bool readable = false;
+    EXPECT_FALSE(ArchiveNames(Archive(), nullptr, readable).empty());
+    EXPECT_TRUE((ArchiveNames(Archive(), c.password, readable), readable)) << c.type << c.keywords;
+    if (c.type == 1 && !c.keywords.empty()) {
+      EXPECT_FALSE((ArchiveNames(Archive(), c.refused, readable), readable)) << c.keywords;
+    }
+  }
+}
+
+TEST_F(ZipPublishTest, AFailureIsShownInABoxAndReturnsFalse) {
+  settings.FlashType = 1;
+  settings.PHtmlKeyWord = "hunter2";
+  QFile::remove(root + QStringLiteral("/Presenter.js"));
+  MessageBoxAnswer answer(QMessageBox::Ok);
+  EXPECT_FALSE(ZipPublishFolder(nullptr, root.toStdString(), Archive().toStdString(), settings));
+  ASSERT_TRUE(answer.shown);
+  EXPECT_EQ(answer.caption, QStringLiteral("leafcast"));
+  EXPECT_EQ(answer.icon, QMessageBox::Critical);
+  EXPECT_TRUE(answer.text.startsWith(QStringLiteral("Zip file error: Cannot add"))) << answer.text.toStdString();
+  EXPECT_TRUE(answer.text.contains(QStringLiteral("Presenter.js")));
+  EXPECT_TRUE(answer.text.endsWith(QLatin1Char(' ')));
+  EXPECT_FALSE(answer.text.contains(QStringLiteral("hunter2")));
+  EXPECT_FALSE(QFile::exists(Archive()));
+}
+
+class BuildExeTest : public testing::Test {
+ protected:
+  QTemporaryDir dir;
+  editor::TcdSettings settings;
+  QString book = dir.filePath(QStringLiteral("out/My Book.exe"));
+
+  void SetUp() override {
+    common::UiStrings[14] = "leafcast";
+    common::UiStrings[35] = "%s exists. Replace it?";
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    settings.FlashSavePath = dir.filePath(QStringLiteral("out")).toStdString();  // no trailing "/"
+    settings.FlashName = "My Book";
+    settings.PExeIconPath = dir.filePath(QStringLiteral("book.ico")).toStdString();
+    WriteFileBytes(QString::fromStdString(settings.PExeIconPath), MakeIcon({QByteArray(40, 'i')}));
+    WriteFileBytes(dir.filePath(QStringLiteral("files.zip")), "PK-archive");
+  }
+
+  bool Build() { return BuildExe(nullptr, dir.path().toStdString(), settings); }
+};
+
+TEST_F(BuildExeTest, MakesTheBookFromThePlayerOfTheProgramFolder) {
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(common::AppFilePath("Preview/Preview.exe"))));
+  ASSERT_TRUE(Build());
+  const QByteArray bytes = ReadFileBytes(book);
+  EXPECT_EQ(bytes.right(14), QByteArray("PK-archive\x0e\x00\x00\x00", 14));
+}
+
+TEST_F(BuildExeTest, AnExistingBookIsReplacedOnlyWhenTheUserSaysYes) {
+  WriteFileBytes(book, "old book");
+  {
+    MessageBoxAnswer answer(QMessageBox::No);
+    EXPECT_FALSE(Build());
+    ASSERT_TRUE(answer.shown);
+    EXPECT_EQ(answer.text, book + QStringLiteral(" exists. Replace it?"));
+    EXPECT_EQ(answer.caption, QStringLiteral("leafcast"));
+    EXPECT_EQ(answer.icon, QMessageBox::Warning);
+    EXPECT_EQ(ReadFileBytes(book), "old book");
+  }
+  MessageBoxAnswer answer(QMessageBox::Yes);
+  EXPECT_TRUE(Build());
+  EXPECT_TRUE(answer.shown);
+  EXPECT_TRUE(ReadFileBytes(book).endsWith(QByteArray("PK-archive\x0e\x00\x00\x00", 14)));
+}
+
+}  // namespace
