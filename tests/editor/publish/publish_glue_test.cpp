@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <set>
 #include <stdexcept>
 #include <zip.h>
@@ -16,6 +15,7 @@
 #include "editor/settings/cd_settings.h"
 #include "icon_fixture.h"
 #include "message_box_answer.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -54,13 +54,11 @@ TEST(HtmlPage, TheTitleGoesInAndLinesEndWithCrLf) {
 }
 
 TEST(HtmlPage, TheTemplatesFolderLiesInTheUsersDataFolder) {
-  QTemporaryDir dir;
-  const QByteArray old = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-  EXPECT_EQ(TemplatesFolder(), dir.path().toStdString() + "/Corvale/qvl/Templates/");
+  ScopedTempDir dir;
+  ScopedEnv data("XDG_DATA_HOME", dir.Path().c_str());
+  EXPECT_EQ(TemplatesFolder(), dir.Path() + "/Corvale/qvl/Templates/");
   CreateTemplatesFolder();
-  EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Corvale/qvl/Templates"))).exists());
-  qputenv("XDG_DATA_HOME", old);
+  EXPECT_TRUE(QDir(QString::fromStdString(dir / "Corvale/qvl/Templates")).exists());
 }
 
 class ZipPublishTest : public testing::Test {
@@ -70,6 +68,7 @@ class ZipPublishTest : public testing::Test {
   editor::TcdSettings settings;
 
   void SetUp() override {
+    settings.AutoLoad = false;
     common::UiStrings[14] = "leafcast";
     common::UiStrings[33] = "Zip file error: ";
     settings.FlashName = "My Flash";
@@ -143,6 +142,7 @@ class BuildExeTest : public testing::Test {
   QString book = dir.filePath(QStringLiteral("out/My Book.exe"));
 
   void SetUp() override {
+    settings.AutoLoad = false;
     common::UiStrings[14] = "leafcast";
     common::UiStrings[35] = "%s exists. Replace it?";
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
