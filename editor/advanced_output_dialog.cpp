@@ -1,6 +1,5 @@
 #include "editor/advanced_output_dialog.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,13 +15,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 
-#include "common/file_dialogs.h"
 #include "common/paths.h"
 #include "common/translate_form.h"
 #include "common/ui_strings.h"
 #include "editor/settings/cd_settings.h"
+#include "platform/ui/user_dialogs.h"
 
 namespace {
 
@@ -48,8 +45,8 @@ QString Text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 
-TfrmAdvanced::TfrmAdvanced(editor::TcdSettings& settings, bool exeOutput, QWidget* parent)
-    : QDialog(parent), FSettings(settings), FExeOutput(exeOutput) {
+TfrmAdvanced::TfrmAdvanced(editor::TcdSettings& settings, UserDialogs& dialogs, bool exeOutput, QWidget* parent)
+    : QDialog(parent), FSettings(settings), FDialogs(dialogs), FExeOutput(exeOutput) {
   BuildForm();
   common::TranslateForm(this, common::LanguageFile);
   grp1->hide();
@@ -189,14 +186,15 @@ bool TfrmAdvanced::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-bool TfrmAdvanced::ChooseIconFile(std::string& fileName) {
-  return common::SelectOpenFile(fileName, ".ico", "ICO File|*.ico", false);
-}
-
+// The open-file dialog opens in the documents folder, as for every file chosen afresh.
 void TfrmAdvanced::btnOpenClick() {
-  std::string fileName;
-  if (!ChooseIconFile(fileName) || fileName.empty()) return;
-  FSettings.PExeIconPath = fileName;
+  FileDialogRequest request;
+  request.Folder = QString::fromStdString(common::GetMyDocumentsFolder());
+  request.DefaultExt = QStringLiteral("ico");
+  request.Filter = QStringLiteral("ICO File|*.ico");
+  const QStringList chosen = FDialogs.OpenFileNames(this, request);
+  if (chosen.isEmpty()) return;
+  FSettings.PExeIconPath = chosen.constFirst().toStdString();
   ShowIcon();
 }
 
@@ -205,14 +203,10 @@ void TfrmAdvanced::btnDefaultClick() {
   ShowIcon();
 }
 
-// A settings store that cannot be written is reported and the dialog stays open.
+// A settings store that cannot be written raises before accept(), so the dialog stays open
+// while the application reports the error.
 void TfrmAdvanced::btnokClick() {
-  try {
-    StoreToSettings();
-  } catch (const std::exception& error) {
-    QMessageBox::critical(this, QApplication::applicationDisplayName(), QString::fromUtf8(error.what()));
-    return;
-  }
+  StoreToSettings();
   accept();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -11,6 +10,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class UserDialogs;
 
 namespace editor {
 class TcdSettings;
@@ -25,7 +25,7 @@ class TfrmAdvanced : public QDialog {
  public:
   // `exeOutput`: the publish dialog's "*.exe" output type is selected. Qt centres the
   // dialog over `parent`, which the caller gives as the main window.
-  TfrmAdvanced(editor::TcdSettings& settings, bool exeOutput, QWidget* parent = nullptr);
+  TfrmAdvanced(editor::TcdSettings& settings, UserDialogs& dialogs, bool exeOutput, QWidget* parent = nullptr);
 
   QTabWidget* pgcsetting;
   QWidget* tshtmlSetting;
@@ -50,8 +50,6 @@ class TfrmAdvanced : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The icon file picker; false when cancelled. Tests answer it themselves.
-  virtual bool ChooseIconFile(std::string& fileName);
 
  private:
   void BuildForm();
@@ -65,5 +63,6 @@ class TfrmAdvanced : public QDialog {
   void btnokClick();
 
   editor::TcdSettings& FSettings;
+  UserDialogs& FDialogs;
   bool FExeOutput;
 };

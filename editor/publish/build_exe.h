@@ -3,6 +3,7 @@
 #include <string>
 
 class QWidget;
+class UserDialogs;
 
 namespace editor {
 class TcdSettings;
@@ -12,4 +13,4 @@ class TcdSettings;
 // icon PExeIconPath and the archive `workDir`/files.zip. When the book exists already the
 // user is asked (UI string 35) whether to replace it; false when the answer is No and
 // nothing was done. Failures throw (see BuildExeBook).
-bool BuildExe(QWidget* owner, const std::string& workDir, const editor::TcdSettings& settings);
+bool BuildExe(QWidget* owner, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings);

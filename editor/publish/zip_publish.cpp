@@ -1,7 +1,6 @@
 #include "editor/publish/zip_publish.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <exception>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "editor/publish/publish_names.h"
 #include "editor/publish/zip_archive.h"
 #include "editor/settings/cd_settings.h"
+#include "platform/ui/user_dialogs.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSe
   return entries;
 }
 
-bool ZipPublishFolder(QWidget* owner, const std::string& publishDir, const std::string& archivePath,
+bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& publishDir, const std::string& archivePath,
                       const editor::TcdSettings& settings) {
   const QString password =
       settings.FlashType == kExeBookType ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
@@ -52,8 +52,7 @@ bool ZipPublishFolder(QWidget* owner, const std::string& publishDir, const std::
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
   }
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(common::UiStrings[14]),
-                  QString::fromStdString(common::UiStrings[33]) + failure + QLatin1Char(' '), QMessageBox::Ok, owner);
-  box.exec();
+  dialogs.ShowMessage(owner, QString::fromStdString(common::UiStrings[33]) + failure + QLatin1Char(' '),
+                      QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Error);
   return false;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class QWidget;
+class UserDialogs;
 
 namespace editor {
 class TcdSettings;
@@ -17,5 +18,5 @@ QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSe
 // with PHtmlKeyWord when that is set; the archive of an EXE book never is, since the
 // player has no password to give. A failure is shown in a message box owned by `owner`
 // (UI string 33 and the reason) and returns false; it never throws.
-bool ZipPublishFolder(QWidget* owner, const std::string& publishDir, const std::string& archivePath,
+bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& publishDir, const std::string& archivePath,
                       const editor::TcdSettings& settings);

@@ -18,25 +18,10 @@
 #include "editor/settings/cd_settings.h"
 #include "icon_fixture.h"
 #include "platform/registry.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
-
-// Answers the icon picker with a fixed file instead of showing it.
-class PickingDialog : public TfrmAdvanced {
- public:
-  PickingDialog(editor::TcdSettings& settings, bool exeOutput, std::string pick)
-      : TfrmAdvanced(settings, exeOutput), FPick(std::move(pick)) {}
-
- protected:
-  bool ChooseIconFile(std::string& fileName) override {
-    fileName = FPick;
-    return !FPick.empty();
-  }
-
- private:
-  std::string FPick;
-};
 
 class AdvancedDialogTest : public testing::Test {
  protected:
@@ -44,6 +29,7 @@ class AdvancedDialogTest : public testing::Test {
   ScopedEnv storeEnv{"LEAFCAST_REGISTRY_DIR", store.Path().c_str()};
   ScopedTempDir files;
   editor::TcdSettings settings;
+  ScriptedDialogs dialogs;
   std::string icon = files / "book.ico";
 
   void SetUp() override {
@@ -65,7 +51,7 @@ class AdvancedDialogTest : public testing::Test {
 
 TEST_F(AdvancedDialogTest, ShowsOnlyThePageOfTheOutputTypeWithoutTabs) {
   for (bool exe : {false, true}) {
-    TfrmAdvanced dialog(settings, exe);
+    TfrmAdvanced dialog(settings, dialogs, exe);
     dialog.show();
     EXPECT_EQ(dialog.pgcsetting->currentWidget(), exe ? dialog.tsExeSetting : dialog.tshtmlSetting) << exe;
     EXPECT_FALSE(dialog.pgcsetting->tabBar()->isVisible());
@@ -85,7 +71,7 @@ TEST_F(AdvancedDialogTest, StoredModesSelectTheirButtonAndOnlyCustomSizeEnablesT
                             ModeCase{2, &TfrmAdvanced::rbFullScreen, false}, ModeCase{5, &TfrmAdvanced::rbMax, false},
                             ModeCase{-1, &TfrmAdvanced::rbMax, false}}) {
     settings.PExeWindowMode = c.stored;
-    TfrmAdvanced dialog(settings, true);
+    TfrmAdvanced dialog(settings, dialogs, true);
     dialog.show();
     EXPECT_TRUE((dialog.*c.selected)->isChecked()) << c.stored;
     EXPECT_EQ(dialog.edtWidth->isEnabled(), c.sizeEnabled) << c.stored;
@@ -94,7 +80,7 @@ TEST_F(AdvancedDialogTest, StoredModesSelectTheirButtonAndOnlyCustomSizeEnablesT
 }
 
 TEST_F(AdvancedDialogTest, ClickingAModeButtonFollowsWithTheSizeEdits) {
-  TfrmAdvanced dialog(settings, true);
+  TfrmAdvanced dialog(settings, dialogs, true);
   dialog.show();
   dialog.rbCustomSize->click();
   EXPECT_TRUE(dialog.edtWidth->isEnabled());
@@ -117,7 +103,7 @@ TEST_F(AdvancedDialogTest, OkStoresTheModeAndTheSizeOnlyForCustomSize) {
     settings.PExeWindowMode = 5;
     settings.PExeWindowWidth = "800";
     settings.PExeWindowHeight = "600";
-    TfrmAdvanced dialog(settings, true);
+    TfrmAdvanced dialog(settings, dialogs, true);
     dialog.show();
     (dialog.*c.button)->click();
     dialog.edtWidth->setText(QStringLiteral("1024"));
@@ -134,14 +120,14 @@ TEST_F(AdvancedDialogTest, OkStoresTheModeAndTheSizeOnlyForCustomSize) {
 TEST_F(AdvancedDialogTest, OkStoresAndSavesTheTextsCancelDoesNot) {
   settings.PHtmlKeyWord = "old";
   {
-    TfrmAdvanced dialog(settings, false);
+    TfrmAdvanced dialog(settings, dialogs, false);
     dialog.edtHtmlKeywords->setText(QStringLiteral("changed"));
     dialog.btncancel->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(settings.PHtmlKeyWord, "old");
     EXPECT_EQ(Stored("PHtmlKeyWord"), "(none)");
   }
-  TfrmAdvanced dialog(settings, false);
+  TfrmAdvanced dialog(settings, dialogs, false);
   EXPECT_EQ(dialog.edtHtmlKeywords->text(), QStringLiteral("old"));
   dialog.edtHtmlTitle->setText(QStringLiteral("T\u00eftle"));
   dialog.edtHtmlKeywords->setText(QStringLiteral("k1, k2"));
@@ -158,7 +144,7 @@ TEST_F(AdvancedDialogTest, OkStoresAndSavesTheTextsCancelDoesNot) {
 TEST_F(AdvancedDialogTest, OnlyDigitsAndBackspaceCanBeTypedIntoTheSize) {
   settings.PExeWindowMode = 1;
   settings.PExeWindowWidth = "80";
-  TfrmAdvanced dialog(settings, true);
+  TfrmAdvanced dialog(settings, dialogs, true);
   dialog.show();
   dialog.edtWidth->setFocus();
   dialog.edtWidth->end(false);
@@ -172,7 +158,7 @@ TEST_F(AdvancedDialogTest, OnlyDigitsAndBackspaceCanBeTypedIntoTheSize) {
 
 TEST_F(AdvancedDialogTest, AMissingIconFallsBackToTheDefaultAtOnce) {
   settings.PExeIconPath = files / "gone.ico";
-  TfrmAdvanced dialog(settings, true);
+  TfrmAdvanced dialog(settings, dialogs, true);
   EXPECT_EQ(settings.PExeIconPath, common::AppFilePath("Default.ico"));
   dialog.btncancel->click();
   EXPECT_EQ(settings.PExeIconPath, common::AppFilePath("Default.ico"));
@@ -181,15 +167,20 @@ TEST_F(AdvancedDialogTest, AMissingIconFallsBackToTheDefaultAtOnce) {
 TEST_F(AdvancedDialogTest, IconButtonsChangeTheSettingEvenWhenCancelled) {
   const std::string chosen = files / "chosen.ico";
   WriteFileBytes(QString::fromStdString(chosen), MakeIcon({QByteArray(40, 'c')}));
+  dialogs.OpenAnswers = {{QString::fromStdString(chosen)}};
   {
-    PickingDialog dialog(settings, true, chosen);
+    TfrmAdvanced dialog(settings, dialogs, true);
     dialog.btnOpen->click();
     dialog.btncancel->click();
   }
   EXPECT_EQ(settings.PExeIconPath, chosen);
+  ASSERT_EQ(dialogs.Log.size(), 1u);
+  EXPECT_EQ(dialogs.Log[0].File.Filter, QStringLiteral("ICO File|*.ico"));
+  EXPECT_EQ(dialogs.Log[0].File.DefaultExt, QStringLiteral("ico"));
+  EXPECT_FALSE(dialogs.Log[0].File.Multi);
   {
-    PickingDialog dialog(settings, true, "");  // the picker cancelled
-    dialog.btnOpen->click();
+    TfrmAdvanced dialog(settings, dialogs, true);
+    dialog.btnOpen->click();  // the picker is cancelled
     EXPECT_EQ(settings.PExeIconPath, chosen);
     dialog.btnDefault->click();
     dialog.btncancel->click();
@@ -199,7 +190,7 @@ TEST_F(AdvancedDialogTest, IconButtonsChangeTheSettingEvenWhenCancelled) {
 
 TEST_F(AdvancedDialogTest, AnUnreadableIconStillOpensTheDialog) {
   WriteFileBytes(QString::fromStdString(icon), "not an icon");
-  TfrmAdvanced dialog(settings, true);
+  TfrmAdvanced dialog(settings, dialogs, true);
   EXPECT_EQ(settings.PExeIconPath, icon);
   EXPECT_TRUE(dialog.img1->pixmap().isNull());
 }
@@ -209,7 +200,7 @@ TEST_F(AdvancedDialogTest, TheLanguageFileRenamesTheControls) {
   WriteFileBytes(QString::fromStdString(language),
                  "[frmAdvanced]\n.Caption=Erweitert\nbtnok.Caption=Gut\nrbMax.Caption=Maximiert\n");
   common::LanguageFile = language;
-  TfrmAdvanced dialog(settings, true);
+  TfrmAdvanced dialog(settings, dialogs, true);
   common::LanguageFile.clear();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Erweitert"));
   EXPECT_EQ(dialog.btnok->text(), QStringLiteral("Gut"));

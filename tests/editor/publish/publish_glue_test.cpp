@@ -14,7 +14,7 @@
 #include "editor/publish/zip_publish.h"
 #include "editor/settings/cd_settings.h"
 #include "icon_fixture.h"
-#include "message_box_answer.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -66,6 +66,7 @@ class ZipPublishTest : public testing::Test {
   QTemporaryDir dir;
   QString root = dir.filePath(QStringLiteral("Publish"));
   editor::TcdSettings settings;
+  ScriptedDialogs dialogs;
 
   void SetUp() override {
     settings.AutoLoad = false;
@@ -109,7 +110,7 @@ TEST_F(ZipPublishTest, OnlyTheZipBookTakesTheKeywordsAsPassword) {
                         Case{2, "pass word", nullptr, "x"}}) {
     settings.FlashType = c.type;
     settings.PHtmlKeyWord = c.keywords;
-    ASSERT_TRUE(ZipPublishFolder(nullptr, root.toStdString(), Archive().toStdString(), settings));
+    ASSERT_TRUE(ZipPublishFolder(nullptr, dialogs, root.toStdString(), Archive().toStdString(), settings));
     bool readable = false;
     EXPECT_FALSE(ArchiveNames(Archive(), nullptr, readable).empty());
     EXPECT_TRUE((ArchiveNames(Archive(), c.password, readable), readable)) << c.type << c.keywords;
@@ -123,15 +124,16 @@ TEST_F(ZipPublishTest, AFailureIsShownInABoxAndReturnsFalse) {
   settings.FlashType = 1;
   settings.PHtmlKeyWord = "hunter2";
   QFile::remove(root + QStringLiteral("/Presenter.js"));
-  MessageBoxAnswer answer(QMessageBox::Ok);
-  EXPECT_FALSE(ZipPublishFolder(nullptr, root.toStdString(), Archive().toStdString(), settings));
-  ASSERT_TRUE(answer.shown);
-  EXPECT_EQ(answer.caption, QStringLiteral("leafcast"));
-  EXPECT_EQ(answer.icon, QMessageBox::Critical);
-  EXPECT_TRUE(answer.text.startsWith(QStringLiteral("Zip file error: Cannot add"))) << answer.text.toStdString();
-  EXPECT_TRUE(answer.text.contains(QStringLiteral("Presenter.js")));
-  EXPECT_TRUE(answer.text.endsWith(QLatin1Char(' ')));
-  EXPECT_FALSE(answer.text.contains(QStringLiteral("hunter2")));
+  EXPECT_FALSE(ZipPublishFolder(nullptr, dialogs, root.toStdString(), Archive().toStdString(), settings));
+  ASSERT_EQ(dialogs.Log.size(), 1u);
+  const ScriptedDialogs::Asked& box = dialogs.Log.front();
+  EXPECT_EQ(box.Caption, QStringLiteral("leafcast"));
+  EXPECT_EQ(box.Icon, MessageIcon::Error);
+  EXPECT_EQ(box.Buttons, MessageButtons::Ok);
+  EXPECT_TRUE(box.Text.startsWith(QStringLiteral("Zip file error: Cannot add"))) << box.Text.toStdString();
+  EXPECT_TRUE(box.Text.contains(QStringLiteral("Presenter.js")));
+  EXPECT_TRUE(box.Text.endsWith(QLatin1Char(' ')));
+  EXPECT_FALSE(box.Text.contains(QStringLiteral("hunter2")));
   EXPECT_FALSE(QFile::exists(Archive()));
 }
 
@@ -139,6 +141,7 @@ class BuildExeTest : public testing::Test {
  protected:
   QTemporaryDir dir;
   editor::TcdSettings settings;
+  ScriptedDialogs dialogs;
   QString book = dir.filePath(QStringLiteral("out/My Book.exe"));
 
   void SetUp() override {
@@ -153,30 +156,29 @@ class BuildExeTest : public testing::Test {
     WriteFileBytes(dir.filePath(QStringLiteral("files.zip")), "PK-archive");
   }
 
-  bool Build() { return BuildExe(nullptr, dir.path().toStdString(), settings); }
+  bool Build() { return BuildExe(nullptr, dialogs, dir.path().toStdString(), settings); }
 };
 
 TEST_F(BuildExeTest, MakesTheBookFromThePlayerOfTheProgramFolder) {
   ASSERT_TRUE(QFile::exists(QString::fromStdString(common::AppFilePath("Preview/Preview.exe"))));
   ASSERT_TRUE(Build());
+  EXPECT_TRUE(dialogs.Log.empty());
   const QByteArray bytes = ReadFileBytes(book);
   EXPECT_EQ(bytes.right(14), QByteArray("PK-archive\x0e\x00\x00\x00", 14));
 }
 
 TEST_F(BuildExeTest, AnExistingBookIsReplacedOnlyWhenTheUserSaysYes) {
   WriteFileBytes(book, "old book");
-  {
-    MessageBoxAnswer answer(QMessageBox::No);
-    EXPECT_FALSE(Build());
-    ASSERT_TRUE(answer.shown);
-    EXPECT_EQ(answer.text, book + QStringLiteral(" exists. Replace it?"));
-    EXPECT_EQ(answer.caption, QStringLiteral("leafcast"));
-    EXPECT_EQ(answer.icon, QMessageBox::Warning);
-    EXPECT_EQ(ReadFileBytes(book), "old book");
-  }
-  MessageBoxAnswer answer(QMessageBox::Yes);
+  dialogs.MessageAnswers = {MessageAnswer::No, MessageAnswer::Yes};
+  EXPECT_FALSE(Build());
+  ASSERT_EQ(dialogs.Log.size(), 1u);
+  EXPECT_EQ(dialogs.Log[0].Text, book + QStringLiteral(" exists. Replace it?"));
+  EXPECT_EQ(dialogs.Log[0].Caption, QStringLiteral("leafcast"));
+  EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
+  EXPECT_EQ(dialogs.Log[0].Icon, MessageIcon::Warning);
+  EXPECT_EQ(ReadFileBytes(book), "old book");
   EXPECT_TRUE(Build());
-  EXPECT_TRUE(answer.shown);
+  EXPECT_EQ(dialogs.Log.size(), 2u);
   EXPECT_TRUE(ReadFileBytes(book).endsWith(QByteArray("PK-archive\x0e\x00\x00\x00", 14)));
 }
 
