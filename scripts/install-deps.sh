@@ -14,6 +14,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libzip-dev libmp3lame-dev libpoppler-qt6-dev
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev qpdf poppler-utils
   xvfb xauth
   fonts-liberation fonts-dejavu-core
 )
