@@ -101,6 +101,23 @@ void WriteFile(const QString &path, const QByteArray &bytes) {
   Check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write " + path);
 }
 
+// A quiet tone as 8 kHz 16-bit mono WAV.
+QByteArray Wav(int milliseconds) {
+  const quint32 samples = quint32(milliseconds) * 8;
+  QByteArray data(int(samples * 2), '\0');
+  for (quint32 i = 0; i < samples; ++i) {
+    const qint16 v = qint16((i / 8) % 2 ? 800 : -800);
+    data[int(2 * i)] = char(v & 0xff);
+    data[int(2 * i + 1)] = char((v >> 8) & 0xff);
+  }
+  auto le32 = [](quint32 v) {
+    return QByteArray(1, char(v & 0xff)) + char((v >> 8) & 0xff) + char((v >> 16) & 0xff) + char(v >> 24);
+  };
+  auto le16 = [](quint16 v) { return QByteArray(1, char(v & 0xff)) + char(v >> 8); };
+  return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+         le32(8000) + le32(16000) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
+}
+
 }  // namespace
 
 BookOptions ThreePageBook() {
@@ -158,6 +175,11 @@ BookFixture::BookFixture(const BookOptions &options) {
     entry.transitionTime = page.transitionTime;
     entry.retainTime = page.retainTime;
     entry.description = page.notes;
+    entry.playTime = page.playTime;
+    if (page.soundMilliseconds != 0) {
+      entry.playName = root.filePath(QStringLiteral("files/backgroundmusic/%1.wav").arg(i + 1));
+      if (page.soundMilliseconds > 0) WriteFile(entry.playName, Wav(page.soundMilliseconds));
+    }
     input.pages.push_back(entry);
   }
   Save(Logo(), root.filePath("files/logo/logo.jpg"));

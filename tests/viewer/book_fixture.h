@@ -19,6 +19,10 @@ struct FixturePage {
   int transitionTime = 1;
   int retainTime = 2;
   QString notes;
+  // Narration: a WAV file of this many milliseconds; 0 for none, -1 for a file that is
+  // named in the configuration but missing.
+  int soundMilliseconds = 0;
+  int playTime = 0;
 };
 
 struct BookOptions {

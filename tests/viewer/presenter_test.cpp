@@ -188,3 +188,24 @@ TEST_F(PresenterTest, ScreenshotsOfAPlayingBook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PresenterTest, NarrationGoesWithItsPageAndAMissingOneDoesNotStopTheBook) {
+  BookOptions options = ThreePageBook();
+  options.pages[0].soundMilliseconds = -1;  // named but missing
+  options.pages[0].playTime = 1;
+  options.pages[1].soundMilliseconds = 1500;
+  options.pages[1].playTime = 1;
+  options.pages[1].retainTime = 30;  // the sound's time counts, not the retain time
+  Open(options);
+  EXPECT_TRUE(viewer_.WaitFor("document.querySelector('audio').src.endsWith('/files/backgroundmusic/1.wav')"));
+  ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().page === 2", 15000));
+  EXPECT_TRUE(viewer_.WaitFor("document.querySelector('audio').src.endsWith('/files/backgroundmusic/2.wav')"));
+  // Page three has no sound: nothing is left playing from page two.
+  ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().page === 3", 15000));
+  EXPECT_EQ(viewer_.Eval("document.querySelector('audio').getAttribute('src')").toString(), "");
+  EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
+}
+
+}  // namespace
