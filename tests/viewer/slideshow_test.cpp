@@ -42,10 +42,10 @@ class SlideShowTest : public ::testing::Test {
   }
 
   QVariantMap State() { return viewer_.Eval("LeafcastViewer.state()").toMap(); }
-  // Asks for a reload as the editor does; answers the reply and whether the preview
-  // plays right after the call.
+  // Asks for a reload as the editor's movie control does; answers the reply and whether
+  // the preview plays right after the call.
   QVariantList Reload() {
-    return viewer_.Eval(QStringLiteral("[LeafcastViewer.callFunction('%1'), LeafcastViewer.isPlaying()]")
+    return viewer_.Eval(QStringLiteral("[leafcastHost.invoke('%1'), LeafcastViewer.isPlaying()]")
                             .arg(kReload)).toList();
   }
 

@@ -1,8 +1,11 @@
 #include "viewer_harness.h"
 
+#include "platform/flash/movie_view.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebChannel>
@@ -30,9 +33,19 @@ class ConsolePage : public QWebEnginePage {
 
 namespace {
 
-const char kHostPage[] =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-    "<body><script src=\"%1\"></script></body></html>";
+QString ResourceText(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QWebEngineScript StartupScript(const QString &name, const QString &source) {
+  QWebEngineScript script;
+  script.setName(name);
+  script.setSourceCode(source);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  return script;
+}
 
 }  // namespace
 
@@ -92,12 +105,14 @@ void ViewerHarness::Click(const QString &selector) {
 }
 
 bool ViewerHarness::LoadHosted(const QString &folder, const QString &script) {
+  Q_INIT_RESOURCE(movie_host);
   channel_ = new QWebChannel(page_);
-  channel_->registerObject(QStringLiteral("viewerHost"), &host_);
+  channel_->registerObject(QStringLiteral("leafcastBridge"), &host_);
   page_->setWebChannel(channel_);
+  page_->scripts().insert(StartupScript("qwebchannel", ResourceText(":/qtwebchannel/qwebchannel.js")));
+  page_->scripts().insert(StartupScript("leafcast-host", ResourceText(":/leafcast/movie/movie_host.js")));
   loaded_ = false;
-  page_->setHtml(QString::fromLatin1(kHostPage).arg(script),
-                 QUrl::fromLocalFile(QDir(folder).absolutePath() + "/"));
+  page_->setHtml(MovieHostPage(script), QUrl::fromLocalFile(QDir(folder).absolutePath() + "/"));
   return WaitForLoad();
 }
 

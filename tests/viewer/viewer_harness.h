@@ -14,19 +14,18 @@ class QWebEngineView;
 class QWebChannel;
 class ConsolePage;
 
-// Stands in for the programs' web-view control: the object the viewer finds on the web
-// channel as "viewerHost".
+// Stands in for the programs' movie control on its web channel, where the control's host
+// script (leafcastHost) reports to it.
 class ViewerHost : public QObject {
   Q_OBJECT
  public:
   QStringList commands;  // "command:argument"
   QList<bool> playingStates;
 
- public slots:
-  void fsCommand(const QString &command, const QString &argument) {
-    commands << command + ":" + argument;
+  Q_INVOKABLE void fscommand(const QString &command, const QString &args) {
+    commands << command + ":" + args;
   }
-  void playingChanged(bool playing) { playingStates << playing; }
+  Q_INVOKABLE void setPlaying(bool playing) { playingStates << playing; }
 };
 
 // A web view running the viewer headless, with script results and errors at hand.
@@ -35,8 +34,8 @@ class ViewerHarness {
   explicit ViewerHarness(QSize size = QSize(1100, 720));
   ~ViewerHarness();
 
-  // As a host program loads a viewer script: a page of its own beside the script, with
-  // the web channel offering `host()`.
+  // As the programs' movie control loads a viewer script: its host page beside the
+  // script and its host script in the page, reporting to `host()`.
   bool LoadHosted(const QString &folder, const QString &script);
   // As a browser opens a page: no host object.
   bool LoadUrl(const QUrl &url);

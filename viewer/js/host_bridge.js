@@ -1,63 +1,30 @@
-// Talks to a program that hosts the viewer in its web view. The host offers an object
-// named "viewerHost" on the page's Qt web channel; through it the viewer sends its
-// commands (fsCommand) and its playing state (playingChanged). The host calls into the
-// viewer through LeafcastViewer.callFunction (an ExternalInterface-style XML request)
-// and LeafcastViewer.isPlaying(). In an ordinary browser there is no host and the
-// viewer uses the browser's own facilities instead.
-
-var HOST_OBJECT = 'viewerHost';
-var WEB_CHANNEL_SCRIPT = 'qrc:///qtwebchannel/qwebchannel.js';
+// Talks to a program that hosts the viewer in its movie control. Such a host puts
+// window.leafcastHost into the page before any script runs:
+//   leafcastHost.fscommand(command, argument)  a command for the host ("fullscreen", "true")
+//   leafcastHost.setPlaying(playing)           whether the viewer is playing
+//   leafcastHost.addCallback(name, fn)         a function the host may call by name with an
+//                                              XML invoke request ("reload", "play")
+// In an ordinary browser there is no host and the viewer uses the browser's own
+// facilities instead. LeafcastViewer.callFunction answers the same requests without a host.
 
 function HostBridge() {
-  this.host = null;
-  this.queue = [];
-  this.embedded = !!(window.qt && window.qt.webChannelTransport);
+  this.host = window.leafcastHost || null;
+  this.embedded = !!this.host;
   this.functions = {};
-  if (this.embedded) this.connect();
 }
 
-HostBridge.prototype.connect = function () {
-  var self = this;
-  function open() {
-    /* global QWebChannel */
-    new QWebChannel(window.qt.webChannelTransport, function (channel) {
-      self.host = channel.objects[HOST_OBJECT] || null;
-      var waiting = self.queue;
-      self.queue = [];
-      waiting.forEach(function (call) { self.send(call[0], call[1]); });
-    });
-  }
-  if (typeof QWebChannel === 'function') {
-    open();
-    return;
-  }
-  var script = document.createElement('script');
-  script.src = WEB_CHANNEL_SCRIPT;
-  script.onload = open;
-  script.onerror = function () { self.embedded = false; self.queue = []; };
-  (document.head || document.documentElement).appendChild(script);
-};
-
-HostBridge.prototype.send = function (method, args) {
-  if (!this.embedded) return;
-  if (!this.host) {
-    this.queue.push([method, args]);
-    return;
-  }
-  if (typeof this.host[method] === 'function') this.host[method].apply(this.host, args);
-};
-
 HostBridge.prototype.fsCommand = function (command, argument) {
-  this.send('fsCommand', [String(command), String(argument)]);
+  if (this.host) this.host.fscommand(String(command), String(argument));
 };
 
 HostBridge.prototype.playingChanged = function (playing) {
-  this.send('playingChanged', [!!playing]);
+  if (this.host) this.host.setPlaying(!!playing);
 };
 
 // Functions the host may call by name, as a movie offers them to its container.
 HostBridge.prototype.addFunction = function (name, fn) {
   this.functions[name] = fn;
+  if (this.host) this.host.addCallback(name, fn);
 };
 
 function invokeArgument(node) {
@@ -92,8 +59,8 @@ HostBridge.prototype.callFunction = function (request) {
   if (!invoke || invoke.localName !== 'invoke' || doc.getElementsByTagName('parsererror').length) {
     return '<undefined/>';
   }
-  var fn = Object.prototype.hasOwnProperty.call(this.functions, invoke.getAttribute('name'))
-    ? this.functions[invoke.getAttribute('name')] : null;
+  var name = invoke.getAttribute('name');
+  var fn = Object.prototype.hasOwnProperty.call(this.functions, name) ? this.functions[name] : null;
   if (!fn) return '<undefined/>';
   var args = childElements(childElement(invoke, 'arguments')).map(invokeArgument);
   return invokeResult(fn.apply(null, args));

@@ -10,6 +10,7 @@ function Presenter(root, base, bridge) {
   this.book = null;
   this.index = -1;
   this.playing = false;
+  this.playRequested = false;
   this.atEnd = false;
   this.error = '';
   this.timeScale = 1;
@@ -61,7 +62,7 @@ Presenter.prototype.start = function (book) {
     return;
   }
   this.showMessage('');
-  this.setPlaying(book.autoplay);
+  this.setPlaying(book.autoplay || this.playRequested);
   this.show(0, true);
 };
 

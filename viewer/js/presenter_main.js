@@ -4,6 +4,11 @@
 startViewer(function (root, base, bridge) {
   var presenter = new Presenter(root, base, bridge);
   bridge.isPlaying = function () { return presenter.playing; };
+  // The host's Play(): the book plays (again from the start once it has ended).
+  bridge.addFunction('play', function () {
+    if (!presenter.book) presenter.playRequested = true;
+    else if (!presenter.playing) presenter.togglePlay();
+  });
   presenter.load();
   return {
     state: function () { return presenter.state(); },
