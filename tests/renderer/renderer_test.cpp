@@ -34,7 +34,7 @@ protected:
 
     QString Out() const { return dir_.filePath("normalpic"); }
     QString Pdf() const { return dir_.filePath("doc.pdf"); }
-    QStringList Written() const { return QDir(Out()).entryList(QDir::Files, QDir::Name); }
+    QStringList Written() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QImage Picture(int page) const { return QImage(QDir(Out()).filePath(QStringLiteral("%1.jpg").arg(page))); }
 
     std::unique_ptr<TPDFToImageConnector> Start()
