@@ -1,5 +1,6 @@
 #include "editor/import/convert_pdf.h"
 
+#include "common/text_helpers.h"
 #include "editor/import/command_block.h"
 #include "editor/import/page_images.h"
 #include "editor/import/progress_window.h"
@@ -27,7 +28,7 @@ using TPageList = std::vector<int>;
 
 void ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
 {
-    if (PdfPath.trimmed().isEmpty())
+    if (common::LowerTrim(PdfPath.toStdString()).empty())
         return;
     // While pending events are handled between pages, nothing may start a second import or
     // free the book under this one.

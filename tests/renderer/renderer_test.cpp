@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -46,10 +46,6 @@ protected:
 
     static bool Reaped(pid_t pid) { return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH; }
 
-    int argc_ = 1;
-    char arg0_[8] = "test";
-    char* argv_[1] = {arg0_};
-    QGuiApplication app_{argc_, argv_};
     QTemporaryDir dir_;
 };
 

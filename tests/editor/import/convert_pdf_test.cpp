@@ -5,6 +5,7 @@
 #include "fake_renderer_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -68,11 +69,8 @@ protected:
     // What the import lists after the conversion: the ".jpg" files, in page order.
     QStringList PagePictures() const
     {
-        QStringList files;
-        for (const QString& name : QDir(OutputFolder()).entryList({"*.jpg"}, QDir::Files))
-            files << QDir(OutputFolder()).filePath(name);
         QStringList names;
-        for (const QString& path : SortPageImages(files))
+        for (const QString& path : ListPageImages(OutputFolder()))
             names << QFileInfo(path).fileName();
         return names;
     }
