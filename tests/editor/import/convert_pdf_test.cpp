@@ -16,6 +16,7 @@
 #include <QProgressBar>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -120,6 +121,18 @@ TEST_F(ConvertPdfTest, ClosingTheProgressWindowCancels)
     EXPECT_EQ(seen, first);
     EXPECT_EQ(PagePictures(), Numbered(2));
     EXPECT_EQ(frmProgress(), nullptr);
+}
+
+// The page count comes from the file; a count no file really has costs no memory and the
+// user can still stop the job.
+TEST_F(ConvertPdfTest, AbsurdPageCountCanBeCancelled)
+{
+    OnEachPage([](int value) {
+        if (value == 2)
+            frmProgress()->close();
+    });
+    ConvertPdf(PdfPath(), Context(std::numeric_limits<int>::max()));
+    EXPECT_EQ(PagePictures(), Numbered(3));
 }
 
 TEST_F(ConvertPdfTest, NoPagesMeansNoPageRequests)
