@@ -10,6 +10,8 @@ struct TExeConfig {
   int WindowOpenMode = 1;  // 0 maximized, 1 the size below, any other value full screen
   int WindowOpenWidth = 800;
   int WindowOpenHeight = 600;
+
+  friend bool operator==(const TExeConfig&, const TExeConfig&) = default;
 };
 
 inline constexpr int kDefaultOpenMode = TExeConfig{}.WindowOpenMode;
