@@ -58,6 +58,8 @@ bool ParseInteger(std::string_view text, int& value)
 
 }  // namespace
 
+std::string IniValueText(std::string_view raw) { return std::string(Unquote(TrimControl(raw))); }
+
 IniFile::IniFile(std::string fileName) : FFileName(std::move(fileName))
 {
   std::string text;
@@ -104,7 +106,7 @@ void IniFile::Parse(std::string_view text)
       if (equals != npos) {
         line.IsEntry = true;
         line.Name = std::string(TrimControl(trimmed.substr(0, equals)));
-        line.Value = std::string(Unquote(TrimControl(trimmed.substr(equals + 1))));
+        line.Value = IniValueText(trimmed.substr(equals + 1));
       }
     }
     FLines.push_back(std::move(line));

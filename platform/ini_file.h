@@ -17,6 +17,9 @@ class IniFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A value as the file rules read it: trimmed, one pair of matching outer quotes removed.
+std::string IniValueText(std::string_view raw);
+
 class IniFile {
  public:
   // Reads the file when it exists; a missing file reads as empty and is created by the

@@ -145,7 +145,7 @@ void MessageChannel::HandleFrame(Frame frame)
 {
     switch (frame.Kind) {
     case FrameKind::Send: {
-        const std::int64_t answer = handler_ ? handler_(frame.Msg) : 0;
+        const std::int64_t answer = Dispatch(frame.Msg, true);
         Message reply;
         reply.LParam = answer;
         if (IsConnected())
@@ -181,9 +181,19 @@ void MessageChannel::DeliverPosted()
     while (waiting_ == 0 && !posted_.empty()) {
         const Message message = std::move(posted_.front());
         posted_.pop_front();
-        if (handler_)
-            handler_(message);
+        Dispatch(message, false);
     }
+}
+
+std::int64_t MessageChannel::Dispatch(const Message& message, bool sent)
+{
+    if (!handler_)
+        return 0;
+    const bool outer = inSend_;
+    inSend_ = sent;
+    const std::int64_t answer = handler_(message);
+    inSend_ = outer;
+    return answer;
 }
 
 bool MessageChannel::Write(const Frame& frame, Clock::time_point deadline)

@@ -47,6 +47,10 @@ public:
     bool ReportIdle();
     bool WaitForIdle(std::chrono::milliseconds timeout);
 
+    // True while the handler runs for a sent message (the peer waits for its answer), false
+    // for a posted one.
+    bool InSend() const { return inSend_; }
+
     bool IsConnected() const { return fd_.Valid(); }
     // Ends the channel; the peer sees it as gone.
     void Close();
@@ -61,6 +65,7 @@ private:
     void Pump();
     void HandleFrame(Frame frame);
     void DeliverPosted();
+    std::int64_t Dispatch(const Message& message, bool sent);
     void ScheduleDelivery();
     bool Write(const Frame& frame, Clock::time_point deadline);
     void Lose();
@@ -77,6 +82,7 @@ private:
     int waiting_ = 0;
     bool idleReported_ = false;
     bool deliveryScheduled_ = false;
+    bool inSend_ = false;
 };
 
 }  // namespace platform

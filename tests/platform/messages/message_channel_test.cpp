@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,7 @@ protected:
         own_->SetHandler([this](const Message& m) {
             std::lock_guard lock(mutex_);
             seen_.push_back(m.Id);
+            delivery_.push_back(own_->InSend() ? "sent" : "posted");
             return std::int64_t(100);
         });
     }
@@ -101,6 +103,7 @@ protected:
     std::unique_ptr<Peer> peer_;
     std::mutex mutex_;
     std::vector<std::uint32_t> seen_;
+    std::vector<std::string> delivery_;
 };
 
 TEST_F(MessageChannelTest, SendReturnsThePeersAnswer)
@@ -147,6 +150,7 @@ TEST_F(MessageChannelTest, PostedMessagesAreQueuedUntilTheEventLoop)
     EXPECT_EQ(Seen(), std::vector<std::uint32_t>{5});
     ProcessUntilSeen(3);
     EXPECT_EQ(Seen(), (std::vector<std::uint32_t>{5, 3, 4}));
+    EXPECT_EQ(delivery_, (std::vector<std::string>{"sent", "posted", "posted"}));
 }
 
 TEST_F(MessageChannelTest, GonePeerMakesSendAndPostReturnAtOnce)
