@@ -1,0 +1,69 @@
+#include "editor/publish/exe_book.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <stdexcept>
+
+#include "editor/publish/exe_icon.h"
+#include "platform/resources/appended_package.h"
+
+namespace {
+
+constexpr qint64 kCopyChunk = 1 << 20;
+
+bool CopyAndSeal(QFile& in, QFile& out) {
+  if (!out.seek(out.size())) return false;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kCopyChunk);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+  }
+  const auto trailer = EncodeTrailer(static_cast<std::uint64_t>(in.size()));
+  const auto written = out.write(reinterpret_cast<const char*>(trailer.data()), trailer.size());
+  return written == static_cast<qint64>(trailer.size()) && out.flush();
+}
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+}  // namespace
+
+bool AppendFileWithSize(const QString& source, const QString& target) {
+  QFile in(source);
+  QFile out(target);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
+  if (static_cast<std::uint64_t>(in.size()) > kMaxAppendedArchiveSize) return false;
+  const qint64 oldSize = out.size();
+  if (CopyAndSeal(in, out)) return true;
+  out.resize(oldSize);
+  return false;
+}
+
+void BuildExeBook(const QString& player, const QString& target, const QString& iconPath, const QString& archive) {
+  // An old file at the target goes first, so that a failed copy shows up at the icon step,
+  // which then finds no program to change, instead of changing the old file.
+  auto removeTarget = [&] { QFile::remove(target); };
+  removeTarget();
+  std::error_code ignored;
+  std::filesystem::copy_file(FsPath(player), FsPath(target), std::filesystem::copy_options::overwrite_existing,
+                             ignored);
+  try {
+    ReplaceExeIcon(iconPath, target);
+  } catch (...) {
+    removeTarget();
+    throw;
+  }
+  const qint64 archiveSize = QFileInfo(archive).size();
+  if (static_cast<std::uint64_t>(archiveSize) > kMaxAppendedArchiveSize) {
+    removeTarget();
+    throw std::runtime_error(QStringLiteral("The book archive \"%1\" is too large for an EXE book: %2 bytes, at most %3.")
+                                 .arg(archive)
+                                 .arg(archiveSize)
+                                 .arg(kMaxAppendedArchiveSize)
+                                 .toStdString());
+  }
+  if (!AppendFileWithSize(archive, target)) {
+    removeTarget();
+    throw std::runtime_error(
+        QStringLiteral("Cannot append the book archive \"%1\" to \"%2\".").arg(archive, target).toStdString());
+  }
+}

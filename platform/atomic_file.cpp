@@ -1,0 +1,72 @@
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& path)
+{
+  return what + " \"" + path + "\": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode)
+{
+  std::string tmp = path + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return SystemError("Cannot create a temporary file for", path);
+  std::string error;
+  if (::fchmod(fd, mode) != 0) error = SystemError("Cannot set the mode of", tmp);
+  if (error.empty() && !WriteAll(fd, data)) error = SystemError("Cannot write", tmp);
+  if (error.empty() && ::fsync(fd) != 0) error = SystemError("Cannot flush", tmp);
+  if (::close(fd) != 0 && error.empty()) error = SystemError("Cannot close", tmp);
+  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+    error = SystemError("Cannot replace", path);
+  if (!error.empty()) ::unlink(tmp.c_str());
+  return error;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data)
+{
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::string result;
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    result.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (ok) data = std::move(result);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/resources/file_range.h"
+
+// Finds the section called `name` through the ELF section headers of the file open on
+// `fd`. Returns 0, ENOEXEC when the file is no little-endian ELF file or has no such
+// section with bytes in the file, or the errno value of a failed read. Every offset and
+// size read from the file is checked against the file's length.
+int FindElfSection(int fd, std::string_view name, FileRange& out);

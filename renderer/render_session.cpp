@@ -1,0 +1,104 @@
+#include "renderer/render_session.h"
+
+#include "editor/import/renderer_protocol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace rp = renderer_protocol;
+
+namespace {
+
+void Complain(const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", rp::kRendererFileName, qUtf8Printable(text));
+}
+
+}  // namespace
+
+RenderSession::RenderSession(int quality, int threads, std::function<void()> quit)
+    : quality_(quality)
+    , threads_(threads)
+    , quit_(std::move(quit))
+{
+}
+
+std::int64_t RenderSession::Handle(const platform::Message& message)
+{
+    switch (message.Id) {
+    case rp::kCopyData:
+        if (!ApplyJobParameter(parameters_, message.DataCode, message.Data)) {
+            Complain(QStringLiteral("job parameter %1 refused").arg(message.DataCode));
+            return 0;
+        }
+        return 1;
+    case rp::kStartJob:
+        return StartJob();
+    case rp::kRenderPage:
+        return RenderPage(message.WParam > 0x7fffffff ? 0 : static_cast<int>(message.WParam));
+    case rp::kEndJob:
+        pool_.reset();
+        return 1;
+    case rp::kQuit:
+        pool_.reset();
+        quit_();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::int64_t RenderSession::StartJob()
+{
+    pool_.reset();
+    auto pool = std::make_unique<PageRenderPool>(
+        parameters_.PdfPath, RenderSettings{parameters_.Resolution, parameters_.Smoothing, quality_}, threads_);
+    QString error;
+    if (!pool->Open(error)) {
+        Complain(error);
+        return 0;
+    }
+    pool->Prefetch();
+    pool_ = std::move(pool);
+    return 1;
+}
+
+std::int64_t RenderSession::RenderPage(int page)
+{
+    if (!pool_)
+        return 0;
+    const QByteArray jpeg = pool_->Take(page);
+    if (jpeg.isEmpty()) {
+        Complain(QStringLiteral("page %1 could not be rendered").arg(page));
+        return 0;
+    }
+    QString error;
+    if (!WritePagePicture(parameters_.OutputFolder, page, jpeg, error)) {
+        Complain(error);
+        return 0;
+    }
+    return 1;
+}
+
+bool WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error)
+{
+    const QString target = QDir(folder).filePath(QStringLiteral("%1.jpg").arg(page));
+    // The temporary name does not end in ".jpg": whoever lists the folder never takes it for
+    // a page. No flush to disk: the editor reads the picture from the same machine at once.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".page-XXXXXX.part")));
+    if (!file.open() || file.write(jpeg) != jpeg.size() || !file.flush()) {
+        error = QStringLiteral("cannot write \"%1\": %2").arg(target, file.errorString());
+        return false;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        error = QStringLiteral("cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}

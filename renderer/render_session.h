@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/messages/message.h"
+#include "renderer/job_parameters.h"
+#include "renderer/page_render_pool.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The renderer's side of a job: collects the parameters, opens the document when the job
+// starts, and writes each page asked for as "<page>.jpg" into the output folder, complete
+// before the request is answered.
+class RenderSession {
+public:
+    RenderSession(int quality, int threads, std::function<void()> quit);
+
+    // Handles one message from the editor; the result is the answer to a sent one
+    // (1: done, 0: not done).
+    std::int64_t Handle(const platform::Message& message);
+
+private:
+    std::int64_t StartJob();
+    std::int64_t RenderPage(int page);
+
+    JobParameters parameters_;
+    std::unique_ptr<PageRenderPool> pool_;
+    const int quality_;
+    const int threads_;
+    std::function<void()> quit_;
+};
+
+// Writes one page picture: first to a temporary file beside it, then renamed over the
+// final name, so the folder never shows a half-written "<page>.jpg".
+bool WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error);

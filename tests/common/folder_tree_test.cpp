@@ -1,0 +1,94 @@
+#include "common/folder_tree.h"
+
+#include "platform/atomic_file.h"
+#include "tests/support/scoped_temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const std::string& path)
+{
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_EQ(platform::WriteFileAtomically(path, "x"), "");
+}
+
+TEST(DeleteFolderTreeTest, RemovesEverythingIncludingHiddenFiles)
+{
+  ScopedTempDir dir;
+  const std::string root = dir / "work";
+  for (const char* f : {"a.txt", ".hidden", "files/normalpic/1.jpg", "files/empty/.keep", "deep/er/est/x"})
+    Touch(root + "/" + f);
+  fs::create_directories(root + "/only-folder");
+  EXPECT_TRUE(common::DeleteFolderTree(root));
+  EXPECT_FALSE(fs::exists(root));
+  EXPECT_TRUE(common::DeleteFolderTree(root));  // already gone
+}
+
+TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo)
+{
+  ScopedTempDir dir;
+  const std::string outside = dir / "outside";
+  Touch(outside + "/precious.txt");
+  const std::string root = dir / "work";
+  fs::create_directories(root);
+  fs::create_directory_symlink(outside, root + "/link-to-folder");
+  fs::create_symlink(outside + "/precious.txt", root + "/link-to-file");
+  fs::create_directory_symlink(outside, dir / "link-as-root");
+
+  EXPECT_TRUE(common::DeleteFolderTree(root));
+  EXPECT_FALSE(fs::exists(root));
+  EXPECT_TRUE(common::DeleteFolderTree(dir / "link-as-root"));
+  EXPECT_TRUE(fs::exists(outside + "/precious.txt"));
+}
+
+TEST(DeleteFolderTreeTest, RefusesEmptyPathAndRoot)
+{
+  for (const char* p : {"", "/", "//", "/./", "/.."}) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(common::DeleteFolderTree(p));
+  }
+  EXPECT_TRUE(fs::exists("/"));
+}
+
+TEST(ListFilesTest, MaskAndOrder)
+{
+  ScopedTempDir dir;
+  for (const char* f : {"q.jpg", "p.JPG", "r.jpeg", "noext", "sub/b/2.jpg", "sub/a/1.jpg", "sub/3.Jpg", "z.jpg"})
+    Touch(dir / f);
+  std::vector<std::string> flat{"kept"};
+  common::ListFiles(dir.Path(), flat, ".jpg", false);
+  EXPECT_EQ(flat, (std::vector<std::string>{"kept", dir / "p.JPG", dir / "q.jpg", dir / "z.jpg"}));
+
+  std::vector<std::string> deep;
+  common::ListFiles(dir.Path() + "/", deep, "x.JPG", true);
+  EXPECT_EQ(deep, (std::vector<std::string>{dir / "p.JPG", dir / "q.jpg", dir / "z.jpg", dir / "sub/3.Jpg",
+                                            dir / "sub/a/1.jpg", dir / "sub/b/2.jpg"}));
+
+  std::vector<std::string> all;
+  common::ListFiles(dir.Path(), all, "*.*", false);
+  EXPECT_EQ(all.size(), 5u);
+}
+
+TEST(ListFilesTest, SkipsLinksAndMissingFolders)
+{
+  ScopedTempDir dir;
+  Touch(dir / "outside/x.jpg");
+  Touch(dir / "list/own.jpg");
+  fs::create_directory_symlink(dir / "outside", dir / "list/linked");
+  fs::create_symlink(dir / "outside/x.jpg", dir / "list/linked.jpg");
+  std::vector<std::string> found;
+  common::ListFiles(dir / "list", found, ".jpg", true);
+  EXPECT_EQ(found, (std::vector<std::string>{dir / "list/own.jpg"}));
+
+  std::vector<std::string> none;
+  common::ListFiles(dir / "missing", none, "*.*", true);
+  common::ListFiles("", none, "*.*", true);
+  common::ListFiles("/", none, "*.*", false);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

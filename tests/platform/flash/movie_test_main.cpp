@@ -1,0 +1,14 @@
+#include "platform/flash/web_engine_setup.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareWebEngine();
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

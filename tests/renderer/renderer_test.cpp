@@ -1,0 +1,185 @@
+#include "editor/import/pdf_to_image_connector.h"
+#include "editor/import/renderer_protocol.h"
+#include "platform/messages/channel_child.h"
+#include "platform/messages/channel_pair.h"
+#include "platform/messages/message_channel.h"
+#include "test_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace rp = renderer_protocol;
+
+const QString kRenderer = QStringLiteral(LEAFCAST_APP_DIR "/") + rp::kRendererFileName;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir().mkpath(Out()));
+    }
+
+    QString Out() const { return dir_.filePath("normalpic"); }
+    QString Pdf() const { return dir_.filePath("doc.pdf"); }
+    QStringList Written() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QImage Picture(int page) const { return QImage(QDir(Out()).filePath(QStringLiteral("%1.jpg").arg(page))); }
+
+    std::unique_ptr<TPDFToImageConnector> Start()
+    {
+        auto connector = std::make_unique<TPDFToImageConnector>("qvl", true, 0, 2, "", 100, kRenderer);
+        connector->StartProcessor();
+        return connector;
+    }
+
+    static bool Reaped(pid_t pid) { return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH; }
+
+    QTemporaryDir dir_;
+};
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 16 && std::abs(a.green() - b.green()) < 16 && std::abs(a.blue() - b.blue()) < 16;
+}
+
+// Each page asked for is there, complete, when the request returns: right page, right size
+// for the resolution.
+TEST_F(RendererTest, WritesEachRequestedPageBeforeAnswering)
+{
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    ASSERT_TRUE(WriteTestPdf(Pdf(), colours));
+    for (const int resolution : {72, 144}) {
+        SCOPED_TRACE(resolution);
+        for (const QString& name : Written())
+            QFile::remove(QDir(Out()).filePath(name));
+        auto connector = Start();
+        ASSERT_EQ(connector->State(), rp::kStateReady);
+        connector->OpenDocument(Pdf(), Out(), resolution, 1);
+        for (int page = 1; page <= 3; ++page) {
+            connector->RenderPage(page);
+            const QImage picture = Picture(page);
+            ASSERT_FALSE(picture.isNull()) << page;
+            EXPECT_NEAR(picture.width(), 200 * resolution / 72, 1);
+            EXPECT_NEAR(picture.height(), 100 * resolution / 72, 1);
+            EXPECT_TRUE(Near(picture.pixelColor(picture.rect().center()), colours[page - 1])) << page;
+        }
+        connector->EndJob();
+    }
+}
+
+// Ending the job after page 3 of 10 leaves exactly pages 1 to 3: pages rendered ahead never
+// show up as pictures, nor as files of any other name. The renderer is gone afterwards.
+TEST_F(RendererTest, EndingTheJobEarlyLeavesOnlyTheRequestedPages)
+{
+    QList<QColor> colours;
+    for (int i = 0; i < 10; ++i)
+        colours << QColor::fromHsv(i * 36, 255, 255);
+    ASSERT_TRUE(WriteTestPdf(Pdf(), colours));
+    pid_t pid = 0;
+    {
+        auto connector = Start();
+        pid = static_cast<pid_t>(connector->ProcessorWindow());
+        connector->OpenDocument(Pdf(), Out(), 125, 1);
+        for (int page = 1; page <= 3; ++page)
+            connector->RenderPage(page);
+        connector->EndJob();
+        EXPECT_EQ(Written(), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
+    }
+    EXPECT_TRUE(Reaped(pid));
+    EXPECT_EQ(Written(), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
+}
+
+// Bad input gets no picture and does not end the renderer: it still serves the next job.
+TEST_F(RendererTest, BadInputWritesNothingAndKeepsServing)
+{
+    ASSERT_TRUE(WriteTestPdf(Pdf(), {Qt::red, Qt::green}));
+    QFile text(dir_.filePath("notes.pdf"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a PDF at all\n");
+    text.close();
+
+    auto connector = Start();
+    connector->OpenDocument(text.fileName(), Out(), 125, 1);
+    connector->RenderPage(1);
+    connector->EndJob();
+    connector->OpenDocument(dir_.filePath("missing.pdf"), Out(), 125, 1);
+    connector->RenderPage(1);
+    connector->EndJob();
+    connector->OpenDocument(Pdf(), dir_.filePath("no such folder"), 125, 1);
+    connector->RenderPage(1);
+    connector->EndJob();
+    connector->OpenDocument(Pdf(), Out(), 125, 1);
+    connector->RenderPage(0);
+    connector->RenderPage(3);
+    connector->RenderPage(-1);
+    EXPECT_TRUE(Written().isEmpty());
+    EXPECT_EQ(connector->State(), rp::kStateReady);
+
+    connector->RenderPage(2);
+    connector->EndJob();
+    EXPECT_EQ(Written(), QStringList{"2.jpg"});
+}
+
+// A page of absurd size is rendered smaller rather than taking all memory, small enough for
+// the editor to load.
+TEST_F(RendererTest, HugePageIsRenderedWithinBounds)
+{
+    ASSERT_TRUE(WriteTestPdf(Pdf(), {Qt::blue}, {14400, 7200}));
+    auto connector = Start();
+    connector->OpenDocument(Pdf(), Out(), 125, 1);
+    connector->RenderPage(1);
+    connector->EndJob();
+    const QImage picture = Picture(1);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(qint64(picture.width()) * picture.height(), 16LL * 1024 * 1024);
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 2.0, 0.01);
+}
+
+// The renderer ends by itself on the quit message, and also when the editor's end of the
+// channel closes without one.
+TEST_F(RendererTest, EndsOnQuitOrWhenTheEditorGoes)
+{
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "closed");
+        platform::ChannelPair pair;
+        QString error;
+        ASSERT_TRUE(platform::MakeChannelPair(pair, error));
+        platform::ChannelChild child;
+        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
+            << error.toStdString();
+        pair.Child.Reset();
+        platform::MessageChannel channel(std::move(pair.Own));
+        bool ready = false;
+        channel.SetHandler([&ready](const platform::Message& m) {
+            ready = ready || (m.Id == rp::kProcessorState && m.WParam == rp::kStateReady);
+            return std::int64_t(0);
+        });
+        ASSERT_TRUE(channel.WaitForIdle(30s));
+        EXPECT_TRUE(ready);
+        if (quit) {
+            platform::Message message;
+            message.Id = rp::kQuit;
+            ASSERT_TRUE(channel.Post(message));
+        } else {
+            channel.Close();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (child.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(child.IsRunning());
+    }
+}
+
+}  // namespace
