@@ -13,8 +13,7 @@ class TStepList;
 // and trimmed; none when no step has it.
 std::shared_ptr<TStepItems> FindStep(const TStepList& steps, const QString& fileName);
 
-// The comparison FindStep makes: only A-Z and a-z change case, and characters up to
-// the blank are trimmed.
+// The comparison FindStep makes (LowerTrim of both).
 bool SameStepPath(const QString& a, const QString& b);
 
 } // namespace lc

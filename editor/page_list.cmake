@@ -8,4 +8,4 @@ add_library(lc_editor_pagelist STATIC
 )
 target_include_directories(lc_editor_pagelist PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lc_editor_pagelist PUBLIC
-  lc_editor_book lc_platform_thumbs lc_platform_vector Qt6::Widgets)
+  lc_editor_book lc_platform_thumbs lc_platform_vector lc_platform_ui lc_common Qt6::Widgets)

@@ -1,10 +1,14 @@
 #include "editor/page_list.h"
 
+#include "common/folder_tree.h"
+#include "common/paths.h"
+#include "common/ui_strings.h"
 #include "editor/book/step_list.h"
 #include "editor/book/strict_int.h"
 #include "editor/find_step.h"
 #include "editor/page_drop.h"
 #include "platform/thumbs/thumb_list_view.h"
+#include "platform/ui/user_dialogs.h"
 #include "platform/vector/vect_view.h"
 
 #include <QAction>
@@ -215,7 +219,8 @@ void PageList::actRemoveLeftExecute()
     if (s < 0)
         return;
     const QString P = list.imageFileName(s);
-    const QString T = QDir(m_state.FModePicDir).filePath(QFileInfo(P).fileName());
+    const QString T = QString::fromStdString(common::AddBackslash(m_state.FModePicDir.toStdString()) +
+                                             common::ExtractFileName(P.toStdString()));
 
     if (const std::shared_ptr<TStepItems> step = FindStep(m_state.FStepList, P))
         m_state.FStepList.RemoveStep(step.get());
@@ -244,7 +249,11 @@ void PageList::actRemoveLeftExecute()
 void PageList::actRemoveAllExecute()
 {
     VectView& view = *m_ui.ievPreview;
-    if (m_hooks.ConfirmRemoveAll && m_hooks.ConfirmRemoveAll()) {
+    const bool yes = m_hooks.Dialogs &&
+        m_hooks.Dialogs->ShowMessage(m_ui.ievMleft->window(), QString::fromStdString(common::UiStrings[19]),
+                                     QString::fromStdString(common::UiStrings[13]), MessageButtons::YesNo,
+                                     MessageIcon::Question) == MessageAnswer::Yes;
+    if (yes) {
         call(m_hooks.ResetCaption);
         With(m_ui.mmoDescription, [](QPlainTextEdit& memo) { memo.clear(); });
         m_ui.ievMleft->clear();
@@ -254,8 +263,8 @@ void PageList::actRemoveAllExecute()
         if (m_state.FCurrentStep)
             m_state.FCurrentStep->ClearVects();
         m_state.FModified = false;
-        if (!m_state.FWorkDir.isEmpty() && m_hooks.DeleteFolderTree)
-            m_hooks.DeleteFolderTree(QDir(m_state.FWorkDir).filePath(QStringLiteral("files")));
+        if (!m_state.FWorkDir.isEmpty())
+            common::DeleteFolderTree(common::AddBackslash(m_state.FWorkDir.toStdString()) + "files");
         call(m_hooks.CreateWorkFolders);
     }
     call(m_hooks.ResetEffectControls);

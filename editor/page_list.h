@@ -17,6 +17,7 @@ class QProgressBar;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
+class UserDialogs;
 
 namespace lc {
 
@@ -61,16 +62,15 @@ struct PageListUi {
 };
 
 // Routines of the main window and its other parts that the page list calls.
-// Unset ones are skipped.
+// Unset ones are skipped; without dialogs, Remove All takes the question as
+// answered No.
 struct PageListHooks {
+    UserDialogs* Dialogs = nullptr;
     std::function<void()> UpdateEffectPreview;
     std::function<void()> ResetEffectControls;
     std::function<void()> UpdateEditActions;
     // The window caption and the application title back to the application title.
     std::function<void()> ResetCaption;
-    // Asks UI string 19 with caption UI string 13, Yes and No; true for Yes.
-    std::function<bool()> ConfirmRemoveAll;
-    std::function<void(const QString& folder)> DeleteFolderTree;
     std::function<void()> CreateWorkFolders;
     // The standard error box, for a page whose objects cannot be made.
     std::function<void(const QString& message)> ShowError;

@@ -1,7 +1,9 @@
 #include "editor/page_list.h"
 
+#include "common/ui_strings.h"
 #include "editor/book/step_list.h"
 #include "platform/thumbs/thumb_list_view.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "platform/vector/vect_view.h"
 
 #include <QAction>
@@ -93,8 +95,7 @@ protected:
         PageListHooks hooks;
         hooks.ResetEffectControls = [this] { ++effectResets; };
         hooks.ResetCaption = [this] { ++captionResets; };
-        hooks.ConfirmRemoveAll = [this] { return answerYes; };
-        hooks.DeleteFolderTree = [](const QString& folder) { QDir(folder).removeRecursively(); };
+        hooks.Dialogs = &dialogs;
         hooks.CreateWorkFolders = [this] { QDir().mkpath(normalPicDir); ++folderCreations; };
         hooks.ShowError = [this](const QString& message) { errors << message; };
         pages = std::make_unique<PageList>(
@@ -169,7 +170,7 @@ protected:
     QAction *removeLeft, *removeAll, *publish, *blur;
     std::unique_ptr<PageList> pages;
 
-    bool answerYes = false;
+    ScriptedDialogs dialogs;
     int effectResets = 0, captionResets = 0, folderCreations = 0, descriptionWrites = 0;
     QStringList errors;
 };
@@ -404,16 +405,23 @@ TEST_F(PageListTest, RemovingNeverDeletesFilesOutsideTheWorkingFolder)
 
 TEST_F(PageListTest, RemoveAllAsksFirst)
 {
+    common::UiStrings[13] = "Confirm";
+    common::UiStrings[19] = "Remove all pages?";
     addPages(3);
     pages->ievMleftImageSelect(0);
-    answerYes = false;
+    dialogs.MessageAnswers.push_back(MessageAnswer::No);
     removeAll->trigger();
+    ASSERT_EQ(dialogs.Log.size(), 1u);
+    EXPECT_EQ(dialogs.Log[0].Text, "Remove all pages?");
+    EXPECT_EQ(dialogs.Log[0].Caption, "Confirm");
+    EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.Log[0].Icon, MessageIcon::Question);
     EXPECT_EQ(list->imageCount(), 3);
     EXPECT_EQ(steps.StepCount(), 3);
     EXPECT_EQ(effectResets, 1); // reset on No as well
     EXPECT_TRUE(QFile::exists(normalPicDir + "/1.jpg"));
 
-    answerYes = true;
+    dialogs.MessageAnswers.push_back(MessageAnswer::Yes);
     modified = true;
     currentStep->AddVect(std::make_shared<TvectItem>());
     removeAll->trigger();
