@@ -31,6 +31,14 @@ std::vector<int> DropOrder(int count, std::vector<int> selected, int insertion)
     return order;
 }
 
+int DropMarkIndex(int count, const std::vector<int>& selected, int insertion)
+{
+    insertion = std::clamp(insertion, 0, std::max(count, 0));
+    const bool fromAbove = !selected.empty() &&
+        std::all_of(selected.begin(), selected.end(), [insertion](int i) { return i < insertion; });
+    return fromAbove && insertion < count ? insertion + 1 : insertion;
+}
+
 std::vector<PageMove> DropMoves(int count, const std::vector<int>& selected, int insertion)
 {
     const std::vector<int> wanted = DropOrder(count, selected, insertion);

@@ -19,6 +19,10 @@ struct PageMove {
 // and repeats in the selection are ignored.
 std::vector<int> DropOrder(int count, std::vector<int> selected, int insertion);
 
+// Where the red mark goes while dragging: the gap the block will land in, which is
+// below the page under the pointer when the block comes only from above it.
+int DropMarkIndex(int count, const std::vector<int>& selected, int insertion);
+
 // The list moves that turn the book order into DropOrder's, to be made on the
 // thumbnails and on the steps alike so that both stay in step.
 std::vector<PageMove> DropMoves(int count, const std::vector<int>& selected, int insertion);

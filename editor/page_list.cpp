@@ -162,7 +162,8 @@ void PageList::UpdateToolActions()
 void PageList::ievMleftDragOver(QPoint pos)
 {
     ThumbListView& list = *m_ui.ievMleft;
-    list.setInsertionMark(list.insertionIndex(pos));
+    const int p = list.insertionIndex(pos);
+    list.setInsertionMark(DropMarkIndex(list.imageCount(), list.selectedIndices(), p));
 }
 
 void PageList::ievMleftDragDrop(QPoint pos)

@@ -69,6 +69,39 @@ TEST(DropMoves, Cases)
         EXPECT_EQ(DropMoves(c.count, c.selected, c.insertion), c.expected) << c.what;
 }
 
+TEST(DropMarkIndex, ShowsWhereTheBlockLands)
+{
+    struct Case {
+        const char* what;
+        int count;
+        std::vector<int> selected;
+        int insertion;
+        int expected;
+    };
+    const Case cases[] = {
+        {"down onto a page: below it", 5, {0}, 3, 4},
+        {"down onto the last page: after it", 5, {0, 1}, 4, 5},
+        {"below the last", 5, {0}, 5, 5},
+        {"up: above the page", 5, {4}, 1, 1},
+        {"both sides: at the mark", 5, {0, 4}, 2, 2},
+        {"nothing selected", 5, {}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DropMarkIndex(c.count, c.selected, c.insertion), c.expected) << c.what;
+        // The mark is the gap the block's first page goes to among the other pages.
+        if (c.selected.empty())
+            continue;
+        const Order order = DropOrder(c.count, c.selected, c.insertion);
+        const int first = int(std::find(order.begin(), order.end(), c.selected.front()) - order.begin());
+        const int othersAbove = int(std::count_if(order.begin(), order.begin() + first, [&](int page) {
+            return std::find(c.selected.begin(), c.selected.end(), page) == c.selected.end();
+        }));
+        const int othersBeforeMark = int(std::count_if(c.selected.begin(), c.selected.end(),
+                                                       [&](int i) { return i < c.expected; }));
+        EXPECT_EQ(othersAbove, c.expected - othersBeforeMark) << c.what;
+    }
+}
+
 // The drop as the page list used to make it: each selected page in book order moved
 // to the mark, the mark stepping on after each page that came from below it.
 Order MoveOneByOne(int count, const std::vector<int>& selected, int insertion)

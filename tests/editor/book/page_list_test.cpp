@@ -321,7 +321,7 @@ TEST_F(PageListTest, AMouseDragMovesThePageAndRenumbersTheTopTexts)
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
     QTest::mouseMove(list->viewport(), start + QPoint(0, 12));
     QTest::mouseMove(list->viewport(), target);
-    EXPECT_EQ(list->insertionMark(), 2);
+    EXPECT_EQ(list->insertionMark(), 3); // below the last page, where it will land
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, target);
     EXPECT_EQ(order(), QStringList({"2", "3", "1"}));
     EXPECT_EQ(list->insertionMark(), -1);
