@@ -139,7 +139,6 @@ function fillBookParts(v, book, base, onSlide) {
       link.href = href;
       link.target = '_blank';
       link.rel = 'noopener noreferrer';
-      if (attachment.type === 'file') link.setAttribute('download', lastPathPart(attachment.path));
     } else {
       link.classList.add('lcv-unavailable');
       link.title = 'This address cannot be opened';
