@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
 
   try {
     Tfrmleafcast frmleafcast(dialogs, QString::fromStdString(common::AppFolder()));
+    // Made after the window: the web engine resets the handling of these signals when
+    // the window starts it.
     TerminationWatcher watcher([&frmleafcast] { frmleafcast.close(); });
     frmleafcast.show();
     return app.exec();

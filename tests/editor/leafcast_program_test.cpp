@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QtTest/QTest>
 
+#include <csignal>
 #include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -42,13 +44,23 @@ protected:
 
   std::string WorkDir() const { return FTemp / "data/Corvale/leafcast/"; }
 
-  // The window has built its working folder.
+  // The window has built its working folder and takes requests to end: the program
+  // catches SIGTERM once its window is up.
   bool WaitUntilRunning(QProcess& process) {
     return QTest::qWaitFor(
         [&] {
-          return process.state() == QProcess::Running && fs::is_directory(WorkDir() + "files/backgroundmusic");
+          return process.state() == QProcess::Running && fs::is_directory(WorkDir() + "files/backgroundmusic") &&
+                 CatchesTerminate(process.processId());
         },
         kStartWait);
+  }
+
+  static bool CatchesTerminate(qint64 pid) {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0)
+        return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
   }
 
   static bool Ends(QProcess& process, int exitCode = 0) {
