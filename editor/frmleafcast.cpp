@@ -53,7 +53,6 @@ std::string Local(const QString& path) { return path.toStdString(); }
 Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
     : QMainWindow(nullptr), FDialogs(dialogs), FProgramFolder(programFolder) {
   setObjectName(QStringLiteral("frmleafcast"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   setMinimumSize(1100, 717);
   resize(1100, 717);

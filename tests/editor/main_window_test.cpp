@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QtTest/QTest>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -210,4 +211,12 @@ TEST_F(StartUpTest, DroppedFilesAreHandedOnAndOtherDropsRefused) {
   textEnter.setAccepted(false);
   QCoreApplication::sendEvent(&form, &textEnter);
   EXPECT_FALSE(textEnter.isAccepted());
+}
+
+TEST_F(StartUpTest, DemoLabelClickIsHandedOn) {
+  Tfrmleafcast& form = Start();
+  form.show();
+  QSignalSpy demo(&form, &Tfrmleafcast::DemoRequested);
+  QTest::mouseClick(form.lbdemo, Qt::LeftButton);
+  EXPECT_EQ(demo.size(), 1);
 }
