@@ -166,12 +166,13 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
     // Entries are reported only for lines that are really there: a huge count reads no more
-    // than the file holds.
+    // than the file holds, and the entries end where a line does not start with a digit (the
+    // trailer, or the end of the text).
     const std::string lines = ReadAt(position, std::min<std::int64_t>(count, FStream.Size()) * kEntryLength);
     const std::string text = lines + "trailer";
     std::size_t p = 0;
     for (std::int64_t number = first; number < first + count && number <= INT32_MAX; ++number) {
-      if (p + 18 > lines.size()) break;
+      if (p + 18 > lines.size() || !IsDigit(text[p])) break;
       const std::string_view entry = std::string_view(text).substr(p, 18);
       const std::int32_t offset = ParseInt32Def(entry.substr(0, 10), 0);
       const std::int32_t generation = ParseInt32Def(entry.substr(11, 5), 0);
