@@ -50,7 +50,9 @@ TEST(CheckHeader, FindsTheVersionInTheFirst1024Bytes) {
     TPDFDocument document;
     document.FileText = c.start;
     EXPECT_EQ(document.CheckHeader(), c.valid) << c.start.substr(0, 40);
-    if (c.valid) EXPECT_EQ(document.PDFVersion, c.version);
+    if (c.valid) {
+      EXPECT_EQ(document.PDFVersion, c.version);
+    }
   }
 }
 
