@@ -3,9 +3,12 @@
 #include "editor/import/renderer_protocol.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace rp = renderer_protocol;
 
@@ -84,10 +87,18 @@ std::int64_t RenderSession::RenderPage(int page)
 
 bool WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error)
 {
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("%1.jpg").arg(page)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit()) {
-        error = QStringLiteral("cannot write \"%1\": %2").arg(file.fileName(), file.errorString());
+    const QString target = QDir(folder).filePath(QStringLiteral("%1.jpg").arg(page));
+    // The temporary name does not end in ".jpg": whoever lists the folder never takes it for
+    // a page. No flush to disk: the editor reads the picture from the same machine at once.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".page-XXXXXX.part")));
+    if (!file.open() || file.write(jpeg) != jpeg.size() || !file.flush()) {
+        error = QStringLiteral("cannot write \"%1\": %2").arg(target, file.errorString());
         return false;
     }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        error = QStringLiteral("cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    file.setAutoRemove(false);
     return true;
 }

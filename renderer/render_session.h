@@ -30,6 +30,6 @@ private:
     std::function<void()> quit_;
 };
 
-// Writes one page picture: first to a temporary file beside it, then renamed, so the
-// folder never shows a half-written "<page>.jpg".
+// Writes one page picture: first to a temporary file beside it, then renamed over the
+// final name, so the folder never shows a half-written "<page>.jpg".
 bool WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error);

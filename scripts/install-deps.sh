@@ -13,7 +13,9 @@ PACKAGES=(
   qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
   libzip-dev libmp3lame-dev libpoppler-qt6-dev
+  poppler-utils
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev qpdf poppler-utils
   xvfb xauth
   fonts-liberation fonts-dejavu-core
 )

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
+# The PDF reader reads untrusted files: its tests also run under sanitizers, with short fuzz runs.
+scripts/test-sanitized.sh
 # Tests that need a real display server get one from Xvfb; the rest use Qt's offscreen platform.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -1,20 +1,19 @@
 #include "editor/book/user_config_rules.h"
 
+#include "common/paths.h"
+
 #include <QImageReader>
 
 #include <stdexcept>
 
 namespace user_config {
 
-QString PathFileName(const QString &path) {
-  const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-  return path.mid(cut + 1);
+QString FileName(const QString &path) {
+  return QString::fromStdString(common::ExtractFileName(path.toStdString()));
 }
 
 QString CaptionTitle(const QString &caption) {
-  const QString name = PathFileName(caption);
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? name : name.left(dot);
+  return QString::fromStdString(common::FileNameNoExt(caption.toStdString()));
 }
 
 QString EscapeLessThan(const QString &text) {
@@ -24,7 +23,7 @@ QString EscapeLessThan(const QString &text) {
 }
 
 QString AttachmentPathname(const QString &type, const QString &path) {
-  if (type == QLatin1String("file")) return PathFileName(path);
+  if (type == QLatin1String("file")) return FileName(path);
   // Only the trimmed lower-case copy is tested; the link goes out as typed.
   const QString probe = path.trimmed().toLower();
   for (const char *scheme : {"http://", "http:\\\\", "https://", "https:\\\\"}) {

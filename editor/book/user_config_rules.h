@@ -7,10 +7,10 @@
 // The rules by which single values of the viewer configuration are formed.
 namespace user_config {
 
-// The last part of a path, after "/" or "\".
-QString PathFileName(const QString &path);
+// The file name of a path (after the last "/").
+QString FileName(const QString &path);
 
-// A page title: the caption without folder and without the part from the last dot on.
+// A page title: the caption without folder and without its extension.
 QString CaptionTitle(const QString &caption);
 
 // Notes and presenter information: every "<" becomes the four characters "&lt;", so the

@@ -45,21 +45,21 @@ void WritePage(ConfigWriter &w, const UserConfigPage &page, const ThumbEntry &th
   w.Open("Normal");
   w.Number("SpecialEfficacy", page.effectIndex);
   w.Number("TransitionTime", page.transitionTime);
-  w.Text("Imgpath", QStringLiteral("./files/normalpic/") + PathFileName(page.picturePath));
+  w.Text("Imgpath", QStringLiteral("./files/normalpic/") + FileName(page.picturePath));
   w.Text("Title", CaptionTitle(page.caption));
   w.Text("Notes", EscapeLessThan(page.description));
   w.Number("Width", size.width());
   w.Number("Height", size.height());
   w.Close();
   w.Open("Thumb");
-  w.Text("Imgpath", QStringLiteral("./files/modepic/") + PathFileName(thumb.path));
+  w.Text("Imgpath", QStringLiteral("./files/modepic/") + FileName(thumb.path));
   w.Number("Width", thumb.width);
   w.Number("Height", thumb.height);
   w.Close();
   w.Open("Sound");
   w.Text("Path", page.playName.isEmpty()
                      ? QString()
-                     : QStringLiteral("./files/backgroundmusic/") + PathFileName(page.playName));
+                     : QStringLiteral("./files/backgroundmusic/") + FileName(page.playName));
   w.Number("Time", page.playTime != 0 ? page.playTime : page.retainTime);
   w.Close();
   w.Close();

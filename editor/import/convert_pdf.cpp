@@ -1,5 +1,6 @@
 #include "editor/import/convert_pdf.h"
 
+#include "common/text_helpers.h"
 #include "editor/import/command_block.h"
 #include "editor/import/page_images.h"
 #include "editor/import/progress_window.h"
@@ -11,7 +12,6 @@
 
 #include <exception>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -21,22 +21,28 @@ constexpr int kQuality = 100;
 constexpr int kResolution = 125;
 constexpr int kSmoothing = 1;
 
-using TPageList = std::vector<int>;
+// The pages First .. Last in order.
+struct TPageList {
+    int First;
+    int Last;
+    int Count() const { return Last >= First ? Last - First + 1 : 0; }
+    int At(int Index) const { return First + Index; }
+};
 
 }  // namespace
 
 void ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
 {
-    if (PdfPath.trimmed().isEmpty())
+    if (common::LowerTrim(PdfPath.toStdString()).empty())
         return;
     // While pending events are handled between pages, nothing may start a second import or
     // free the book under this one.
     const TCommandBlock Block(Context.MainWindow);
     try {
         const int N = Context.PageCount ? Context.PageCount(PdfPath) : 0;
-        TPageList PageList;
-        for (int Page = 1; Page <= N; ++Page)
-            PageList.push_back(Page);
+        // The page list 1 .. N is walked, not stored: N comes from the file, and a file
+        // that claims billions of pages must not take the editor's memory.
+        const TPageList PageList{1, N};
 
         const QPointer<TfrmProgress> Progress = ObtainProgressWindow(Context.MainWindow);
         Progress->FCancelled = false;
@@ -52,8 +58,8 @@ void ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
         Connector->StartProcessor();
         Connector->OpenDocument(PdfPath, Context.NormalPicDir, kResolution, kSmoothing);
 
-        for (size_t i = 0; i < PageList.size(); ++i) {
-            const int p = PageList[i];
+        for (int i = 0; i < PageList.Count(); ++i) {
+            const int p = PageList.At(i);
             if (p < 1 || p > N)
                 continue;
             Connector->RenderPage(p, false);
@@ -63,7 +69,7 @@ void ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
                 Connector->EndJob();
                 return;
             }
-            Progress->pbImport->setValue(static_cast<int>(i) + 1);
+            Progress->pbImport->setValue(i + 1);
             Progress->lblCaption->setText(QStringLiteral("page %1 of %2").arg(i + 1).arg(N));
             QCoreApplication::processEvents();
         }

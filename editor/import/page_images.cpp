@@ -1,15 +1,33 @@
 #include "editor/import/page_images.h"
 
-#include <QDir>
+#include "common/folder_tree.h"
+#include "common/paths.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+namespace {
+
+QStringList ListJpegFiles(const QString& Folder)
+{
+    std::vector<std::string> Files;
+    common::ListFiles(Folder.toStdString(), Files, ".jpg", false);
+    QStringList List;
+    for (const std::string& File : Files)
+        List << QString::fromStdString(File);
+    return List;
+}
+
+}  // namespace
 
 std::optional<qint64> FileNumber(const QString& Path)
 {
     bool Ok = false;
-    const qint64 Number = QFileInfo(Path).completeBaseName().toLongLong(&Ok, 10);
+    const qint64 Number = QString::fromStdString(common::FileNameNoExt(Path.toStdString())).toLongLong(&Ok, 10);
     if (!Ok)
         return std::nullopt;
     return Number;
@@ -43,6 +61,11 @@ QStringList SortPageImages(const QStringList& Files)
     return Sorted;
 }
 
+QStringList ListPageImages(const QString& Folder)
+{
+    return SortPageImages(ListJpegFiles(Folder));
+}
+
 bool IsPageImageFile(const QString& Path)
 {
     const QString Name = QFileInfo(Path).fileName();
@@ -55,9 +78,8 @@ bool IsPageImageFile(const QString& Path)
 
 void RemovePagePictures(const QString& Folder)
 {
-    const QDir Dir(Folder);
-    for (const QString& Name : Dir.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
-        if (FileNumber(Name))
-            QFile::remove(Dir.filePath(Name));
+    for (const QString& Path : ListJpegFiles(Folder)) {
+        if (FileNumber(Path))
+            QFile::remove(Path);
     }
 }

@@ -18,6 +18,9 @@ int CompareFileNumbers(qint64 Number1, qint64 Number2);
 // no page pictures and are left out, so they can neither end up as a page nor break the order.
 QStringList SortPageImages(const QStringList& Files);
 
+// The ".jpg" pictures of Folder (not of its sub-folders), in page order.
+QStringList ListPageImages(const QString& Folder);
+
 // Whether a file is a picture that can become a page, by its extension.
 bool IsPageImageFile(const QString& Path);
 

@@ -1,12 +1,12 @@
 #include "editor/import/progress_window.h"
 
+#include "common/window_helpers.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace {
 
@@ -38,6 +38,8 @@ TfrmProgress::TfrmProgress(QWidget* Owner)
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setGeometry(24, 74, 356, 16);
     FCancelled = false;
+    // Centred on the screen until its first showing centres it on its owner.
+    common::CenterOnScreen(this);
     // Without an owner nothing else would free it when the program ends.
     if (!Owner)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
@@ -56,13 +58,8 @@ void TfrmProgress::showEvent(QShowEvent* Event)
         return;
     FPlaced = true;
     const QWidget* Owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect Area = Owner ? Owner->frameGeometry() : QRect();
-    if (!Owner || !Owner->isVisible()) {
-        const QScreen* Screen = QGuiApplication::primaryScreen();
-        Area = Screen ? Screen->availableGeometry() : QRect();
-    }
-    if (Area.isValid())
-        move(Area.center() - rect().center());
+    if (Owner && Owner->isVisible())
+        move(Owner->frameGeometry().center() - rect().center());
 }
 
 TfrmProgress* frmProgress()

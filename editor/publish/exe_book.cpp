@@ -39,11 +39,13 @@ bool AppendFileWithSize(const QString& source, const QString& target) {
 }
 
 void BuildExeBook(const QString& player, const QString& target, const QString& iconPath, const QString& archive) {
-  // A failed copy shows up at the icon step, which finds no program to change.
+  // An old file at the target goes first, so that a failed copy shows up at the icon step,
+  // which then finds no program to change, instead of changing the old file.
+  auto removeTarget = [&] { QFile::remove(target); };
+  removeTarget();
   std::error_code ignored;
   std::filesystem::copy_file(FsPath(player), FsPath(target), std::filesystem::copy_options::overwrite_existing,
                              ignored);
-  auto removeTarget = [&] { QFile::remove(target); };
   try {
     ReplaceExeIcon(iconPath, target);
   } catch (...) {

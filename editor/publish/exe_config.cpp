@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <stdexcept>
 
+#include "editor/settings/cd_settings.h"
+
 namespace {
 
 // Characters XML 1.0 cannot carry at all, not even in CDATA, are left out.
@@ -31,6 +33,11 @@ QByteArray Element(const char* name, const QByteArray& content) {
 }
 
 }  // namespace
+
+ExeWindowSettings ExeWindowSettingsFrom(const editor::TcdSettings& settings) {
+  return {QString::fromStdString(settings.PExeCaption), settings.PExeWindowMode,
+          QString::fromStdString(settings.PExeWindowWidth), QString::fromStdString(settings.PExeWindowHeight)};
+}
 
 QByteArray ExeConfigXml(const ExeWindowSettings& settings) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" +

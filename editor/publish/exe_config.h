@@ -11,6 +11,13 @@ struct ExeWindowSettings {
   QString height;
 };
 
+namespace editor {
+class TcdSettings;
+}
+
+// The values of PExeCaption, PExeWindowMode, PExeWindowWidth and PExeWindowHeight.
+ExeWindowSettings ExeWindowSettingsFrom(const editor::TcdSettings& settings);
+
 // The file's bytes: UTF-8, the caption in CDATA, no line breaks between elements.
 QByteArray ExeConfigXml(const ExeWindowSettings& settings);
 

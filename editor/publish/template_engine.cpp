@@ -3,27 +3,23 @@
 #include <QIODevice>
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+
+#include "platform/ascii_case.h"
 
 namespace {
 
 const QByteArray kStartDelimiter = "${";
 const char kEndDelimiter = '}';
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
-bool SameKey(const QByteArray& a, const QByteArray& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
+bool SameKey(const QByteArray& a, const QByteArray& b) { return platform::SameText(View(a), View(b)); }
 
-// Blanks and control characters, codes up to 32, go at both ends.
+// Blanks and control characters go at both ends.
 QByteArray TrimControls(const QByteArray& text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.mid(begin, end - begin);
+  const std::string_view trimmed = platform::TrimControl(View(text));
+  return QByteArray(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/ascii_case.h"
 #include "platform/resources/le_bytes.h"
 
 namespace {
@@ -14,8 +15,6 @@ constexpr std::uint8_t kTextKind = 1;
 constexpr std::size_t kNameHeaderSize = 3;
 // Data size and language ahead of the two names.
 constexpr std::size_t kEntryHeaderSize = 6;
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::size_t NameSize(const ResourceName& name) { return kNameHeaderSize + name.text.size(); }
 
@@ -50,8 +49,7 @@ void PutName(std::vector<std::uint8_t>& out, const ResourceName& name) {
 
 bool SameResourceName(const ResourceName& a, const ResourceName& b) {
   if (a.text.empty() || b.text.empty()) return a.text.empty() && b.text.empty() && a.id == b.id;
-  return std::equal(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return platform::SameText(a.text, b.text);
 }
 
 std::size_t ResourceEntrySize(const ResourceEntry& entry) {

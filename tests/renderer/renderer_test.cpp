@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -34,7 +34,7 @@ protected:
 
     QString Out() const { return dir_.filePath("normalpic"); }
     QString Pdf() const { return dir_.filePath("doc.pdf"); }
-    QStringList Written() const { return QDir(Out()).entryList(QDir::Files, QDir::Name); }
+    QStringList Written() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QImage Picture(int page) const { return QImage(QDir(Out()).filePath(QStringLiteral("%1.jpg").arg(page))); }
 
     std::unique_ptr<TPDFToImageConnector> Start()
@@ -46,10 +46,6 @@ protected:
 
     static bool Reaped(pid_t pid) { return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH; }
 
-    int argc_ = 1;
-    char arg0_[8] = "test";
-    char* argv_[1] = {arg0_};
-    QGuiApplication app_{argc_, argv_};
     QTemporaryDir dir_;
 };
 

@@ -5,6 +5,7 @@
 #include "fake_renderer_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -68,11 +70,8 @@ protected:
     // What the import lists after the conversion: the ".jpg" files, in page order.
     QStringList PagePictures() const
     {
-        QStringList files;
-        for (const QString& name : QDir(OutputFolder()).entryList({"*.jpg"}, QDir::Files))
-            files << QDir(OutputFolder()).filePath(name);
         QStringList names;
-        for (const QString& path : SortPageImages(files))
+        for (const QString& path : ListPageImages(OutputFolder()))
             names << QFileInfo(path).fileName();
         return names;
     }
@@ -122,6 +121,18 @@ TEST_F(ConvertPdfTest, ClosingTheProgressWindowCancels)
     EXPECT_EQ(seen, first);
     EXPECT_EQ(PagePictures(), Numbered(2));
     EXPECT_EQ(frmProgress(), nullptr);
+}
+
+// The page count comes from the file; a count no file really has costs no memory and the
+// user can still stop the job.
+TEST_F(ConvertPdfTest, AbsurdPageCountCanBeCancelled)
+{
+    OnEachPage([](int value) {
+        if (value == 2)
+            frmProgress()->close();
+    });
+    ConvertPdf(PdfPath(), Context(std::numeric_limits<int>::max()));
+    EXPECT_EQ(PagePictures(), Numbered(3));
 }
 
 TEST_F(ConvertPdfTest, NoPagesMeansNoPageRequests)

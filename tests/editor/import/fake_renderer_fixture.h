@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,9 +36,5 @@ protected:
 private:
     QStringList LogLines() const;
 
-    int argc_ = 1;
-    char arg0_[8] = "test";
-    char* argv_[1] = {arg0_};
-    QApplication app_{argc_, argv_};
     std::unique_ptr<QTemporaryDir> dir_;
 };

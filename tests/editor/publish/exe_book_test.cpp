@@ -136,6 +136,7 @@ TEST_F(BuildExeBookTest, FailuresLeaveNoHalfMadeBook) {
 }
 
 TEST_F(BuildExeBookTest, AMissingPlayerShowsAtTheIconStep) {
+  BuildExeBook(QStringLiteral(LEAFCAST_PLAYER_STANDIN), target, icon, archive);  // an earlier book
   try {
     BuildExeBook(scratch.File(QStringLiteral("no-player")), target, icon, archive);
     ADD_FAILURE() << "no error";

@@ -94,10 +94,6 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
-    int argc_ = 1;
-    char arg0_[8] = "test";
-    char* argv_[1] = {arg0_};
-    QCoreApplication app_{argc_, argv_};
     std::unique_ptr<MessageChannel> own_;
     UniqueFd peerEnd_;
     std::unique_ptr<Peer> peer_;

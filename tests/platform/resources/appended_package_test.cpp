@@ -27,12 +27,12 @@ class ArchiveLocation : public testing::TestWithParam<TrailerCase> {};
 
 // A ten-byte program followed by a six-byte archive: the right trailer is 10.
 TEST_P(ArchiveLocation, FollowsTheTrailer) {
-  ScratchDir dir;
+  ScopedTempDir dir;
   std::vector<std::uint8_t> file{'p', 'r', 'o', 'g', 'r', 'a', 'm', '.', '.', '.', 'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0};
   PatchLe(file, 16, GetParam().n, 4);
-  WriteBytes(dir.File("book"), file);
+  WriteBytes(dir / "book", file);
   FileRange archive;
-  ASSERT_EQ(LocateAppendedArchive(dir.File("book"), archive), GetParam().error);
+  ASSERT_EQ(LocateAppendedArchive(dir / "book", archive), GetParam().error);
   if (GetParam().error == 0) {
     EXPECT_EQ(archive.offset, 20u - GetParam().n);
     EXPECT_EQ(archive.size, GetParam().n - 4u);
@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArchiveLocation,
                          CaseName());
 
 TEST(AppendedPackage, FilesTooShortOrMissingHaveNoArchive) {
-  ScratchDir dir;
-  WriteBytes(dir.File("short"), {1, 2, 3});
+  ScopedTempDir dir;
+  WriteBytes(dir / "short", {1, 2, 3});
   FileRange archive;
-  EXPECT_EQ(LocateAppendedArchive(dir.File("short"), archive), ENOENT);
-  EXPECT_EQ(LocateAppendedArchive(dir.File("missing"), archive), ENOENT);
+  EXPECT_EQ(LocateAppendedArchive(dir / "short", archive), ENOENT);
+  EXPECT_EQ(LocateAppendedArchive(dir / "missing", archive), ENOENT);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ int FindIn(const std::string& path, std::string_view name, FileRange& where) {
 const std::vector<std::uint8_t> kPayload{1, 2, 3, 4, 5};
 
 TEST(ElfSection, FindsTheReservedSectionOfARealProgram) {
-  ScratchDir dir;
-  const std::string program = dir.CopyOfThisProgram("program");
+  ScopedTempDir dir;
+  const std::string program = CopyOfThisProgram(dir, "program");
   FileRange where;
   ASSERT_EQ(FindIn(program, kResourceSectionName, where), 0);
   EXPECT_EQ(where.size, kResourceSectionSize);
@@ -34,16 +34,16 @@ TEST(ElfSection, FindsTheReservedSectionOfARealProgram) {
 
 TEST(ElfSection, FindsSectionsInBothClasses) {
   for (bool elf64 : {false, true}) {
-    ScratchDir dir;
+    ScopedTempDir dir;
     const BuiltElf elf = BuildElf(elf64, {{".text", 1, {9, 9}}, {".lcres", 1, kPayload}});
-    WriteBytes(dir.File("elf"), elf.bytes);
+    WriteBytes(dir / "elf", elf.bytes);
     FileRange where;
-    ASSERT_EQ(FindIn(dir.File("elf"), ".lcres", where), 0) << "64-bit: " << elf64;
+    ASSERT_EQ(FindIn(dir / "elf", ".lcres", where), 0) << "64-bit: " << elf64;
     EXPECT_EQ(where.offset, elf.sectionDataAt[1]);
     EXPECT_EQ(where.size, kPayload.size());
     // A name that only begins like the wanted one is another section.
-    EXPECT_EQ(FindIn(dir.File("elf"), ".lcre", where), ENOEXEC);
-    EXPECT_EQ(FindIn(dir.File("elf"), ".lcres2", where), ENOEXEC);
+    EXPECT_EQ(FindIn(dir / "elf", ".lcre", where), ENOEXEC);
+    EXPECT_EQ(FindIn(dir / "elf", ".lcres2", where), ENOEXEC);
   }
 }
 
@@ -57,12 +57,12 @@ void PrintTo(const Damage& value, std::ostream* out) { *out << value.what; }
 class DamagedElf : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedElf, IsRefusedWithoutReadingOutside) {
-  ScratchDir dir;
+  ScopedTempDir dir;
   BuiltElf elf = BuildElf(true, {{".lcres", 1, kPayload}});
   GetParam().apply(elf);
-  WriteBytes(dir.File("elf"), elf.bytes);
+  WriteBytes(dir / "elf", elf.bytes);
   FileRange where;
-  EXPECT_EQ(FindIn(dir.File("elf"), ".lcres", where), ENOEXEC);
+  EXPECT_EQ(FindIn(dir / "elf", ".lcres", where), ENOEXEC);
 }
 
 // The first section header after the null one is .lcres, the last is the name table.

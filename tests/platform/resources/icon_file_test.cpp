@@ -64,9 +64,9 @@ TEST(IconGroup, ReadsOnlyWhatItsCountCovers) {
 }
 
 TEST(IconGroup, TheBuiltProgramCarriesTheDefaultIconWhole) {
-  ScratchDir dir;
+  ScopedTempDir dir;
   ResourceModule module;
-  ASSERT_EQ(module.Load(dir.CopyOfThisProgram("program")), 0);
+  ASSERT_EQ(module.Load(CopyOfThisProgram(dir, "program")), 0);
   const auto icon = ExtractGroupIcon(module, ResourceName::Text(kMainIconName));
   ASSERT_TRUE(icon);
   EXPECT_EQ(*icon, ReadBytes(LEAFCAST_DEFAULT_ICON));

@@ -15,8 +15,8 @@ const ResourceName kName = ResourceName::Number(7);
 
 class ResourceUpdateTest : public testing::Test {
  protected:
-  ScratchDir dir;
-  std::string program = dir.CopyOfThisProgram("program");
+  ScopedTempDir dir;
+  std::string program = CopyOfThisProgram(dir, "program");
   std::vector<std::uint8_t> original = ReadBytes(program);
 
   std::vector<std::uint8_t> DataOf(const ResourceName& type, const ResourceName& name) {
@@ -95,14 +95,14 @@ TEST_F(ResourceUpdateTest, LanguagesAreListedLowestFirstAndFindTakesTheLowest) {
 }
 
 TEST_F(ResourceUpdateTest, FilesWithoutATableAreRefused) {
-  WriteBytes(dir.File("text"), {'h', 'e', 'l', 'l', 'o'});
+  WriteBytes(dir / "text", {'h', 'e', 'l', 'l', 'o'});
   ResourceUpdate update;
-  EXPECT_EQ(update.Begin(dir.File("missing"), false), ENOENT);
-  EXPECT_EQ(update.Begin(dir.File("text"), false), ENOEXEC);
+  EXPECT_EQ(update.Begin(dir / "missing", false), ENOENT);
+  EXPECT_EQ(update.Begin(dir / "text", false), ENOEXEC);
   EXPECT_EQ(update.Put(kType, kName, 0, {}), EBADF);
   ResourceModule module;
-  EXPECT_EQ(module.Load(dir.File("missing")), ENOENT);
-  EXPECT_EQ(module.Load(dir.File("text")), ENOEXEC);
+  EXPECT_EQ(module.Load(dir / "missing"), ENOENT);
+  EXPECT_EQ(module.Load(dir / "text"), ENOEXEC);
 }
 
 }  // namespace

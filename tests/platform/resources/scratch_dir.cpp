@@ -1,23 +1,12 @@
 #include "scratch_dir.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lc-resources-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDir::CopyOfThisProgram(const std::string& name) const {
-  const std::string copy = File(name);
+std::string CopyOfThisProgram(const ScopedTempDir& dir, const std::string& name) {
+  const std::string copy = dir / name;
   std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), copy);
   return copy;
 }

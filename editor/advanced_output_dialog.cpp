@@ -1,0 +1,228 @@
+#include "editor/advanced_output_dialog.h"
+
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/translate_form.h"
+#include "common/ui_strings.h"
+#include "editor/settings/cd_settings.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+constexpr int kMaximized = 0;
+constexpr int kCustomSize = 1;
+constexpr int kFullScreen = 2;
+constexpr int kIconSide = 48;
+
+template <class T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+QLineEdit* AddEdit(QFormLayout* form, const char* name, const QString& label) {
+  auto* edit = Named(new QLineEdit, name);
+  form->addRow(label, edit);
+  return edit;
+}
+
+QString Text(const std::string& value) { return QString::fromStdString(value); }
+
+}  // namespace
+
+TfrmAdvanced::TfrmAdvanced(editor::TcdSettings& settings, UserDialogs& dialogs, bool exeOutput, QWidget* parent)
+    : QDialog(parent), FSettings(settings), FDialogs(dialogs), FExeOutput(exeOutput) {
+  BuildForm();
+  common::TranslateForm(this, common::LanguageFile);
+  grp1->hide();
+  FillFromSettings();
+}
+
+void TfrmAdvanced::BuildForm() {
+  setObjectName(QStringLiteral("frmAdvanced"));
+  setWindowTitle(QStringLiteral("Advanced Setting"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFont(QFont(QStringLiteral("Tahoma"), font().pointSize()));
+  setFixedSize(523, 349);
+
+  pgcsetting = Named(new QTabWidget(this), "pgcsetting");
+  tshtmlSetting = Named(new QWidget, "tshtmlSetting");
+  tsExeSetting = Named(new QWidget, "tsExeSetting");
+  pgcsetting->addTab(tshtmlSetting, QStringLiteral("HTML Advanced Setting"));
+  pgcsetting->addTab(tsExeSetting, QStringLiteral("EXE Advanced Setting"));
+
+  auto* htmlPage = new QVBoxLayout(tshtmlSetting);
+  auto* meta = Named(new QGroupBox(QStringLiteral("HTML Meta Settings")), "grpHtmlMeta");
+  auto* metaForm = new QFormLayout(meta);
+  edtHtmlTitle = AddEdit(metaForm, "edtHtmlTitle", QStringLiteral("&Title:"));
+  edtHtmlKeywords = AddEdit(metaForm, "edtHtmlKeywords", QStringLiteral("&Keywords:"));
+  edtHtmlDescription = AddEdit(metaForm, "edtHtmlDescription", QStringLiteral("&Description:"));
+  grp1 = Named(new QGroupBox(QStringLiteral("Add Scripts")), "grp1");
+  auto* scripts = new QVBoxLayout(grp1);
+  mmoScripts = Named(new QPlainTextEdit, "mmoScripts");
+  auto* note = Named(new QLineEdit(QStringLiteral("Scripts for the head of the HTML page.")), "edtScriptsNote");
+  note->setReadOnly(true);
+  scripts->addWidget(mmoScripts);
+  scripts->addWidget(note);
+  htmlPage->addWidget(meta);
+  htmlPage->addWidget(grp1);
+  htmlPage->addStretch();
+
+  auto* exePage = new QVBoxLayout(tsExeSetting);
+  auto* window = Named(new QGroupBox(QStringLiteral("Exe Window Info")), "grpExeWindow");
+  auto* windowForm = new QFormLayout(window);
+  edtCaption = AddEdit(windowForm, "edtCaption", QStringLiteral("C&aption:"));
+  img1 = Named(new QLabel, "img1");
+  img1->setFixedSize(kIconSide, kIconSide);
+  btnOpen = Named(new QToolButton, "btnOpen");
+  btnOpen->setText(QStringLiteral("..."));
+  btnDefault = Named(new QToolButton, "btnDefault");
+  btnDefault->setText(QStringLiteral("Default"));
+  auto* iconRow = new QHBoxLayout;
+  iconRow->addWidget(img1);
+  iconRow->addWidget(btnOpen);
+  iconRow->addWidget(btnDefault);
+  iconRow->addStretch();
+  windowForm->addRow(QStringLiteral("Icon:"), iconRow);
+
+  auto* size = Named(new QGroupBox(QStringLiteral("Window Size Option")), "grpWindowSize");
+  auto* sizeForm = new QFormLayout(size);
+  rbMax = Named(new QRadioButton(QStringLiteral("Maximized")), "rbMax");
+  rbFullScreen = Named(new QRadioButton(QStringLiteral("Full Screen")), "rbFullScreen");
+  rbCustomSize = Named(new QRadioButton(QStringLiteral("Custom Size")), "rbCustomSize");
+  rbMax->setChecked(true);
+  sizeForm->addRow(rbMax);
+  sizeForm->addRow(rbFullScreen);
+  sizeForm->addRow(rbCustomSize);
+  edtWidth = AddEdit(sizeForm, "edtWidth", QStringLiteral("&Width:"));
+  edtHeight = AddEdit(sizeForm, "edtHeight", QStringLiteral("&Height:"));
+  exePage->addWidget(window);
+  exePage->addWidget(size);
+  exePage->addStretch();
+
+  btnok = Named(new QPushButton(QStringLiteral("OK")), "btnok");
+  btnok->setDefault(true);
+  btncancel = Named(new QPushButton(QStringLiteral("Cancel")), "btncancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnok);
+  buttons->addWidget(btncancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pgcsetting);
+  layout->addLayout(buttons);
+
+  for (QRadioButton* mode : {rbMax, rbFullScreen, rbCustomSize}) {
+    connect(mode, &QRadioButton::clicked, this, &TfrmAdvanced::rbCustomSizeClick);
+  }
+  edtWidth->installEventFilter(this);
+  edtHeight->installEventFilter(this);
+  connect(btnOpen, &QToolButton::clicked, this, &TfrmAdvanced::btnOpenClick);
+  connect(btnDefault, &QToolButton::clicked, this, &TfrmAdvanced::btnDefaultClick);
+  connect(btnok, &QPushButton::clicked, this, &TfrmAdvanced::btnokClick);
+  connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmAdvanced::FillFromSettings() {
+  edtHtmlTitle->setText(Text(FSettings.PHtmlTitle));
+  edtHtmlKeywords->setText(Text(FSettings.PHtmlKeyWord));
+  edtHtmlDescription->setText(Text(FSettings.PHtmlDescription));
+  edtCaption->setText(Text(FSettings.PExeCaption));
+  if (!QFile::exists(Text(FSettings.PExeIconPath))) FSettings.PExeIconPath = common::AppFilePath("Default.ico");
+  ShowIcon();
+  switch (FSettings.PExeWindowMode) {
+    case kMaximized: rbMax->setChecked(true); break;
+    case kCustomSize: rbCustomSize->setChecked(true); break;
+    case kFullScreen: rbFullScreen->setChecked(true); break;
+    default: break;
+  }
+  edtWidth->setText(Text(FSettings.PExeWindowWidth));
+  edtHeight->setText(Text(FSettings.PExeWindowHeight));
+}
+
+// An icon that cannot be read leaves the picture empty, so that the dialog still opens
+// and another icon can be chosen.
+void TfrmAdvanced::ShowIcon() {
+  img1->setPixmap(QIcon(Text(FSettings.PExeIconPath)).pixmap(kIconSide, kIconSide));
+}
+
+void TfrmAdvanced::showEvent(QShowEvent* event) {
+  ShowSettingsPage(FExeOutput ? tsExeSetting : tshtmlSetting);
+  rbCustomSizeClick();
+  QDialog::showEvent(event);
+}
+
+void TfrmAdvanced::ShowSettingsPage(QWidget* sheet) {
+  pgcsetting->tabBar()->hide();
+  pgcsetting->setCurrentWidget(sheet);
+}
+
+void TfrmAdvanced::rbCustomSizeClick() {
+  edtWidth->setEnabled(rbCustomSize->isChecked());
+  edtHeight->setEnabled(rbCustomSize->isChecked());
+}
+
+// Only digits and backspace may be typed into the size edits; pasting is not filtered.
+bool TfrmAdvanced::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == edtWidth || watched == edtHeight) && event->type() == QEvent::KeyPress) {
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    const bool printable = typed.size() == 1 && typed[0].isPrint();
+    if (printable && !(typed[0] >= QLatin1Char('0') && typed[0] <= QLatin1Char('9'))) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// The open-file dialog opens in the documents folder, as for every file chosen afresh.
+void TfrmAdvanced::btnOpenClick() {
+  FileDialogRequest request;
+  request.Folder = QString::fromStdString(common::GetMyDocumentsFolder());
+  request.DefaultExt = QStringLiteral("ico");
+  request.Filter = QStringLiteral("ICO File|*.ico");
+  const QStringList chosen = FDialogs.OpenFileNames(this, request);
+  if (chosen.isEmpty()) return;
+  FSettings.PExeIconPath = chosen.constFirst().toStdString();
+  ShowIcon();
+}
+
+void TfrmAdvanced::btnDefaultClick() {
+  FSettings.PExeIconPath = common::AppFilePath("Default.ico");
+  ShowIcon();
+}
+
+// A settings store that cannot be written raises before accept(), so the dialog stays open
+// while the application reports the error.
+void TfrmAdvanced::btnokClick() {
+  StoreToSettings();
+  accept();
+}
+
+void TfrmAdvanced::StoreToSettings() {
+  FSettings.PHtmlTitle = edtHtmlTitle->text().toStdString();
+  FSettings.PHtmlKeyWord = edtHtmlKeywords->text().toStdString();
+  FSettings.PHtmlDescription = edtHtmlDescription->text().toStdString();
+  FSettings.PExeCaption = edtCaption->text().toStdString();
+  if (rbMax->isChecked()) {
+    FSettings.PExeWindowMode = kMaximized;
+  } else if (rbCustomSize->isChecked()) {
+    FSettings.PExeWindowMode = kCustomSize;
+    FSettings.PExeWindowWidth = edtWidth->text().toStdString();
+    FSettings.PExeWindowHeight = edtHeight->text().toStdString();
+  } else if (rbFullScreen->isChecked()) {
+    FSettings.PExeWindowMode = kFullScreen;
+  }
+  FSettings.SaveSettings();
+}

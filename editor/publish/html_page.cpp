@@ -1,0 +1,26 @@
+#include "editor/publish/html_page.h"
+
+#include <QString>
+#include <filesystem>
+#include <string_view>
+
+#include "common/paths.h"
+#include "editor/publish/publish_names.h"
+#include "editor/publish/template_engine.h"
+
+void WriteHtmlPage(const std::string& templateName, const std::string& outputPath, const std::string& title) {
+  TTemplate page;
+  page.LoadTemplate(QString::fromStdString(common::AppFilePath(templateName)));
+  page.SetValue(kTitleKey, QByteArray::fromStdString(title));
+  const QByteArray html = page.Render();
+  common::SaveTextToFile(outputPath, std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
+}
+
+std::string TemplatesFolder() {
+  return common::AddBackslash(common::GetCommonAppDataFolder()) + "Corvale" + "/" + "qvl" + "/Templates/";
+}
+
+void CreateTemplatesFolder() {
+  std::error_code ignored;
+  std::filesystem::create_directories(TemplatesFolder(), ignored);
+}

@@ -1,0 +1,58 @@
+#include "editor/publish/zip_publish.h"
+
+#include <QApplication>
+#include <exception>
+#include <vector>
+
+#include "common/folder_tree.h"
+#include "common/paths.h"
+#include "common/ui_strings.h"
+#include "editor/publish/publish_names.h"
+#include "editor/publish/zip_archive.h"
+#include "editor/settings/cd_settings.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+constexpr int kExeBookType = 2;
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSettings& settings) {
+  const std::string root = common::AddBackslash(publishDir);
+  std::vector<std::string> files;
+  common::ListFiles(root + "files", files, "*.*", true);
+  files.push_back(root + kPresenterFileName);
+  files.push_back(root + settings.FlashName + ".html");
+  if (settings.FlashType == kExeBookType) files.push_back(root + kExeConfigFileName);
+
+  QStringList entries;
+  for (const std::string& file : files) entries << QString::fromStdString(file);
+  return entries;
+}
+
+bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& publishDir, const std::string& archivePath,
+                      const editor::TcdSettings& settings) {
+  const QString password =
+      settings.FlashType == kExeBookType ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
+  QString failure;
+  try {
+    const WaitCursor cursor;
+    WriteZipArchive(QString::fromStdString(publishDir), ZipPublishEntries(publishDir, settings),
+                    QString::fromStdString(archivePath), password);
+    return true;
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  dialogs.ShowMessage(owner, QString::fromStdString(common::UiStrings[33]) + failure + QLatin1Char(' '),
+                      QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Error);
+  return false;
+}

@@ -1,0 +1,177 @@
+#include "pdfreader/pdf_document.h"
+
+#include "pdfreader/pdf_extra.h"
+
+#include <istream>
+
+namespace pdfreader {
+namespace {
+
+constexpr std::int64_t kReadChunk = 33'554'432; // 32 MiB
+constexpr std::size_t kHeaderWindow = 1024;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The leading run of "0123456789." of up to 10 bytes after a marker; false when no byte follows
+// or the run is not a valid number text.
+bool VersionAfter(std::string_view window, std::size_t markerEnd, std::string& version) {
+  const std::string_view after = window.substr(std::min(markerEnd, window.size()), 10);
+  if (after.empty()) return false;
+  std::size_t k = 0;
+  while (k < after.size() && (IsDigit(after[k]) || after[k] == '.')) ++k;
+  if (!IsNumericText(after.substr(0, k))) return false;
+  version = std::string(after.substr(0, k));
+  return true;
+}
+
+} // namespace
+
+TPDFDocument::TPDFDocument(const TPDFLimits& limits) : FBudget(std::make_shared<TPDFBudget>(limits)) {
+  Store = std::make_unique<TPDFStructure>(FBudget);
+  Store->LookupHandler = [this](TPDFIndRef* reference, std::int32_t number, std::int32_t generation) {
+    return LookupIndObj(reference, number, generation);
+  };
+  Store->NewObjectHandler = [this](void* sender, TPDFObject* object, std::int32_t& number, std::int32_t& generation) {
+    NumberNewObject(sender, object, number, generation);
+  };
+  ResetDocument();
+}
+
+// The page tree points into the store, so it goes first.
+TPDFDocument::~TPDFDocument() { PageTree.reset(); }
+
+bool TPDFDocument::ReadDocument(std::istream& stream) {
+  TPDFStdInput input(stream);
+  return ReadDocument(input);
+}
+
+bool TPDFDocument::ReadDocument(TPDFInput& input) {
+  bool result = false;
+  try {
+    const std::int64_t size = input.Size();
+    // Offsets in a PDF are 32-bit here; a larger file is refused before anything is allocated.
+    if (size < 0 || size > INT32_MAX) throw EPDFError("file too large");
+    FileText.assign(static_cast<std::size_t>(size), '\0');
+    std::int64_t done = 0;
+    do {
+      const std::int64_t wanted = std::min(size - done, kReadChunk);
+      if (input.Read(FileText.data() + done, wanted) != wanted)
+        throw EPDFError("Read file error. code: " + std::to_string(static_cast<unsigned>(input.LastError())));
+      done += wanted;
+    } while (done < size);
+    result = ParseDocument();
+    if (!result) ResetDocument();
+  } catch (...) {
+    ResetDocument();
+    result = false;
+  }
+  TryPassword("");
+  return result;
+}
+
+bool TPDFDocument::ParseDocument() {
+  if (!CheckHeader()) return false;
+  if (!ReadCrossReference()) return false;
+  // Without a trailer the catalog cannot be looked up.
+  if (Trailer == nullptr) return false;
+  // The empty password is tried before anything is fetched, so that an encrypted object stream
+  // is decrypted before it is decoded (its catalog would otherwise come out null); it is tried
+  // once more when loading ends.
+  TryPassword("");
+  PageTree.reset();
+  PageTree = std::make_unique<TPDFPageTree>(GetPagesDict(), &Images);
+  PageTree->DecryptNotification = [this](std::int32_t number, std::int32_t generation) {
+    DecryptReferenced(number, generation);
+  };
+  PageTree->SetCurrentPage(1);
+  PageTree->SetPageWalkLookup([this](TPDFIndRef* reference) { return LookupPageObject(reference); }, this);
+  LinearizationProbe();
+  return true;
+}
+
+bool TPDFDocument::CheckHeader() {
+  const std::string_view window = std::string_view(FileText).substr(0, kHeaderWindow);
+  const std::size_t pdf = window.find("%PDF-");
+  const std::size_t ps = window.find("%!PS-Adobe-");
+  if (pdf == std::string_view::npos && ps == std::string_view::npos) return false;
+  std::string version;
+  bool valid = false;
+  if (pdf != std::string_view::npos) valid = VersionAfter(window, pdf + 5, version);
+  if (ps != std::string_view::npos) {
+    const std::string_view after = window.substr(ps + 11, 20);
+    const std::size_t marker = after.find("PDF-");
+    std::string psVersion;
+    if (marker != std::string_view::npos && VersionAfter(window, ps + 11 + marker + 4, psVersion)) {
+      version = psVersion;
+      valid = true;
+    }
+  }
+  if (valid) PDFVersion = version;
+  return valid;
+}
+
+void TPDFDocument::ResetDocument() {
+  PageTree.reset();
+  Store->ClearObjects();
+  FObjectStreams.clear();
+  Trailer = Store->NewDictionary();
+  ObjectTable.clear();
+  FIndex.clear();
+  FHighestNumber = 0;
+  FileText.clear();
+  FileText.shrink_to_fit();
+  PageTree = std::make_unique<TPDFPageTree>(nullptr, &Images);
+  Images.clear();
+  Fonts.clear();
+  AcceptedPassword.clear();
+  KeyLength = 0;
+  R = 0;
+  V = 0;
+  P = 0;
+  O.clear();
+  U.clear();
+  Encrypted = false;
+  EncryptionRead = false;
+}
+
+TPDFDictionary* TPDFDocument::GetRootDict() {
+  if (Trailer == nullptr) Trailer = Store->NewDictionary();
+  if (auto* root = As<TPDFDictionary>(Trailer->GetItem("Root", true))) return root;
+  TPDFDictionary* root = Store->NewDictionary();
+  const TPDFIndObj* entry = AddIndObj(root);
+  Trailer->SetItem("Root", Store->NewIndRef(entry->ObjectNumber, entry->Generation));
+  return root;
+}
+
+TPDFDictionary* TPDFDocument::GetPagesDict() { return As<TPDFDictionary>(GetRootDict()->GetItem("Pages", true)); }
+
+void TPDFDocument::LinearizationProbe() {
+  const std::string_view window = std::string_view(FileText).substr(0, kHeaderWindow);
+  LinearizedFlag = false;
+  if (window.find("/Linearized") == std::string_view::npos) return;
+  const std::size_t obj = window.find(" obj");
+  // Without " obj" in the window there is no number pair to read; the probe ends.
+  if (obj == std::string_view::npos) return;
+  std::size_t i = obj; // one past the character just before " obj"
+  while (i > 0 && !IsDigit(window[i - 1])) --i;
+  while (i > 0 && IsDigit(window[i - 1])) --i;
+  while (i > 0 && !IsDigit(window[i - 1])) --i;
+  while (i > 0 && IsDigit(window[i - 1])) --i;
+  auto run = [&window, &i](bool digits) {
+    const std::size_t start = i;
+    while (i < window.size() && IsDigit(window[i]) == digits) ++i;
+    return window.substr(start, i - start);
+  };
+  const std::int32_t number = ParseInt32Def(run(true), 0);
+  run(false);
+  const std::int32_t generation = ParseInt32Def(run(true), 0);
+  TPDFIndObj* entry = FindIndObj(number, generation);
+  if (entry == nullptr) throw EPDFError("linearization dictionary not in the object table");
+  auto* dict = As<TPDFDictionary>(entry->GetIndObject());
+  if (dict != nullptr && dict->IndexOfKey("Linearized") >= 0) {
+    LinearizedFlag = true;
+    dict->ClearEntries();
+  }
+}
+
+} // namespace pdfreader

@@ -1,0 +1,166 @@
+#pragma once
+
+// One PDF document: the whole file in memory, its object table, trailer, page tree and the
+// state of the standard security handler.
+
+#include "pdfreader/pdf_input.h"
+#include "pdfreader/pdf_page_tree.h"
+#include "pdfreader/pdf_structure.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pdfreader {
+
+class TPDFDocument;
+
+struct TXRefEntry {
+  std::int32_t ObjectNumber = 0;
+  std::int32_t Generation = 0;
+  std::int32_t Offset = 0;
+  bool InUse = false;
+  std::int32_t ContainerNumber = 0;
+  std::int32_t IndexInContainer = 0;
+  bool InObjectStream = false;
+};
+
+class TPDFIndObj {
+public:
+  explicit TPDFIndObj(TPDFDocument* document) : FDocument(document) {}
+
+  TPDFObject* GetIndObject();
+  void ParseIndObj();
+  std::string GetIndObjText();
+  bool FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length);
+  void DecryptIndObj();
+
+  std::int32_t ObjectNumber = 0;
+  std::int32_t Generation = 0;
+  bool ParsedFlag = false;
+  TPDFObject* Object = nullptr; // in the document's store
+  std::int32_t Start = 0;
+  std::int32_t Length = 0;
+  bool DecryptedFlag = false;
+  bool InObjectStream = false;
+  std::int32_t ContainerNumber = 0;
+  std::int32_t IndexInContainer = 0;
+
+private:
+  std::string ExtractFromObjectStream();
+  TPDFDocument* FDocument;
+};
+
+class TPDFDocument {
+public:
+  explicit TPDFDocument(const TPDFLimits& limits = {});
+  ~TPDFDocument();
+  TPDFDocument(const TPDFDocument&) = delete;
+  TPDFDocument& operator=(const TPDFDocument&) = delete;
+
+  // Loading.
+  bool ReadDocument(TPDFInput& input);
+  bool ReadDocument(std::istream& stream);
+  bool ParseDocument();
+  bool CheckHeader();
+  void ResetDocument();
+  TPDFDictionary* GetRootDict();
+  TPDFDictionary* GetPagesDict();
+
+  // Object table.
+  bool ReadCrossReference();
+  void OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type);
+  void OnTrailer(const std::string& text);
+  int OnXRefSection(std::int32_t offset);
+  void BuildObjectTable();
+  TPDFIndObj* FindIndObj(std::int32_t number, std::int32_t generation) const;
+  TPDFIndObj* AddIndObj(TPDFObject* object);
+  TPDFObject* LookupIndObj(TPDFIndRef* reference, std::int32_t number, std::int32_t generation);
+  void NumberNewObject(void* sender, TPDFObject* object, std::int32_t& number, std::int32_t& generation);
+  TPDFObject* LookupPageObject(TPDFIndRef* reference);
+
+  // Standard security handler.
+  void ReadEncryptDict();
+  int EncryptionState();
+  void DecodePermissions(std::int32_t p);
+  TPDFArray* GetDocumentID();
+  void ComputeKeys();
+  bool CheckUserPassword(const std::string& password);
+  bool CheckOwnerPassword(const std::string& password);
+  void TryPassword(const std::string& password);
+  std::string ObjectKey(std::int32_t number, std::int32_t generation) const;
+  void DecryptObject(const std::string& key, TPDFObject* object);
+  void DecryptReferenced(std::int32_t number, std::int32_t generation);
+  void WalkReferences(TPDFObject* object);
+
+  // The blank document and the Info dictionary.
+  bool CreateBlankDocument();
+  void SetInfoEntry(const std::string& key, const std::string& value);
+  TPDFDictionary* GetInfoDict();
+
+  std::string FileText;
+  std::string PDFVersion;
+  std::unique_ptr<TPDFStructure> Store;
+  std::vector<std::unique_ptr<TPDFIndObj>> ObjectTable;
+  TPDFDictionary* Trailer = nullptr;
+  std::unique_ptr<TPDFPageTree> PageTree;
+  TPDFImageList Images;
+  TPDFFontList Fonts;
+  std::vector<TXRefEntry> XRefEntries;
+  std::unordered_set<std::int32_t> SeenNumbers;
+  std::vector<std::int32_t> SectionOffsets;
+  bool LinearizedFlag = false;
+
+  // Security state.
+  bool Encrypted = false;
+  bool EncryptionRead = false;
+  std::int32_t KeyLength = 0;
+  std::int32_t R = 0;
+  std::int32_t V = 0;
+  std::string O;
+  std::string U;
+  std::int32_t P = 0;
+  std::string AcceptedPassword;
+  std::string DocumentKey;
+  std::string ComputedKey;
+  std::string OwnerPassword;
+  std::string UserPassword;
+  std::string OWork;
+  std::string UWork;
+  std::uint32_t PermissionWord = 0;
+  std::uint8_t PermissionBytes[2] = {0, 0};
+  bool Permission16Bit = false;
+  bool LongKeyMode = false;
+
+  const TPDFLimits& Limits() const { return FBudget->Limits(); }
+
+private:
+  friend class TPDFIndObj;
+  void LinearizationProbe();
+  void IndexEntry(TPDFIndObj* entry);
+  std::string DocumentIdBytes();
+
+  // Decoded object streams by container number, so reading every object of a file decodes each
+  // container once. An entry made before the container was decrypted is made again after.
+  struct TObjectStreamData {
+    bool Decrypted = false;
+    bool Usable = false;
+    std::string Data;
+    std::int64_t First = 0;
+    std::int64_t N = 0;
+    TPDFArray* Header = nullptr;
+  };
+  TObjectStreamData* ObjectStreamData(TPDFIndObj* container);
+
+  TPDFBudgetRef FBudget;
+  std::unordered_map<std::int64_t, TPDFIndObj*> FIndex; // (number, generation) -> first entry
+  std::int32_t FHighestNumber = 0;
+  std::unordered_map<std::int32_t, TObjectStreamData> FObjectStreams;
+  int FFetchDepth = 0; // objects being parsed inside one another (/Length, containers)
+};
+
+} // namespace pdfreader

@@ -1,0 +1,64 @@
+#include "pdfreader/pdf_input.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <istream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pdfreader {
+
+std::int64_t TPDFStdInput::Size() {
+  const auto here = FStream.tellg();
+  FStream.seekg(0, std::ios::end);
+  const auto end = FStream.tellg();
+  FStream.seekg(here);
+  return end < 0 ? 0 : static_cast<std::int64_t>(end);
+}
+
+std::int64_t TPDFStdInput::Read(char* buffer, std::int64_t n) {
+  FStream.read(buffer, n);
+  return static_cast<std::int64_t>(FStream.gcount());
+}
+
+TPDFFileInput::TPDFFileInput(const std::filesystem::path& path) {
+  // Non-blocking, so that opening a pipe cannot wait for a writer; only regular files are kept.
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (handle < 0) {
+    FLastError = errno;
+    return;
+  }
+  struct stat info {};
+  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(handle);
+    return;
+  }
+  FHandle = handle;
+}
+
+TPDFFileInput::~TPDFFileInput() {
+  if (FHandle >= 0) ::close(FHandle);
+}
+
+std::int64_t TPDFFileInput::Size() {
+  struct stat info {};
+  if (FHandle < 0 || ::fstat(FHandle, &info) != 0) return 0;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::int64_t TPDFFileInput::Read(char* buffer, std::int64_t n) {
+  std::int64_t done = 0;
+  while (FHandle >= 0 && done < n) {
+    const ssize_t got = ::read(FHandle, buffer + done, static_cast<std::size_t>(n - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      FLastError = errno;
+      break;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+} // namespace pdfreader

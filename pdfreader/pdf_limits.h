@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace pdfreader {
+
+// Raised where reading a file cannot go on; callers that read untrusted files turn it into a
+// failed load or an empty result.
+class EPDFError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raised when decoding would pass the output cap: taken like a failed allocation.
+class EPDFLimitError : public EPDFError {
+public:
+  using EPDFError::EPDFError;
+};
+
+// What one document may cost. Every file is untrusted, so decoded output, nesting and the
+// number of objects are bounded; tests set small values.
+struct TPDFLimits {
+  std::uint64_t MaxDecodedSize = 256ull * 1024 * 1024; // one decoding step and one filter chain
+  std::uint64_t MaxDecodedTotal = 1024ull * 1024 * 1024; // all decoding of one document
+  int MaxDepth = 256; // nesting of arrays and dictionaries, and every recursive walk
+  std::uint64_t MaxObjects = 8'000'000; // objects one store may hold
+};
+
+// The running decode account of one document, shared by the short-lived stores it makes.
+class TPDFBudget {
+public:
+  explicit TPDFBudget(const TPDFLimits& limits = {}) : FLimits(limits) {}
+
+  const TPDFLimits& Limits() const { return FLimits; }
+  // Largest output the next decoding step may produce.
+  std::uint64_t StepAllowance() const;
+  // Books decoded bytes, also the work of a step that stopped at its allowance.
+  void Spend(std::uint64_t bytes);
+
+private:
+  TPDFLimits FLimits;
+  std::uint64_t FSpent = 0;
+};
+
+using TPDFBudgetRef = std::shared_ptr<TPDFBudget>;
+
+} // namespace pdfreader

@@ -1,0 +1,315 @@
+// The document's object table: entries from the cross reference, verified definitions, and
+// indirect objects parsed on first use (from the file text or from an object stream).
+
+#include "pdfreader/pdf_document.h"
+
+#include "pdfreader/pdf_extra.h"
+#include "pdfreader/pdf_text_scan.h"
+#include "pdfreader/pdf_xref.h"
+
+#include <algorithm>
+
+namespace pdfreader {
+namespace {
+
+constexpr std::size_t kVerifyWindow = 512;
+// Objects parsed inside one another: a /Length reference, an object stream's container.
+constexpr int kMaxFetchDepth = 32;
+
+std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
+  return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
+}
+
+std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t length) {
+  if (start < 0 || length <= 0 || start >= static_cast<std::int64_t>(text.size())) return {};
+  return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+
+const TPDFNumeric* NumberItem(const TPDFArray* array, std::int64_t i) {
+  if (i < 0 || i > INT32_MAX) return nullptr;
+  return As<TPDFNumeric>(array->ItemAt(static_cast<int>(i)));
+}
+
+} // namespace
+
+// ---- reading the cross reference ----
+
+bool TPDFDocument::ReadCrossReference() {
+  TXRStringStream stream(FileText);
+  TPDFXRefReader reader(stream, FBudget);
+  reader.OnXRefEntry = [this](std::int32_t number, std::int32_t second, std::int32_t third, char type) {
+    OnXRefEntry(number, second, third, type);
+  };
+  reader.OnTrailer = [this](const std::string& text) { OnTrailer(text); };
+  reader.OnXRefSection = [this](std::int32_t offset) { return OnXRefSection(offset); };
+  Trailer = nullptr;
+  XRefEntries.clear();
+  XRefEntries.reserve(1000);
+  SeenNumbers.clear();
+  const std::int32_t start = reader.FindStartXRef();
+  bool result = false;
+  try {
+    result = reader.ReadXRefSection(start);
+  } catch (...) {
+    BuildObjectTable();
+    throw;
+  }
+  XRefEntries.shrink_to_fit();
+  BuildObjectTable();
+  return result;
+}
+
+void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type) {
+  if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
+  if (!SeenNumbers.insert(number).second) return;
+  TXRefEntry entry;
+  entry.ObjectNumber = number;
+  entry.InUse = true;
+  if (type == 'n') {
+    entry.Generation = third;
+    entry.Offset = second;
+  } else {
+    entry.InObjectStream = true;
+    entry.ContainerNumber = second;
+    entry.IndexInContainer = third;
+  }
+  XRefEntries.push_back(entry);
+}
+
+void TPDFDocument::OnTrailer(const std::string& text) {
+  if (Trailer != nullptr) return;
+  auto* dict = As<TPDFDictionary>(Store->ParseText(text));
+  if (dict == nullptr) return;
+  Trailer = dict;
+  for (const char* key : {"Prev", "Type", "W", "Index", "Length", "Filter"}) Trailer->DeleteKey(key);
+}
+
+int TPDFDocument::OnXRefSection(std::int32_t offset) {
+  SectionOffsets.push_back(offset);
+  return static_cast<int>(SectionOffsets.size());
+}
+
+void TPDFDocument::BuildObjectTable() {
+  // Keys ordered by offset, a section boundary before an object at the same offset, then by
+  // object number: an object's text runs to the next key.
+  struct TKey {
+    std::int64_t Offset;
+    bool Record;
+    std::int32_t Number;
+    std::size_t Index;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(SectionOffsets.size() + XRefEntries.size());
+  for (std::int32_t offset : SectionOffsets) keys.push_back({offset, false, 0, 0});
+  for (std::size_t i = 0; i < XRefEntries.size(); ++i)
+    if (XRefEntries[i].InUse) keys.push_back({XRefEntries[i].Offset, true, XRefEntries[i].ObjectNumber, i});
+  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    if (a.Offset != b.Offset) return a.Offset < b.Offset;
+    if (a.Record != b.Record) return !a.Record;
+    return a.Number < b.Number;
+  });
+
+  // A definition that is not where its entry says drops the entry.
+  const std::string_view text = FileText;
+  keys.erase(std::remove_if(keys.begin(), keys.end(),
+                            [&](const TKey& key) {
+                              if (!key.Record) return false;
+                              const TXRefEntry& entry = XRefEntries[key.Index];
+                              if (entry.InObjectStream) return false;
+                              if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
+                              std::string_view head = text.substr(static_cast<std::size_t>(key.Offset), kVerifyWindow);
+                              return ReadIntToken(head) != entry.ObjectNumber ||
+                                     ReadIntToken(head) != entry.Generation || ReadKeyword(head) != "obj";
+                            }),
+             keys.end());
+
+  ObjectTable.clear();
+  FIndex.clear();
+  FHighestNumber = 0;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (!keys[k].Record) continue;
+    const TXRefEntry& record = XRefEntries[keys[k].Index];
+    if (!record.InUse || record.Generation < 0) continue;
+    const std::int64_t end = k + 1 < keys.size() ? keys[k + 1].Offset : static_cast<std::int64_t>(text.size());
+    auto entry = std::make_unique<TPDFIndObj>(this);
+    entry->ObjectNumber = record.ObjectNumber;
+    entry->Generation = record.Generation;
+    entry->Start = record.Offset;
+    entry->Length = static_cast<std::int32_t>(std::clamp<std::int64_t>(end - record.Offset, 0, INT32_MAX));
+    entry->InObjectStream = record.InObjectStream;
+    entry->ContainerNumber = record.ContainerNumber;
+    entry->IndexInContainer = record.IndexInContainer;
+    IndexEntry(entry.get());
+    ObjectTable.push_back(std::move(entry));
+  }
+}
+
+void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
+  FIndex.emplace(IndexKey(entry->ObjectNumber, entry->Generation), entry); // the first one stays
+  if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+}
+
+TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) const {
+  const auto it = FIndex.find(IndexKey(number, generation));
+  return it != FIndex.end() ? it->second : nullptr;
+}
+
+TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
+  if (Trailer == nullptr) Trailer = Store->NewDictionary();
+  if (As<TPDFNumeric>(Trailer->GetItem("Size", false)) == nullptr) Trailer->SetItem("Size", Store->NewNumeric(1));
+  const std::int64_t highest = ObjectTable.empty() ? 0 : FHighestNumber;
+  const auto number = static_cast<std::int32_t>(std::min<std::int64_t>(highest + 1, INT32_MAX));
+  auto entry = std::make_unique<TPDFIndObj>(this);
+  entry->ObjectNumber = number;
+  entry->ParsedFlag = true;
+  entry->Object = object;
+  object->MarkIndirect(number, 0);
+  TPDFIndObj* added = entry.get();
+  IndexEntry(added);
+  ObjectTable.push_back(std::move(entry));
+  Trailer->SetItem("Size", Store->NewNumeric(static_cast<double>(highest) + 2));
+  return added;
+}
+
+TPDFObject* TPDFDocument::LookupIndObj(TPDFIndRef*, std::int32_t number, std::int32_t generation) {
+  TPDFIndObj* entry = FindIndObj(number, generation);
+  return entry != nullptr ? entry->GetIndObject() : nullptr;
+}
+
+void TPDFDocument::NumberNewObject(void*, TPDFObject* object, std::int32_t& number, std::int32_t& generation) {
+  const TPDFIndObj* entry = AddIndObj(object);
+  number = entry->ObjectNumber;
+  generation = entry->Generation;
+}
+
+TPDFObject* TPDFDocument::LookupPageObject(TPDFIndRef* reference) {
+  if (reference == nullptr) return nullptr;
+  TPDFIndObj* entry = FindIndObj(reference->RefNumber(), reference->RefGeneration());
+  return entry != nullptr ? entry->GetIndObject() : nullptr;
+}
+
+// ---- indirect objects ----
+
+TPDFObject* TPDFIndObj::GetIndObject() {
+  if (!ParsedFlag) ParseIndObj();
+  return Object;
+}
+
+void TPDFIndObj::ParseIndObj() {
+  ParsedFlag = true;
+  TPDFStructure& store = *FDocument->Store;
+  if (FDocument->FFetchDepth >= kMaxFetchDepth) {
+    // A chain of objects each needing the next to be parsed: the innermost one is null.
+    Object = store.NewNull();
+    Object->MarkIndirect(ObjectNumber, Generation);
+    return;
+  }
+  ++FDocument->FFetchDepth;
+  struct TDepthGuard {
+    int& Depth;
+    ~TDepthGuard() { --Depth; }
+  } guard{FDocument->FFetchDepth};
+
+  const std::string text = GetIndObjText();
+  if (InObjectStream) DecryptedFlag = true;
+  std::string_view rest = text;
+  const std::int32_t number = ParseInt32Def(ReadNumberText(rest), 0);
+  const std::int32_t generation = ParseInt32Def(ReadNumberText(rest), 0);
+  TPDFObject* object = nullptr;
+  if (number == ObjectNumber && generation == Generation && ReadKeyword(rest) == "obj") {
+    try {
+      object = store.ParseText(rest);
+    } catch (...) {
+      object = nullptr;
+    }
+    if (object == nullptr) object = store.NewNull();
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    if (auto* dict = As<TPDFDictionary>(object); dict != nullptr && FindStreamData(rest, start, length)) {
+      const std::string data(Slice(rest, start - 1, length));
+      TPDFStream* stream = store.NewStream(data);
+      stream->Dictionary()->CopyEntries(dict);
+      stream->Dictionary()->SetItem("Length", store.NewNumeric(static_cast<double>(data.size())));
+      object = stream;
+    }
+  } else {
+    object = store.NewNull();
+  }
+  Object = object;
+  Object->MarkIndirect(number, generation);
+}
+
+bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length) {
+  if (text.find("stream") == std::string_view::npos || text.find("endstream") == std::string_view::npos) return false;
+  TPDFStructure scratch(FDocument->FBudget);
+  const auto* dict = As<TPDFDictionary>(scratch.ParseText(text));
+  if (dict == nullptr) return false;
+  const std::size_t keyword = text.find("stream", static_cast<std::size_t>(std::max(dict->EndPos - 1, 0)));
+  if (keyword == std::string_view::npos) return false;
+  std::size_t p = keyword + 6;
+  while (p < text.size() && (text[p] == ' ' || text[p] == 7)) ++p;
+  if (p >= text.size()) return false;
+  if (text[p] == '\r') p += (p + 1 < text.size() && text[p + 1] == '\n') ? 2 : 1;
+  else if (text[p] == '\n') p += 1;
+  else return false;
+  const TPDFObject* declared = dict->GetItem("Length", false);
+  if (const auto* reference = As<TPDFIndRef>(declared)) {
+    TPDFIndObj* entry = FDocument->FindIndObj(reference->RefNumber(), reference->RefGeneration());
+    declared = entry != nullptr ? entry->GetIndObject() : nullptr;
+  }
+  const auto* number = As<TPDFNumeric>(declared);
+  if (number == nullptr) return false;
+  start = static_cast<std::int64_t>(p) + 1;
+  length = number->GetInt();
+  return true;
+}
+
+std::string TPDFIndObj::GetIndObjText() {
+  if (InObjectStream) return ExtractFromObjectStream();
+  if (Start <= 0) return {};
+  return std::string(Slice(FDocument->FileText, Start, Length));
+}
+
+TPDFDocument::TObjectStreamData* TPDFDocument::ObjectStreamData(TPDFIndObj* container) {
+  auto* stream = As<TPDFStream>(container->GetIndObject());
+  if (stream == nullptr) return nullptr;
+  auto cached = FObjectStreams.find(container->ObjectNumber);
+  if (cached != FObjectStreams.end() && cached->second.Decrypted == container->DecryptedFlag) return &cached->second;
+  TObjectStreamData data;
+  data.Decrypted = container->DecryptedFlag;
+  const auto* first = As<TPDFNumeric>(stream->Dictionary()->GetItem("First", false));
+  const auto* n = As<TPDFNumeric>(stream->Dictionary()->GetItem("N", false));
+  data.First = first != nullptr ? first->GetInt() : 0;
+  data.N = n != nullptr ? n->GetInt() : 0;
+  if (data.First > 0 && data.N > 0) {
+    data.Data = stream->DecodeFilters();
+    const std::string headerText = "[ " + std::string(Slice(data.Data, 0, data.First)) + " ]";
+    data.Header = As<TPDFArray>(Store->ParseText(headerText));
+    data.Usable = data.Header != nullptr && data.Header->ItemCount() / 2 >= data.N;
+  }
+  return &(FObjectStreams[container->ObjectNumber] = std::move(data));
+}
+
+std::string TPDFIndObj::ExtractFromObjectStream() {
+  const std::string prefix = IntToText(ObjectNumber) + " " + IntToText(Generation) + " obj\r";
+  const std::string fallback = prefix + "null\rendobj";
+  TPDFIndObj* container = FDocument->FindIndObj(ContainerNumber, 0);
+  if (container == nullptr) return fallback;
+  const auto* stream = As<TPDFStream>(container->GetIndObject());
+  if (stream == nullptr || stream->Dictionary()->GetTypeName() != "ObjStm") return fallback;
+  if (FDocument->EncryptionState() == 1 && !FDocument->AcceptedPassword.empty()) container->DecryptIndObj();
+  const TPDFDocument::TObjectStreamData* data = FDocument->ObjectStreamData(container);
+  if (data == nullptr || !data->Usable || IndexInContainer < 0 || IndexInContainer >= data->N) return fallback;
+  const std::int64_t i = IndexInContainer;
+  const TPDFNumeric* number = NumberItem(data->Header, 2 * i);
+  const TPDFNumeric* offset = NumberItem(data->Header, 2 * i + 1);
+  if (number == nullptr || offset == nullptr || number->GetInt() != ObjectNumber) return fallback;
+  const std::int64_t off = offset->GetInt();
+  const auto size = static_cast<std::int64_t>(data->Data.size());
+  if (off < 0 || off > size || data->First > size) return fallback;
+  const TPDFNumeric* next = i < data->N - 1 ? NumberItem(data->Header, 2 * i + 3) : nullptr;
+  const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(next->GetInt(), 0, size) : size;
+  return prefix + std::string(Slice(data->Data, data->First + off, end - off));
+}
+
+} // namespace pdfreader

@@ -1,0 +1,79 @@
+#include "pdfreader/pdf_reader_api.h"
+
+#include "pdfreader/pdf_extra.h"
+
+#include <algorithm>
+
+namespace pdfreader {
+namespace {
+constexpr const char* kMakerText = "leafcast PDF reader";
+} // namespace
+
+TiSEDRovudODE::TiSEDRovudODE(const TPDFLimits& limits) : FLimits(limits) {
+  auto blank = std::make_unique<TPDFDocument>(FLimits);
+  blank->CreateBlankDocument();
+  blank->SetInfoEntry("Producer", kMakerText);
+  blank->SetInfoEntry("Creator", kMakerText);
+  blank->SetInfoEntry("CreationDate", NowToPDFText());
+  blank->SetInfoEntry("ModDate", NowToPDFText());
+  TPDFDocument* document = blank.get();
+  FDocuments.push_back(std::move(blank));
+  SelectDocument(document);
+  SelectPage(1);
+}
+
+TiSEDRovudODE::~TiSEDRovudODE() = default;
+
+std::int32_t TiSEDRovudODE::LoadFromFile(const std::filesystem::path& path) {
+  try {
+    TPDFFileInput input(path);
+    if (!input.IsOpen()) return 0;
+    return LoadFromInput(input);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
+  try {
+    TPDFStdInput input(stream);
+    return LoadFromInput(input);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
+  FLastErrorCode = 0;
+  auto document = std::make_unique<TPDFDocument>(FLimits);
+  if (!document->ReadDocument(input)) return 0;
+  TPDFDocument* loaded = document.get();
+  FDocuments.push_back(std::move(document));
+  SelectDocument(loaded);
+  return 1;
+}
+
+std::int32_t TiSEDRovudODE::PageCount() { return FSelected->PageTree->PageTreeCount(); }
+
+std::int32_t TiSEDRovudODE::SelectDocument(TPDFDocument* document) {
+  const auto it = std::find_if(FDocuments.begin(), FDocuments.end(),
+                               [document](const auto& owned) { return owned.get() == document; });
+  if (it == FDocuments.end()) return 0;
+  FSelected = document;
+  FSelectedImage = document->Images.empty() ? nullptr : document->Images.front().get();
+  FSelectedFont = document->Fonts.empty() ? nullptr : document->Fonts.front().get();
+  return 1;
+}
+
+std::int32_t TiSEDRovudODE::SelectPage(std::int32_t n) {
+  // A page whose content cannot be decoded is not selected; the error stays inside.
+  try {
+    if (FSelected->EncryptionState() == 1) FSelected->PageTree->NotifyPageObject();
+    FSelected->PageTree->SetCurrentPage(n);
+    return FSelected->PageTree->CurrentPage() == n ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+} // namespace pdfreader

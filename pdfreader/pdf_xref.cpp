@@ -1,0 +1,274 @@
+#include "pdfreader/pdf_xref.h"
+
+#include "pdfreader/pdf_extra.h"
+#include "pdfreader/pdf_structure.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace pdfreader {
+namespace {
+
+constexpr std::int64_t kTailWindow = 1024;
+constexpr std::int64_t kDigitsBeforeEOF = 5000;
+constexpr std::int64_t kSectionWindow = 1024;
+constexpr std::int64_t kHeaderWindow = 20;
+constexpr std::int64_t kEntryLength = 20;
+constexpr std::int64_t kTrailerWindow = 2048;
+constexpr std::int64_t kStreamDictWindow = 20480;
+// Nesting of /Prev and /XRefStm sections; each level is a recursive call.
+constexpr int kMaxSectionNesting = 1000;
+
+bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::int32_t NumberValue(const TPDFObject* object) {
+  return LowInt32(As<TPDFNumeric>(object)->GetInt());
+}
+
+} // namespace
+
+std::int64_t TXRStringStream::Read(char* buffer, std::int64_t n) {
+  const std::int64_t count = std::max<std::int64_t>(0, std::min(n, Size() - FPosition));
+  if (count > 0) std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(count));
+  FPosition += count;
+  return count;
+}
+
+std::int64_t TXRStringStream::Seek(std::int64_t offset, TOrigin origin) {
+  if (origin == TOrigin::Beginning) FPosition = offset;
+  else if (origin == TOrigin::Current) FPosition += offset;
+  else FPosition = Size() + offset;
+  FPosition = std::clamp<std::int64_t>(FPosition, 0, Size());
+  return FPosition;
+}
+
+TPDFXRefReader::TPDFXRefReader(TXRStringStream& stream, TPDFBudgetRef budget)
+    : FStream(stream), FBudget(std::move(budget)) {}
+
+std::string TPDFXRefReader::ReadAt(std::int64_t offset, std::int64_t n) {
+  offset = std::max<std::int64_t>(offset, 0);
+  n = std::min(n, FStream.Size() - offset);
+  if (n <= 0) return {};
+  FStream.Seek(offset, TXRStringStream::TOrigin::Beginning);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  text.resize(static_cast<std::size_t>(FStream.Read(text.data(), n)));
+  return text;
+}
+
+std::int32_t TPDFXRefReader::FindStartXRef() {
+  const std::int64_t size = FStream.Size();
+  const std::int64_t windowStart = std::max<std::int64_t>(0, size - kTailWindow);
+  const std::string window = ReadAt(windowStart, kTailWindow);
+  const std::size_t eof = window.rfind("%%EOF");
+  if (eof != std::string::npos) {
+    const std::int64_t e = windowStart + static_cast<std::int64_t>(eof);
+    const std::int64_t n = std::min(kDigitsBeforeEOF, e);
+    const std::string before = ReadAt(e - n, n);
+    if (before.empty()) return 0;
+    // Whatever digits stand last before "%%EOF" are taken; "startxref" is not looked for.
+    std::size_t end = before.size();
+    while (end > 0 && IsWhite(before[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && IsDigit(before[start - 1])) --start;
+    return ParseInt32Def(std::string_view(before).substr(start, end - start), 0);
+  }
+  const std::size_t keyword = window.find("startxref");
+  if (keyword == std::string::npos) return 0;
+  std::size_t p = keyword + 9;
+  while (p < window.size() && IsWhite(window[p])) ++p;
+  if (p >= window.size()) return 0;
+  std::size_t q = p;
+  while (q < window.size() && IsDigit(window[q])) ++q;
+  return ParseInt32Def(std::string_view(window).substr(p, q - p), 0);
+}
+
+bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
+  const std::int64_t start = std::max<std::int64_t>(0, static_cast<std::int64_t>(offset) - 10);
+  const std::string window = ReadAt(start, kSectionWindow);
+  const std::size_t txref = window.find("txref");
+  std::size_t xref = window.find("xref");
+  const std::size_t obj = window.find(" obj");
+  if (txref != std::string::npos && xref != std::string::npos && xref == txref + 1) xref = std::string::npos;
+
+  bool isStream = false;
+  std::int64_t position = 0;
+  if (xref == std::string::npos && obj != std::string::npos) {
+    isStream = true;
+    position = start + static_cast<std::int64_t>(obj) + 4;
+  } else if (xref != std::string::npos && (obj == std::string::npos || obj > xref)) {
+    position = start + static_cast<std::int64_t>(xref) + 4;
+  } else {
+    return false;
+  }
+
+  const auto known = FSections.find(position);
+  if (known != FSections.end()) {
+    // A loop fails the read; a section read before keeps its result and is not read again.
+    if (known->second != TSectionState::Succeeded) return false;
+    if (OnXRefSection) OnXRefSection(offset);
+    return true;
+  }
+  if (FNesting >= kMaxSectionNesting) return false;
+  FSections[position] = TSectionState::Reading;
+  ++FNesting;
+  bool result = false;
+  try {
+    result = isStream ? ReadXRefStream(position) : ReadXRefTable(position);
+  } catch (...) {
+    --FNesting;
+    FSections[position] = TSectionState::Failed;
+    throw;
+  }
+  --FNesting;
+  FSections[position] = result ? TSectionState::Succeeded : TSectionState::Failed;
+  if (result && OnXRefSection) OnXRefSection(offset);
+  return result;
+}
+
+bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& first, std::int64_t& count) {
+  const std::string text = ReadAt(position, kHeaderWindow);
+  if (text.find("trailer") != std::string::npos) return false;
+  std::size_t p = 0;
+  auto runOut = [&text, &p] {
+    if (p >= text.size()) throw EPDFError("cross-reference subsection header is cut off");
+  };
+  runOut();
+  while (!IsDigit(text[p])) {
+    ++p;
+    runOut();
+  }
+  std::size_t q = p;
+  while (q < text.size() && IsDigit(text[q])) ++q;
+  first = ParseInt32Def(std::string_view(text).substr(p, q - p), -1);
+  p = q + 1;
+  runOut();
+  while (!IsDigit(text[p])) {
+    ++p;
+    runOut();
+  }
+  q = p;
+  while (q < text.size() && IsDigit(text[q])) ++q;
+  count = ParseInt32Def(std::string_view(text).substr(p, q - p), 0);
+  p = q + 1;
+  runOut();
+  while (!IsDigit(text[p])) {
+    ++p;
+    runOut();
+  }
+  position += static_cast<std::int64_t>(p);
+  return first >= 0 && count > 0;
+}
+
+bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
+  std::int64_t first = 0;
+  std::int64_t count = 0;
+  while (ReadSubsectionHeader(position, first, count)) {
+    // Entries are reported only for lines that are really there: a huge count reads no more
+    // than the file holds.
+    const std::string lines = ReadAt(position, std::min<std::int64_t>(count, FStream.Size()) * kEntryLength);
+    const std::string text = lines + "trailer";
+    std::size_t p = 0;
+    for (std::int64_t number = first; number < first + count && number <= INT32_MAX; ++number) {
+      if (p + 18 > lines.size()) break;
+      const std::string_view entry = std::string_view(text).substr(p, 18);
+      const std::int32_t offset = ParseInt32Def(entry.substr(0, 10), 0);
+      const std::int32_t generation = ParseInt32Def(entry.substr(11, 5), 0);
+      const char type = entry[17];
+      if (OnXRefEntry) OnXRefEntry(static_cast<std::int32_t>(number), offset, generation, type);
+      p += 18;
+      while (p < text.size() && (text[p] == ' ' || text[p] == '\n' || text[p] == '\r')) ++p;
+    }
+    position += static_cast<std::int64_t>(std::min(p, lines.size()));
+  }
+
+  std::string rest = ReadAt(position, kTrailerWindow);
+  const std::size_t keyword = rest.find("trailer");
+  if (keyword == std::string::npos) return false;
+  rest.erase(0, keyword + 7);
+  if (rest.find("<<") == std::string::npos || rest.find(">>") == std::string::npos) return false;
+  TPDFStructure store(FBudget);
+  const auto* trailer = As<TPDFDictionary>(store.ParseText(rest));
+  if (trailer == nullptr) return false;
+  if (OnTrailer) OnTrailer(trailer->ToText());
+  if (const TPDFObject* xrefStm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false)))
+    ReadXRefSection(NumberValue(xrefStm));
+  if (const TPDFObject* prev = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
+    return ReadXRefSection(NumberValue(prev));
+  return true;
+}
+
+bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
+  std::string text = ReadAt(position, kStreamDictWindow);
+  TPDFStructure store(FBudget);
+  auto* dict = As<TPDFDictionary>(store.ParseText(text));
+  if (dict == nullptr || dict->GetTypeName() != "XRef" || As<TPDFNumeric>(dict->GetItem("Size", false)) == nullptr)
+    return false;
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+  if (const auto* index = As<TPDFArray>(dict->GetItem("Index", false))) {
+    auto value = [index](int i) -> std::int64_t {
+      const auto* number = As<TPDFNumeric>(index->ItemAt(i));
+      return number != nullptr ? LowInt32(number->GetInt()) : 0;
+    };
+    for (int i = 0; i + 1 < index->ItemCount(); i += 2) pairs.emplace_back(value(i), value(i + 1));
+  } else {
+    pairs.emplace_back(0, NumberValue(dict->GetItem("Size", false)));
+  }
+  const auto* prevNumber = As<TPDFNumeric>(dict->GetItem("Prev", false));
+  const std::int32_t prev = prevNumber != nullptr ? NumberValue(prevNumber) : 0;
+
+  const auto* widths = As<TPDFArray>(dict->GetItem("W", false));
+  if (widths != nullptr && widths->ItemCount() >= 3) {
+    std::int64_t w[3];
+    for (int i = 0; i < 3; ++i) {
+      const auto* number = As<TPDFNumeric>(widths->ItemAt(i));
+      w[i] = number != nullptr ? LowInt32(number->GetInt()) : 0;
+    }
+    // The data follows the first "stream" of the window. Blanking out every ">>" before it, to
+    // pass over the brackets of nested dictionaries, never moves that keyword, so it is found
+    // directly.
+    const std::size_t keyword = text.find("stream");
+    const auto* length = As<TPDFNumeric>(dict->GetItem("Length", false));
+    std::string data;
+    if (keyword != std::string::npos && length != nullptr) {
+      std::size_t dataStart = keyword + 6;
+      if (dataStart < text.size() && text[dataStart] == '\n') dataStart += 1;
+      else if (dataStart < text.size() && text[dataStart] == '\r') dataStart += 2;
+      data = ReadAt(position + static_cast<std::int64_t>(dataStart), length->GetInt());
+    }
+    if (!data.empty()) {
+      TPDFStream* stream = store.NewStream(data);
+      stream->SetDictionary(dict);
+      const std::string decoded = stream->DecodeFilters();
+      std::size_t read = 0;
+      auto readField = [&decoded, &read](std::int64_t width) -> std::int32_t {
+        std::uint32_t value = 0;
+        for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
+        return static_cast<std::int32_t>(value);
+      };
+      const std::int64_t entrySize = std::max<std::int64_t>(w[0], 0) + std::max<std::int64_t>(w[1], 0) +
+                                     std::max<std::int64_t>(w[2], 0);
+      // Entries only for data that is there: a huge /Size or /Index count reads no further.
+      for (const auto& [firstNumber, count] : pairs) {
+        for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
+          if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
+          const std::int32_t type = w[0] == 0 ? 1 : readField(w[0]);
+          const std::int32_t field2 = readField(w[1]);
+          const std::int32_t field3 = readField(w[2]);
+          const char kind = type == 0 ? 'f' : type == 1 ? 'n' : type == 2 ? 'c' : ' ';
+          if (OnXRefEntry) {
+            if (kind == ' ') OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
+            else OnXRefEntry(static_cast<std::int32_t>(number), field2, field3, kind);
+          }
+        }
+      }
+    }
+  }
+  if (OnTrailer) OnTrailer(dict->ToText());
+  if (prev > 0) return ReadXRefSection(prev);
+  return true;
+}
+
+} // namespace pdfreader

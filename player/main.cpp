@@ -1,0 +1,31 @@
+// The player `preview`: plays the book appended to its own program file.
+#include "common/paths.h"
+#include "player/cd_settings.h"
+#include "player/player_probe.h"
+#include "player/preview_form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+  // The settings are there before the window and are saved after it has gone.
+  player::TcdSettingsUnit settings;
+  if (!settings.LoadError().empty())
+    std::cerr << "preview: a stored setting was not loaded: " << settings.LoadError() << '\n';
+
+  QApplication app(argc, argv);
+  int result = 0;
+  {
+    player::TfrmPreview form(common::GetAppExeName());
+    QApplication::setWindowIcon(form.windowIcon());
+    form.show();
+    const bool probing = player::StartProbeWhenAsked(form);
+    if (!form.StartError().isEmpty() && !probing)
+      QMessageBox::warning(&form, form.windowTitle(), form.StartError());
+    result = QApplication::exec();
+  }
+  return result;
+}

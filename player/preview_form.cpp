@@ -1,0 +1,222 @@
+#include "player/preview_form.h"
+
+#include "common/folder_tree.h"
+#include "common/paths.h"
+#include "player/appended_file.h"
+#include "player/exe_config.h"
+#include "player/main_icon.h"
+#include "player/temp_file.h"
+#include "player/unzip_package.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <iostream>
+
+namespace player {
+
+namespace {
+
+constexpr int kDesignWidth = 608;
+constexpr int kDesignHeight = 468;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TfrmPreview::TfrmPreview(std::string exeName, QWidget* parent)
+    : QWidget(parent), fls1(new TShockwaveFlash(this)), FExeName(std::move(exeName))
+{
+  setObjectName("frmPreview");
+  fls1->setObjectName("fls1");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(fls1);
+  connect(fls1, &TShockwaveFlash::FSCommand, this, &TfrmPreview::fls1FSCommand);
+  resize(kDesignWidth, kDesignHeight);
+  setWindowIcon(LoadMainIcon(FExeName));
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+TfrmPreview::~TfrmPreview()
+{
+  qApp->removeEventFilter(this);
+  FormClose();  // the unpacked book never outlives its window, closed or not
+}
+
+void TfrmPreview::AddStartError(const std::string& text)
+{
+  if (!FStartError.isEmpty()) FStartError += '\n';
+  FStartError += Q(text);
+}
+
+void TfrmPreview::FormCreate()
+{
+  const TExeConfig defaults;
+  FExeCaption = defaults.ExeCaption;
+  FWindowOpenMode = defaults.WindowOpenMode;
+  FWindowOpenWidth = defaults.WindowOpenWidth;
+  FWindowOpenHeight = defaults.WindowOpenHeight;
+
+  try {
+    FDataDir = common::GetCommonAppDataFolder() + "/Corvale/Tessaly";
+  } catch (const std::exception& e) {
+    AddStartError(std::string("The book cannot be unpacked. ") + e.what());
+    ApplyWindowSettings();
+    return;
+  }
+  QDir().mkpath(Q(FDataDir));
+
+  // A book played before (or by another player of this user) leaves nothing behind that
+  // could be mistaken for this book's files.
+  FPreviewDir = FDataDir + "/Preview";
+  if (QFileInfo::exists(Q(FPreviewDir))) {
+    common::DeleteFolderTree(FPreviewDir);
+    QDir().mkpath(Q(FPreviewDir));
+  }
+
+  LoadPackage();
+  const std::string configPath = FPreviewDir + "/ExeConfig.xml";
+  if (QFileInfo::exists(Q(configPath))) ReadExeConfig(configPath);
+  ApplyWindowSettings();
+}
+
+void TfrmPreview::LoadPackage()
+{
+  // The archive is copied into the user's own data folder under a fresh name, never beside
+  // the program, whose folder may not be ours to write and whose names others can guess.
+  // The copy goes when `archive` does, whatever happens below.
+  const TempFile archive(FDataDir, common::FileNameNoExt(FExeName), ".KVR");
+  if (!archive.IsOpen()) {
+    AddStartError("The book cannot be unpacked. " + archive.Error());
+    return;
+  }
+  if (ExtractAppendedFile(FExeName, archive.Fd())) {
+    if (!UnzipPackage(archive.Path())) return;
+    fls1->SetMovie(Q(common::AddBackslash(FPreviewDir) + kMovieFileName));
+    fls1->Play();
+  }
+}
+
+bool TfrmPreview::UnzipPackage(const std::string& archive)
+{
+  const TUnzipResult result = player::UnzipPackage(archive, FPreviewDir);
+  if (!result.Error.empty()) {
+    AddStartError("The book in this program is damaged and cannot be played. " + result.Error);
+    return false;
+  }
+  // Single entries that could not be unpacked only show as gaps in the book.
+  for (const std::string& skipped : result.Skipped) std::cerr << "preview: left out " << skipped << '\n';
+  return true;
+}
+
+void TfrmPreview::ReadExeConfig(const std::string& path)
+{
+  TExeConfig config{FExeCaption, FWindowOpenMode, FWindowOpenWidth, FWindowOpenHeight};
+  const std::string error = player::ReadExeConfig(path, config);
+  if (!error.empty()) {
+    AddStartError("The window settings of this book cannot be read, so it opens in a window of its own size. " + error);
+    return;
+  }
+  FExeCaption = config.ExeCaption;
+  FWindowOpenMode = config.WindowOpenMode;
+  FWindowOpenWidth = config.WindowOpenWidth;
+  FWindowOpenHeight = config.WindowOpenHeight;
+}
+
+void TfrmPreview::CenterOnScreen()
+{
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = geometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+void TfrmPreview::ApplyWindowSettings()
+{
+  // The caption doubles as the application's name, so the desktop shows the book's title
+  // wherever it names the program.
+  QGuiApplication::setApplicationDisplayName(Q(FExeCaption));
+  setWindowTitle(QGuiApplication::applicationDisplayName());
+  switch (FWindowOpenMode) {
+    case 0:
+      setWindowState(Qt::WindowMaximized);
+      break;
+    case 1:
+      resize(FWindowOpenWidth, FWindowOpenHeight);
+      CenterOnScreen();
+      break;
+    default:
+      EnterFullScreen();
+      break;
+  }
+}
+
+void TfrmPreview::EnterFullScreen()
+{
+  if (windowState() & Qt::WindowMaximized) setWindowState(windowState() & ~Qt::WindowMaximized);
+  // A full-screen window has no caption and no frame; the desktop takes them away.
+  setWindowState(Qt::WindowFullScreen);
+}
+
+void TfrmPreview::LeaveFullScreen()
+{
+  // The window comes back with its frame, maximized rather than at its earlier size.
+  setWindowState(Qt::WindowNoState);
+  setWindowState(Qt::WindowMaximized);
+}
+
+void TfrmPreview::fls1FSCommand(const QString& command, const QString& args)
+{
+  if (command != QLatin1String("fullscreen")) return;
+  if (args == QLatin1String("true")) EnterFullScreen();
+  else if (args == QLatin1String("false")) LeaveFullScreen();
+}
+
+void TfrmPreview::FormKeyPress(const QKeyEvent& key)
+{
+  if (key.key() == Qt::Key_Escape) LeaveFullScreen();
+}
+
+bool TfrmPreview::eventFilter(QObject* watched, QEvent* event)
+{
+  // A key press reaches the window first and is then handed to the focused widget; taken
+  // here it is seen once, and the viewer still gets it.
+  if (event->type() == QEvent::KeyPress && windowHandle() != nullptr && watched == static_cast<QObject*>(windowHandle()))
+    FormKeyPress(static_cast<const QKeyEvent&>(*event));
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPreview::FormResize()
+{
+  // Keys go to the viewer, whatever had the focus before.
+  fls1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPreview::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TfrmPreview::FormClose()
+{
+  if (!FPreviewDir.empty() && QFileInfo::exists(Q(FPreviewDir))) common::DeleteFolderTree(FPreviewDir);
+}
+
+void TfrmPreview::closeEvent(QCloseEvent* event)
+{
+  FormClose();
+  event->accept();
+}
+
+}  // namespace player

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "player/movie_placeholder.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class QKeyEvent;
+
+namespace player {
+
+// The viewer's control. Until that control is part of the build, a stand-in with the
+// same calls takes its place.
+using TShockwaveFlash = MoviePlaceholder;
+
+// The viewer file at the root of every book archive.
+inline constexpr char kMovieFileName[] = "Presenter.js";
+
+// The player's only window. It unpacks the book appended to the program file into the
+// user's own unpack folder, plays it in the viewer filling the whole window, opens as the
+// book's "ExeConfig.xml" asks and removes the unpacked files when it closes.
+class TfrmPreview : public QWidget {
+  Q_OBJECT
+ public:
+  // `exeName` is the program file that carries the book: the running program itself,
+  // except in tests. Starts the way FormCreate says.
+  explicit TfrmPreview(std::string exeName, QWidget* parent = nullptr);
+  ~TfrmPreview() override;
+
+  TShockwaveFlash* const fls1;
+
+  void LoadPackage();
+  // False when the archive cannot be read at all.
+  bool UnzipPackage(const std::string& archive);
+  void ReadExeConfig(const std::string& path);
+  void ApplyWindowSettings();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void fls1FSCommand(const QString& command, const QString& args);
+  void FormKeyPress(const QKeyEvent& key);
+
+  const std::string& ExeCaption() const { return FExeCaption; }
+  int WindowOpenMode() const { return FWindowOpenMode; }
+  int WindowOpenWidth() const { return FWindowOpenWidth; }
+  int WindowOpenHeight() const { return FWindowOpenHeight; }
+  const std::string& DataDir() const { return FDataDir; }
+  const std::string& PreviewDir() const { return FPreviewDir; }
+  // What the user should be told about the start (the book could not be unpacked, its
+  // window settings could not be read); empty when all went well.
+  const QString& StartError() const { return FStartError; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Sees every key press of this window before the viewer does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormResize();
+  void FormClose();
+  void CenterOnScreen();
+  void AddStartError(const std::string& text);
+
+  std::string FExeName;
+  std::string FExeCaption;
+  int FWindowOpenMode = 0;
+  int FWindowOpenWidth = 0;
+  int FWindowOpenHeight = 0;
+  std::string FDataDir;
+  std::string FPreviewDir;
+  QString FStartError;
+};
+
+}  // namespace player

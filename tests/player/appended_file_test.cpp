@@ -1,0 +1,74 @@
+#include "player/appended_file.h"
+
+#include "book_files.h"
+#include "player/temp_file.h"
+#include "tests/support/scoped_temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace player_test;
+
+TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer)
+{
+  ScopedTempDir dir;
+  // Larger than one piece of the copy, so the pieces have to join up.
+  std::string big;
+  for (unsigned i = 0; i < 300000; ++i) big += static_cast<char>(i * 31u % 251u);
+  const std::string zip = MakeZip(dir / "book.zip", {{"Presenter.js", big, ZipEntry::Kind::File, 0, false, true}});
+  ASSERT_GT(zip.size(), 200000u);
+  WriteFile(dir / "book.exe", AppendArchive(FakeProgram(), zip));
+
+  player::TempFile copy(dir.Path(), "book", ".KVR");
+  ASSERT_TRUE(copy.IsOpen()) << copy.Error();
+  ASSERT_TRUE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd()));
+  EXPECT_EQ(ReadFile(copy.Path()), zip);
+}
+
+TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppended)
+{
+  ScopedTempDir dir;
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"the bare program", FakeProgram()},
+      {"bytes that are no archive", AppendArchive(FakeProgram(), "not a zip archive")},
+      {"trailer of zero", FakeProgram() + std::string(4, '\0')},
+      {"trailer larger than the file", FakeProgram() + std::string("\xff\xff\xff\x7f", 4)},
+      {"shorter than a trailer", "PK"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    WriteFile(dir / "book.exe", bytes);
+    player::TempFile copy(dir.Path(), "book", ".KVR");
+    EXPECT_FALSE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd()));
+  }
+  player::TempFile copy(dir.Path(), "book", ".KVR");
+  EXPECT_FALSE(player::ExtractAppendedFile(dir / "missing.exe", copy.Fd()));
+}
+
+TEST(TempFile, IsPrivateUnguessableAndGoesAway)
+{
+  ScopedTempDir dir;
+  std::string first;
+  {
+    player::TempFile a(dir.Path(), "book", ".KVR");
+    player::TempFile b(dir.Path(), "book", ".KVR");
+    ASSERT_TRUE(a.IsOpen());
+    ASSERT_TRUE(b.IsOpen());
+    EXPECT_NE(a.Path(), b.Path());
+    EXPECT_EQ(a.Path().substr(a.Path().size() - 4), ".KVR");
+    struct stat info {};
+    ASSERT_EQ(::stat(a.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    first = a.Path();
+  }
+  EXPECT_EQ(TreeBelow(dir.Path()), std::vector<std::string>{});
+
+  player::TempFile nowhere(dir / "missing-folder", "book", ".KVR");
+  EXPECT_FALSE(nowhere.IsOpen());
+  EXPECT_NE(nowhere.Error().find("missing-folder"), std::string::npos);
+}
+
+}  // namespace

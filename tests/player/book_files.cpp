@@ -1,0 +1,119 @@
+#include "book_files.h"
+
+#include "platform/resources/appended_package.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace player_test {
+
+namespace {
+
+void Check(bool ok, zip_t* zip, const std::string& what)
+{
+  if (!ok) throw std::runtime_error(what + ": " + zip_strerror(zip));
+}
+
+void AddEntry(zip_t* zip, const ZipEntry& entry)
+{
+  if (entry.EntryKind == ZipEntry::Kind::Folder) {
+    Check(zip_dir_add(zip, entry.Name.c_str(), ZIP_FL_ENC_UTF_8) >= 0, zip, entry.Name);
+    return;
+  }
+  zip_source_t* source = zip_source_buffer(zip, entry.Data.data(), entry.Data.size(), 0);
+  Check(source != nullptr, zip, entry.Name);
+  const zip_int64_t index = zip_file_add(zip, entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) zip_source_free(source);
+  Check(index >= 0, zip, entry.Name);
+  const auto i = static_cast<zip_uint64_t>(index);
+  if (entry.EntryKind == ZipEntry::Kind::Link)
+    Check(zip_file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16) == 0, zip, entry.Name);
+  else if (entry.Mode != 0)
+    Check(zip_file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, (S_IFREG | entry.Mode) << 16) == 0, zip,
+          entry.Name);
+  if (entry.Stored) Check(zip_set_file_compression(zip, i, ZIP_CM_STORE, 0) == 0, zip, entry.Name);
+  if (entry.Encrypted)
+    Check(zip_file_set_encryption(zip, i, ZIP_EM_TRAD_PKWARE, "secret") == 0, zip, entry.Name);
+}
+
+}  // namespace
+
+std::string MakeZip(const std::string& path, const std::vector<ZipEntry>& entries)
+{
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!zip) throw std::runtime_error("cannot create " + path);
+  try {
+    for (const ZipEntry& entry : entries) AddEntry(zip, entry);
+  } catch (...) {
+    zip_discard(zip);
+    throw;
+  }
+  Check(zip_close(zip) == 0, zip, path);
+  return ReadFile(path);
+}
+
+std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
+                         const std::string& height)
+{
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><ExeConfig><ExeCaption><![CDATA[" + caption +
+         "]]></ExeCaption><WindowOpenMode>" + mode + "</WindowOpenMode><WindowOpenWidth>" + width +
+         "</WindowOpenWidth><WindowOpenHeight>" + height + "</WindowOpenHeight></ExeConfig>";
+}
+
+std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string& mode, const std::string& width,
+                                  const std::string& height)
+{
+  return {
+      {"files/normalpic/1.jpg", "not really a picture"},
+      {"files/userconfig/UserConfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><Config/>"},
+      {"Presenter.js", "// the viewer"},
+      {"My Flash.html", "<html></html>"},
+      {"ExeConfig.xml", ExeConfigXml(caption, mode, width, height)},
+  };
+}
+
+std::string AppendArchive(const std::string& program, const std::string& archive)
+{
+  const auto trailer = EncodeTrailer(archive.size());
+  return program + archive + std::string(trailer.begin(), trailer.end());
+}
+
+std::string FakeProgram()
+{
+  std::string program = "\x7f" "ELF";
+  for (int i = 0; i < 300; ++i) program += static_cast<char>('a' + i % 26);
+  return program;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> TreeBelow(const std::string& folder)
+{
+  std::vector<std::string> result;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    result.push_back(std::filesystem::relative(it->path(), folder).string());
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+}  // namespace player_test

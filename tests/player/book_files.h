@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small archives and EXE books for the player's tests.
+namespace player_test {
+
+struct ZipEntry {
+  enum class Kind { File, Folder, Link };
+  std::string Name;
+  std::string Data;  // a link's target for Kind::Link
+  Kind EntryKind = Kind::File;
+  std::uint32_t Mode = 0;  // permission bits stored with a file; 0 leaves the library's
+  bool Encrypted = false;
+  bool Stored = false;  // no compression, so a test can damage the data in place
+};
+
+// Writes the ZIP archive to `path` and returns its bytes.
+std::string MakeZip(const std::string& path, const std::vector<ZipEntry>& entries);
+
+// The entries of a typical book: the viewer, its configuration and a page picture, and
+// "ExeConfig.xml" with the given values (written like the editor writes them).
+std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string& mode, const std::string& width,
+                                  const std::string& height);
+std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
+                         const std::string& height);
+
+// A program file carrying `archive`: `program`, then the archive, then its trailer.
+std::string AppendArchive(const std::string& program, const std::string& archive);
+
+// Some bytes standing in for the player program itself.
+std::string FakeProgram();
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// Every file, folder and link below `folder`, as paths relative to it, sorted.
+std::vector<std::string> TreeBelow(const std::string& folder);
+
+}  // namespace player_test

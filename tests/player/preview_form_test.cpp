@@ -1,0 +1,247 @@
+#include "player/preview_form.h"
+
+#include "book_files.h"
+#include "common/paths.h"
+#include "player/main_icon.h"
+#include "tests/support/scoped_temp_dir.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace player_test;
+using player::TfrmPreview;
+using Names = std::vector<std::string>;
+
+enum class State { Normal, Maximized, FullScreen };
+
+State StateOf(const QWidget& w)
+{
+  if (w.windowState() & Qt::WindowFullScreen) return State::FullScreen;
+  if (w.windowState() & Qt::WindowMaximized) return State::Maximized;
+  return State::Normal;
+}
+
+const char* NameOf(State s)
+{
+  return s == State::FullScreen ? "full screen" : s == State::Maximized ? "maximized" : "normal";
+}
+
+// Every test has its own data folder, so the unpack folder is its own too.
+class PreviewFormTest : public ::testing::Test {
+ protected:
+  ScopedTempDir FHome;
+  ScopedEnv FData{"XDG_DATA_HOME", (FHome.Path() + "/data").c_str()};
+
+  std::string DataDir() const { return FHome / "data/Corvale/Tessaly"; }
+  std::string PreviewDir() const { return DataDir() + "/Preview"; }
+
+  std::string Exe(const std::string& bytes, const std::string& name = "book.exe")
+  {
+    WriteFile(FHome / name, bytes);
+    return FHome / name;
+  }
+  std::string Book(const std::vector<ZipEntry>& entries, const std::string& name = "book.exe")
+  {
+    const std::string zip = MakeZip(FHome / "made.zip", entries);
+    std::filesystem::remove(FHome / "made.zip");
+    return Exe(AppendArchive(FakeProgram(), zip), name);
+  }
+  // Scratch copies of the archive must never stay behind, wherever they were made.
+  void ExpectNoScratchFiles() const
+  {
+    for (const std::string& name : TreeBelow(FHome.Path()))
+      EXPECT_NE(common::ExtractFileExt(name), ".KVR") << name;
+  }
+};
+
+TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults)
+{
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"the bare program", FakeProgram()},
+      {"trailer of zero", FakeProgram() + std::string(4, '\0')},
+      {"trailer too small", FakeProgram() + std::string("\x03\0\0\0", 4)},
+      {"trailer larger than the file", FakeProgram() + std::string("\x00\x10\x00\x00", 4)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    TfrmPreview form(Exe(bytes));
+    EXPECT_EQ(form.StartError(), "");
+    EXPECT_EQ(form.windowTitle(), "demo");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "demo");
+    EXPECT_EQ(form.size(), QSize(800, 600));
+    EXPECT_EQ(StateOf(form), State::Normal);
+    EXPECT_EQ(form.fls1->Movie(), "");
+    EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+    ExpectNoScratchFiles();
+  }
+}
+
+TEST_F(PreviewFormTest, TheBookIsUnpackedAndItsViewerLoaded)
+{
+  TfrmPreview form(Book(BookEntries("Atlas of Rivers", "1", "1024", "768")));
+  EXPECT_EQ(form.StartError(), "");
+  EXPECT_EQ(form.fls1->Movie().toStdString(), PreviewDir() + "/Presenter.js");
+  EXPECT_EQ(ReadFile(PreviewDir() + "/Presenter.js"), "// the viewer");
+  EXPECT_TRUE(std::filesystem::exists(PreviewDir() + "/files/userconfig/UserConfig.xml"));
+  EXPECT_EQ(form.windowTitle(), "Atlas of Rivers");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Atlas of Rivers");
+  ExpectNoScratchFiles();
+}
+
+struct ModeCase {
+  std::string mode, width, height;
+  State state;
+  QSize size;  // checked for a normal window only
+};
+
+TEST_F(PreviewFormTest, OpensInTheWindowModeOfTheBook)
+{
+  const std::vector<ModeCase> cases = {
+      {"0", "", "", State::Maximized, {}},
+      {"1", "1024", "768", State::Normal, {1024, 768}},
+      {"1", "", "", State::Normal, {800, 600}},
+      {"1", "wide", "tall", State::Normal, {800, 600}},
+      {"", "640", "480", State::Normal, {640, 480}},
+      {"2", "", "", State::FullScreen, {}},
+      {"5", "1024", "768", State::FullScreen, {}},
+      {"-3", "", "", State::FullScreen, {}},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE("mode \"" + c.mode + "\" " + c.width + " x " + c.height);
+    TfrmPreview form(Book(BookEntries("Atlas", c.mode, c.width, c.height)));
+    EXPECT_EQ(form.StartError(), "");
+    EXPECT_EQ(NameOf(StateOf(form)), NameOf(c.state));
+    if (c.state == State::Normal) {
+      EXPECT_EQ(form.size(), c.size);
+    }
+  }
+}
+
+struct CommandCase {
+  const char* command;
+  const char* args;
+  State after;
+};
+
+TEST_F(PreviewFormTest, OnlyTheExactFullScreenCommandsSwitch)
+{
+  const std::vector<CommandCase> cases = {
+      {"fullscreen", "true", State::FullScreen},
+      {"fullscreen", "false", State::Maximized},
+      {"FullScreen", "true", State::Normal},
+      {"FULLSCREEN", "true", State::Normal},
+      {"fullscreen", "TRUE", State::Normal},
+      {"fullscreen", "True", State::Normal},
+      {"fullscreen", "", State::Normal},
+      {"fullscreen", "1", State::Normal},
+      {"allowscale", "true", State::Normal},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.args);
+    TfrmPreview form(Exe(FakeProgram()));
+    emit form.fls1->FSCommand(c.command, c.args);
+    EXPECT_EQ(NameOf(StateOf(form)), NameOf(c.after));
+  }
+}
+
+TEST_F(PreviewFormTest, FullScreenAndBackComesBackMaximized)
+{
+  TfrmPreview form(Book(BookEntries("Atlas", "1", "700", "500")));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  emit form.fls1->FSCommand("fullscreen", "true");
+  EXPECT_EQ(NameOf(StateOf(form)), NameOf(State::FullScreen));
+  EXPECT_TRUE(form.isVisible());
+  emit form.fls1->FSCommand("fullscreen", "false");
+  EXPECT_EQ(NameOf(StateOf(form)), NameOf(State::Maximized));
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(PreviewFormTest, EscapeLeavesFullScreenAndMaximizesANormalWindow)
+{
+  const std::vector<std::pair<std::string, State>> cases = {
+      {"1", State::Normal}, {"2", State::FullScreen}, {"0", State::Maximized}};
+  for (const auto& [mode, before] : cases) {
+    SCOPED_TRACE("mode " + mode);
+    TfrmPreview form(Book(BookEntries("Atlas", mode, "700", "500")));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(NameOf(StateOf(form)), NameOf(before));
+    QTest::keyClick(form.windowHandle(), Qt::Key_A);
+    EXPECT_EQ(NameOf(StateOf(form)), NameOf(before));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(NameOf(StateOf(form)), NameOf(State::Maximized));
+  }
+}
+
+TEST_F(PreviewFormTest, ClosingRemovesTheUnpackedBook)
+{
+  TfrmPreview form(Book(BookEntries("Atlas", "1", "", "")));
+  form.show();
+  ASSERT_TRUE(std::filesystem::exists(PreviewDir() + "/Presenter.js"));
+  form.close();
+  EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+  EXPECT_TRUE(std::filesystem::exists(DataDir()));
+  ExpectNoScratchFiles();
+}
+
+// Two books share the one unpack folder: the second start clears out the first, so none
+// of its files, its window settings among them, can pass for the second book's.
+TEST_F(PreviewFormTest, ASecondStartEmptiesTheFolderOfTheFirst)
+{
+  std::vector<ZipEntry> first = BookEntries("First", "0", "", "");
+  first.push_back({"files/attachment/only-in-first.pdf", "x"});
+  TfrmPreview one(Book(first, "first.exe"));
+  ASSERT_TRUE(std::filesystem::exists(PreviewDir() + "/files/attachment/only-in-first.pdf"));
+
+  TfrmPreview two(Book({{"Presenter.js", "// second"}}, "second.exe"));
+  EXPECT_EQ(TreeBelow(PreviewDir()), Names{"Presenter.js"});
+  EXPECT_EQ(ReadFile(PreviewDir() + "/Presenter.js"), "// second");
+  EXPECT_EQ(two.windowTitle(), "demo");
+  EXPECT_EQ(NameOf(StateOf(two)), NameOf(State::Normal));
+  EXPECT_EQ(two.size(), QSize(800, 600));
+}
+
+TEST_F(PreviewFormTest, ADamagedBookIsReportedAndTheWindowStillOpens)
+{
+  TfrmPreview form(Exe(AppendArchive(FakeProgram(), "PK\x03\x04 and then nothing like an archive")));
+  EXPECT_NE(form.StartError(), "");
+  EXPECT_EQ(form.fls1->Movie(), "");
+  EXPECT_EQ(form.windowTitle(), "demo");
+  EXPECT_EQ(form.size(), QSize(800, 600));
+  ExpectNoScratchFiles();
+}
+
+TEST_F(PreviewFormTest, UnreadableWindowSettingsAreReportedAndTheBookStillPlays)
+{
+  TfrmPreview form(Book({{"Presenter.js", "// viewer"}, {"ExeConfig.xml", "<ExeConfig><ExeCaption>cut"}}));
+  EXPECT_NE(form.StartError().indexOf("ExeConfig.xml"), -1) << form.StartError().toStdString();
+  EXPECT_EQ(form.fls1->Movie().toStdString(), PreviewDir() + "/Presenter.js");
+  EXPECT_EQ(form.windowTitle(), "demo");
+  EXPECT_EQ(form.size(), QSize(800, 600));
+}
+
+// The test program carries the default icon in its resource table, as the player does.
+TEST_F(PreviewFormTest, TheWindowShowsTheIconOfItsProgramFile)
+{
+  const std::string self = common::GetAppExeName();
+  const QIcon icon = player::LoadMainIcon(self);
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+  EXPECT_TRUE(player::LoadMainIcon(Exe(FakeProgram())).isNull());
+  EXPECT_TRUE(player::LoadMainIcon(FHome / "missing.exe").isNull());
+
+  const std::string zip = MakeZip(FHome / "made.zip", BookEntries("Atlas", "1", "", ""));
+  TfrmPreview form(Exe(AppendArchive(ReadFile(self), zip)));
+  EXPECT_EQ(form.StartError(), "");
+  EXPECT_EQ(form.windowIcon().availableSizes(), icon.availableSizes());
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "player/unzip_package.h"
+
+#include "book_files.h"
+#include "tests/support/scoped_temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace player_test;
+using Kind = ZipEntry::Kind;
+using Names = std::vector<std::string>;
+
+// The archive is unpacked into <dir>/out/Preview; <dir>/out is where an escaping entry
+// would land, so the whole of <dir> must hold nothing but the archive and what lies in
+// the unpack folder.
+class UnzipPackageTest : public ::testing::Test {
+ protected:
+  ScopedTempDir FDir;
+  std::string Archive() const { return FDir / "book.zip"; }
+  std::string Destination() const { return FDir / "out/Preview"; }
+
+  player::TUnzipResult Unpack(const std::vector<ZipEntry>& entries)
+  {
+    MakeZip(Archive(), entries);
+    return player::UnzipPackage(Archive(), Destination());
+  }
+  Names Outside() const
+  {
+    Names names;
+    for (const std::string& name : TreeBelow(FDir.Path()))
+      if (name != "book.zip" && name != "out" && name.rfind("out/Preview", 0) != 0) names.push_back(name);
+    return names;
+  }
+};
+
+TEST_F(UnzipPackageTest, UnpacksABookWithItsFolders)
+{
+  const player::TUnzipResult result = Unpack(BookEntries("Atlas", "1", "800", "600"));
+  EXPECT_EQ(result.Error, "");
+  EXPECT_EQ(result.Skipped, Names{});
+  EXPECT_EQ(result.FilesWritten, 5);
+  EXPECT_EQ(ReadFile(Destination() + "/Presenter.js"), "// the viewer");
+  EXPECT_EQ(ReadFile(Destination() + "/files/normalpic/1.jpg"), "not really a picture");
+  EXPECT_TRUE(std::filesystem::is_regular_file(Destination() + "/ExeConfig.xml"));
+}
+
+struct HostileCase {
+  const char* what;
+  std::vector<ZipEntry> entries;
+  Names skipped;  // entry names reported as left out
+};
+
+TEST_F(UnzipPackageTest, HostileEntriesNeverLeaveTheFolder)
+{
+  const std::string outside = FDir / "out/evil.txt";
+  const std::vector<HostileCase> cases = {
+      {"dot-dot", {{"../evil.txt", "x"}}, {"../evil.txt"}},
+      {"dot-dot inside", {{"files/../../evil.txt", "x"}}, {"files/../../evil.txt"}},
+      {"backslash dot-dot", {{"..\\evil.txt", "x"}}, {"..\\evil.txt"}},
+      {"mixed separators", {{"files\\..\\../evil.txt", "x"}}, {"files\\..\\../evil.txt"}},
+      {"absolute", {{outside, "x"}}, {outside}},
+      {"drive", {{"C:\\evil.txt", "x"}}, {"C:\\evil.txt"}},
+      {"link then file through it",
+       {{"files", "../..", Kind::Link}, {"files/evil.txt", "x"}},
+       {"files"}},
+      {"absolute link", {{"link", FDir.Path(), Kind::Link}}, {"link"}},
+      {"encrypted", {{"secret.txt", "x", Kind::File, 0, true}}, {"secret.txt"}},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(FDir / "out");
+    std::vector<ZipEntry> entries = c.entries;
+    entries.push_back({"ok.txt", "fine"});
+    const player::TUnzipResult result = Unpack(entries);
+    EXPECT_EQ(result.Error, "");
+    Names skipped;
+    for (const std::string& line : result.Skipped) skipped.push_back(line.substr(0, line.find(": ")));
+    EXPECT_EQ(skipped, c.skipped);
+    EXPECT_EQ(Outside(), Names{});
+    EXPECT_EQ(ReadFile(Destination() + "/ok.txt"), "fine");
+    for (const std::string& name : TreeBelow(Destination())) {
+      EXPECT_FALSE(std::filesystem::is_symlink(Destination() + "/" + name)) << name;
+      EXPECT_NE(name.find("secret"), 0u) << name;
+    }
+  }
+}
+
+// Links already lying in the unpack folder are replaced or refused, never written through.
+TEST_F(UnzipPackageTest, LinksInTheWayAreNotFollowed)
+{
+  std::filesystem::create_directories(Destination());
+  std::filesystem::create_directories(FDir / "elsewhere");
+  WriteFile(FDir / "elsewhere/target.txt", "keep me");
+  std::filesystem::create_symlink(FDir / "elsewhere/target.txt", Destination() + "/page.txt");
+  std::filesystem::create_directory_symlink(FDir / "elsewhere", Destination() + "/files");
+
+  const player::TUnzipResult result = Unpack({{"page.txt", "new page"}, {"files/evil.txt", "x"}});
+  EXPECT_EQ(ReadFile(FDir / "elsewhere/target.txt"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(FDir / "elsewhere/evil.txt"));
+  EXPECT_FALSE(std::filesystem::is_symlink(Destination() + "/page.txt"));
+  EXPECT_EQ(ReadFile(Destination() + "/page.txt"), "new page");
+  ASSERT_EQ(result.Skipped.size(), 1u);
+  EXPECT_EQ(result.Skipped[0].rfind("files/evil.txt: ", 0), 0u) << result.Skipped[0];
+}
+
+TEST_F(UnzipPackageTest, FilesGetOrdinaryPermissions)
+{
+  const mode_t oldMask = ::umask(022);
+  Unpack({{"run.sh", "#!/bin/sh", Kind::File, 06755}, {"private.txt", "x", Kind::File, 0600}});
+  ::umask(oldMask);
+  for (const char* name : {"run.sh", "private.txt"}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat((Destination() + "/" + name).c_str(), &info), 0) << name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+    EXPECT_EQ(info.st_mode & 07777, 0644u) << name;
+  }
+}
+
+TEST_F(UnzipPackageTest, ADamagedEntryLeavesNoHalfFile)
+{
+  const std::string page(5000, 'p');
+  std::string zip = MakeZip(Archive(), {{"page.txt", page, Kind::File, 0, false, true}, {"ok.txt", "fine"}});
+  const size_t at = zip.find(page);
+  ASSERT_NE(at, std::string::npos);
+  zip[at + 2500] = 'q';  // the stored checksum no longer fits
+  WriteFile(Archive(), zip);
+
+  const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+  EXPECT_EQ(result.Error, "");
+  ASSERT_EQ(result.Skipped.size(), 1u);
+  EXPECT_EQ(result.Skipped[0].rfind("page.txt: ", 0), 0u) << result.Skipped[0];
+  EXPECT_FALSE(std::filesystem::exists(Destination() + "/page.txt"));
+  EXPECT_EQ(ReadFile(Destination() + "/ok.txt"), "fine");
+}
+
+TEST_F(UnzipPackageTest, AnUnreadableArchiveUnpacksNothingAndSaysWhy)
+{
+  WriteFile(Archive(), "PK\x03\x04 but nothing more of an archive");
+  const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+  EXPECT_NE(result.Error.find(Archive()), std::string::npos) << result.Error;
+  EXPECT_EQ(result.FilesWritten, 0);
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
+}
+
+}  // namespace

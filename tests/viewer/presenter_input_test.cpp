@@ -1,0 +1,131 @@
+#include "book_fixture.h"
+#include "viewer_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PresenterInputTest : public ::testing::Test {
+ protected:
+  void Open(const QByteArray &config = {}) {
+    book_ = std::make_unique<BookFixture>(ThreePageBook());
+    if (!config.isEmpty()) book_->ReplaceConfig(config);
+    ASSERT_TRUE(viewer_.LoadHosted(book_->folder(), "Presenter.js"));
+    ASSERT_TRUE(viewer_.WaitFor("window.LeafcastViewer && LeafcastViewer.state && "
+                                "(LeafcastViewer.state().ready || LeafcastViewer.state().error)"));
+  }
+  int Page() { return viewer_.Eval("LeafcastViewer.state().page").toInt(); }
+  void Key(const QString &key) {
+    viewer_.Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: '" + key +
+                 "', bubbles: true, cancelable: true}))");
+  }
+  QString Eval(const QString &script) { return viewer_.Eval(script).toString(); }
+
+  ViewerHarness viewer_;
+  std::unique_ptr<BookFixture> book_;
+};
+
+TEST_F(PresenterInputTest, KeysMoveThroughTheBook) {
+  Open();
+  viewer_.Eval("LeafcastViewer.pause()");
+  struct Step {
+    const char *key;
+    int page;
+  };
+  for (const Step &step : {Step{"ArrowRight", 2}, Step{"ArrowRight", 3}, Step{"ArrowRight", 3},
+                           Step{"Home", 1}, Step{"ArrowLeft", 1}, Step{"End", 3}, Step{"PageUp", 2},
+                           Step{"PageDown", 3}}) {
+    Key(step.key);
+    EXPECT_EQ(Page(), step.page) << step.key;
+  }
+  Key(" ");
+  EXPECT_TRUE(viewer_.Eval("LeafcastViewer.state().playing").toBool());
+  Key(" ");
+  EXPECT_FALSE(viewer_.Eval("LeafcastViewer.state().playing").toBool());
+  // Buttons are real buttons with labels.
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('.lcv-bar button'))"
+                 ".filter(function(b){return !b.getAttribute('aria-label');}).length"), "0");
+  EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
+}
+
+TEST_F(PresenterInputTest, SwipesTurnPages) {
+  Open();
+  viewer_.Eval("LeafcastViewer.pause()");
+  const QString swipe = R"(
+    (function (dx) {
+      var stage = document.querySelector('.lcv-stage');
+      function touch(x) { return new Touch({identifier: 1, target: stage, clientX: x, clientY: 300}); }
+      var start = touch(500), end = touch(500 + dx);
+      stage.dispatchEvent(new TouchEvent('touchstart', {touches: [start], changedTouches: [start], bubbles: true}));
+      stage.dispatchEvent(new TouchEvent('touchend', {touches: [], changedTouches: [end], bubbles: true}));
+    }))";
+  viewer_.Eval(swipe + "(-200)");
+  EXPECT_EQ(Page(), 2);
+  viewer_.Eval(swipe + "(-20)");  // too short to count
+  EXPECT_EQ(Page(), 2);
+  viewer_.Eval(swipe + "(180)");
+  EXPECT_EQ(Page(), 1);
+}
+
+// A hand-written configuration whose texts try to be markup and whose links try other schemes.
+const char kHostileConfig[] = R"(<Properties>
+  <Ppts><Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime>
+    <Imgpath>./files/normalpic/1.jpg</Imgpath><Title>&lt;img src=x onerror=alert(1)&gt;</Title>
+    <Notes>a &amp;lt; b &amp; &lt;script&gt;alert(2)&lt;/script&gt;</Notes><Width>960</Width><Height>720</Height></Normal>
+    <Thumb><Imgpath>./files/modepic/1.jpg</Imgpath><Width>180</Width><Height>135</Height></Thumb>
+    <Sound><Path></Path><Time>3</Time></Sound></Ppt></Ppts>
+  <Attachments>
+    <Attachment><Type>link</Type><Title>Script</Title><Pathname>javascript:alert(3)</Pathname></Attachment>
+    <Attachment><Type>link</Type><Title>Data</Title><Pathname>data:text/html,hi</Pathname></Attachment>
+    <Attachment><Type>link</Type><Title>Mail</Title><Pathname>mailto:a@example.com</Pathname></Attachment>
+    <Attachment><Type>link</Type><Title>Back</Title><Pathname>http:\\example.com\x</Pathname></Attachment>
+    <Attachment><Type>file</Type><Title>Escape</Title><Pathname>../../etc/passwd</Pathname></Attachment>
+  </Attachments>
+  <Logo><LogoPath>./files/logo/logo.jpg</LogoPath><Link>javascript:alert(4)</Link><Width>200</Width><Height>60</Height></Logo>
+  <BasicInfo><Theme>&lt;b&gt;Bold&lt;/b&gt;</Theme><ShowLogo>True</ShowLogo><ShowPresenter>True</ShowPresenter><ShowSlideList>True</ShowSlideList></BasicInfo>
+  <Presenter><Name>&lt;i&gt;Ann&lt;/i&gt;</Name><Email>not an address</Email><WebSite>file:///etc/passwd</WebSite>
+    <Info>x &amp;lt; y</Info><PhotoPath>/etc/passwd</PhotoPath></Presenter>
+</Properties>)";
+
+TEST_F(PresenterInputTest, ConfigurationTextIsNeverMarkupAndOnlyWebLinksAreFollowed) {
+  Open(kHostileConfig);
+  EXPECT_EQ(Eval("document.querySelector('.lcv-page-title').textContent"), "<img src=x onerror=alert(1)>");
+  EXPECT_EQ(Eval("document.querySelector('.lcv-notes').textContent"), "a < b & <script>alert(2)</script>");
+  EXPECT_EQ(Eval("document.querySelector('.lcv-theme').textContent"), "<b>Bold</b>");
+  EXPECT_EQ(Eval("document.querySelector('.lcv-presenter-name').textContent"), "<i>Ann</i>");
+  EXPECT_EQ(Eval("document.querySelector('.lcv-presenter-info').textContent"), "x < y");
+  // No element came from configuration text.
+  EXPECT_EQ(Eval("document.querySelectorAll('.lcv-root b, .lcv-root i, .lcv-root script, "
+                 ".lcv-page-title img, .lcv-slide-title img').length"), "0");
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('.lcv-attachment-link'))"
+                 ".map(function(a){return a.getAttribute('href') || '-';}).join(' ')"),
+            "- - mailto:a@example.com http://example.com/x " +
+                QUrl::fromLocalFile(book_->folder()).toString() + "/files/attachment/passwd");
+  EXPECT_EQ(Eval("String(document.querySelector('.lcv-logo').getAttribute('href'))"), "null");
+  EXPECT_EQ(Eval("document.querySelectorAll('a.lcv-presenter-email, a.lcv-presenter-website').length"), "0");
+  EXPECT_EQ(Eval("document.querySelectorAll('.lcv-photo').length"), "0");  // absolute paths are not read
+  EXPECT_EQ(Eval("typeof window.alerted"), "undefined");
+}
+
+TEST_F(PresenterInputTest, ProblemsAreShownNotThrown) {
+  struct Case {
+    QByteArray config;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"<Properties><Ppts/></Properties>", "This book has no pages."},
+      {"<Properties><Ppts>", "This book cannot be opened."},
+      {"<Other/>", "This book cannot be opened."},
+  };
+  for (const Case &c : cases) {
+    Open(c.config);
+    EXPECT_TRUE(viewer_.WaitFor("document.querySelector('.lcv-message').textContent.indexOf('" +
+                                QString::fromLatin1(c.message) + "') === 0"))
+        << c.config.toStdString() << " shows: "
+        << Eval("document.querySelector('.lcv-message').textContent").toStdString();
+    EXPECT_TRUE(viewer_.Eval("document.querySelector('.lcv-play').disabled").toBool());
+    EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
+  }
+}
+
+}  // namespace

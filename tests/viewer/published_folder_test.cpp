@@ -1,0 +1,73 @@
+#include "book_fixture.h"
+#include "local_http_server.h"
+#include "viewer_harness.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Opened { FileWithoutLocalReads, FileWithLocalReads, OverHttp, OverHttpWithoutXml };
+
+class PublishedFolderTest : public ::testing::TestWithParam<Opened> {};
+
+// A published HTML folder opened the ways a reader opens it: double-clicked from disk in a
+// browser that refuses script reads of local files (so the viewer falls back to
+// UserConfig.js), from disk where reads are allowed, and from a web server.
+TEST_P(PublishedFolderTest, ShowsPageOneAndThePageCount) {
+  BookFixture book(ThreePageBook());
+  ViewerHarness viewer;
+  LocalHttpServer server(book.folder());
+  ASSERT_TRUE(server.listening());
+  QUrl url = QUrl::fromLocalFile(book.htmlPath());
+  switch (GetParam()) {
+    case Opened::FileWithoutLocalReads:
+      viewer.RefuseLocalFileReads();
+      break;
+    case Opened::FileWithLocalReads:
+      // Without the fallback file only the XML can have been read.
+      QFile::remove(book.folder() + "/files/userconfig/UserConfig.js");
+      break;
+    case Opened::OverHttpWithoutXml:
+      QFile::remove(book.folder() + "/files/userconfig/UserConfig.xml");
+      url = server.url("book.html");
+      break;
+    case Opened::OverHttp:
+      QFile::remove(book.folder() + "/files/userconfig/UserConfig.js");
+      url = server.url("book.html");
+      break;
+  }
+  ASSERT_TRUE(viewer.LoadUrl(url));
+  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"))
+      << viewer.Eval("document.querySelector('.lcv-message').textContent").toString().toStdString()
+      << viewer.Errors().join("\n").toStdString();
+  viewer.Eval("LeafcastViewer.pause()");
+  EXPECT_EQ(viewer.Eval("document.title").toString(), "Quarterly review");
+  EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString(), "1 / 3");
+  EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-layer.lcv-shown img').naturalWidth === 960"));
+  EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PublishedFolderTest,
+                         ::testing::Values(Opened::FileWithoutLocalReads, Opened::FileWithLocalReads,
+                                           Opened::OverHttp, Opened::OverHttpWithoutXml));
+
+TEST(BrowserFullScreen, UsesTheFullscreenApiWithoutAHost) {
+  BookFixture book(ThreePageBook());
+  ViewerHarness viewer;
+  ASSERT_TRUE(viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())));
+  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  viewer.Eval("LeafcastViewer.pause()");
+  const QString button = ".lcv-bar button[aria-label*=\"ull screen\"]";
+  viewer.Click(button);
+  EXPECT_TRUE(viewer.WaitFor("document.fullscreenElement === document.querySelector('.lcv-presenter')"));
+  EXPECT_TRUE(viewer.WaitFor("LeafcastViewer.state().fullscreen"));
+  EXPECT_EQ(viewer.Eval("document.querySelector('" + button + "').getAttribute('aria-label')").toString(),
+            "Leave full screen");
+  viewer.Click(button);
+  EXPECT_TRUE(viewer.WaitFor("!document.fullscreenElement && !LeafcastViewer.state().fullscreen"));
+  EXPECT_TRUE(viewer.host().commands.isEmpty());
+}
+
+}  // namespace

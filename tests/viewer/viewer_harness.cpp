@@ -1,0 +1,177 @@
+#include "viewer_harness.h"
+
+#include "platform/flash/movie_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QTest>
+
+
+class ConsolePage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+  QStringList errors;
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                int line, const QString &source) override {
+    if (level == ErrorMessageLevel) errors << QString("%1:%2: %3").arg(source).arg(line).arg(message);
+  }
+};
+
+namespace {
+
+QString ResourceText(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QWebEngineScript StartupScript(const QString &name, const QString &source) {
+  QWebEngineScript script;
+  script.setName(name);
+  script.setSourceCode(source);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  return script;
+}
+
+}  // namespace
+
+ViewerHarness::ViewerHarness(QSize size) {
+  view_ = std::make_unique<QWebEngineView>();
+  page_ = new ConsolePage(view_.get());
+  view_->setPage(page_);
+  page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  page_->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+  QObject::connect(page_, &QWebEnginePage::fullScreenRequested,
+                   [](QWebEngineFullScreenRequest request) { request.accept(); });
+  QObject::connect(page_, &QWebEnginePage::loadFinished, [this](bool ok) {
+    loaded_ = true;
+    loadOk_ = ok;
+  });
+  view_->resize(size);
+  view_->show();
+}
+
+ViewerHarness::~ViewerHarness() = default;
+
+void ViewerHarness::RefuseLocalFileReads() {
+  QWebEngineScript refuse;
+  refuse.setName(QStringLiteral("refuse-local-reads"));
+  refuse.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  refuse.setWorldId(QWebEngineScript::MainWorld);
+  refuse.setSourceCode(QStringLiteral(R"(
+    (function () {
+      var open = XMLHttpRequest.prototype.open, send = XMLHttpRequest.prototype.send;
+      XMLHttpRequest.prototype.open = function (method, url) {
+        this.refused = new URL(url, location.href).protocol === 'file:';
+        return open.apply(this, arguments);
+      };
+      XMLHttpRequest.prototype.send = function () {
+        if (!this.refused) return send.apply(this, arguments);
+        var request = this;
+        setTimeout(function () { request.dispatchEvent(new ProgressEvent('error')); }, 0);
+      };
+    })();)"));
+  page_->scripts().insert(refuse);
+}
+
+void ViewerHarness::Click(const QString &selector) {
+  const QVariantList box = Eval("(function(){var r=document.querySelector('" + selector +
+                                "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                               .toList();
+  if (box.size() != 2) return;
+  const QPoint at(box[0].toInt(), box[1].toInt());
+  QWidget *target = view_->focusProxy() ? view_->focusProxy() : view_.get();
+  view_->activateWindow();
+  target->setFocus();
+  QTest::mouseMove(target, at);
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+  Wait(50);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+  Wait(50);
+}
+
+bool ViewerHarness::LoadHosted(const QString &folder, const QString &script) {
+  Q_INIT_RESOURCE(movie_host);
+  channel_ = new QWebChannel(page_);
+  channel_->registerObject(QStringLiteral("leafcastBridge"), &host_);
+  page_->setWebChannel(channel_);
+  page_->scripts().insert(StartupScript("qwebchannel", ResourceText(":/qtwebchannel/qwebchannel.js")));
+  page_->scripts().insert(StartupScript("leafcast-host", ResourceText(":/leafcast/movie/movie_host.js")));
+  loaded_ = false;
+  page_->setHtml(MovieHostPage(script), QUrl::fromLocalFile(QDir(folder).absolutePath() + "/"));
+  return WaitForLoad();
+}
+
+bool ViewerHarness::LoadUrl(const QUrl &url) {
+  loaded_ = false;
+  page_->load(url);
+  return WaitForLoad();
+}
+
+bool ViewerHarness::WaitForLoad() {
+  QEventLoop loop;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(20);
+  for (int waited = 0; !loaded_ && waited < 30000; waited += 20) loop.exec();
+  return loaded_ && loadOk_;
+}
+
+QVariant ViewerHarness::Eval(const QString &script) {
+  QVariant result;
+  bool done = false;
+  page_->runJavaScript(script, [&](const QVariant &value) {
+    result = value;
+    done = true;
+  });
+  QEventLoop loop;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(5);
+  for (int waited = 0; !done && waited < 10000; waited += 5) loop.exec();
+  return result;
+}
+
+bool ViewerHarness::WaitFor(const QString &condition, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeoutMs) {
+    if (Eval("!!(" + condition + ")").toBool()) return true;
+    Wait(25);
+  }
+  return false;
+}
+
+void ViewerHarness::Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+QStringList ViewerHarness::Errors() const { return page_->errors; }
+
+QImage ViewerHarness::Grab() {
+  Wait(100);  // let the compositor draw the latest frame
+  return view_->grab().toImage();
+}
+
+void SaveScreenshot(const QImage &image, const QString &name) {
+  const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  image.save(QDir(dir).filePath(name + ".png"));
+}

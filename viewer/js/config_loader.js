@@ -1,0 +1,77 @@
+// Fetches files/userconfig/UserConfig.xml beside the viewer. Browsers refuse to read a
+// local file from a page opened from disk, so the editor also writes UserConfig.js,
+// which hands the same XML over as a string; it is tried when the XML cannot be read.
+
+var CONFIG_XML = 'files/userconfig/UserConfig.xml';
+var CONFIG_SCRIPT = 'files/userconfig/UserConfig.js';
+var CONFIG_SCRIPT_GLOBAL = 'LeafcastUserConfig';
+
+function readTextFile(url, done) {
+  var request = new XMLHttpRequest();
+  var finished = false;
+  function finish(error, text) {
+    if (finished) return;
+    finished = true;
+    done(error, text);
+  }
+  try {
+    request.open('GET', url, true);
+    request.overrideMimeType('text/xml; charset=utf-8');
+  } catch (e) {
+    finish(e);
+    return;
+  }
+  request.onload = function () {
+    // Local files answer with status 0.
+    var ok = (request.status >= 200 && request.status < 300) ||
+             (request.status === 0 && request.responseText);
+    if (ok) finish(null, request.responseText);
+    else finish(new Error('HTTP status ' + request.status));
+  };
+  request.onerror = function () { finish(new Error('cannot read ' + url)); };
+  try {
+    request.send();
+  } catch (e) {
+    finish(e);
+  }
+}
+
+function readConfigScript(url, done) {
+  var script = document.createElement('script');
+  var previous = window[CONFIG_SCRIPT_GLOBAL];
+  delete window[CONFIG_SCRIPT_GLOBAL];
+  script.onload = function () {
+    var text = window[CONFIG_SCRIPT_GLOBAL];
+    script.parentNode.removeChild(script);
+    if (typeof text === 'string') done(null, text);
+    else done(new Error(url + ' holds no configuration'));
+    window[CONFIG_SCRIPT_GLOBAL] = previous;
+  };
+  script.onerror = function () {
+    script.parentNode.removeChild(script);
+    window[CONFIG_SCRIPT_GLOBAL] = previous;
+    done(new Error('cannot read ' + url));
+  };
+  script.src = url;
+  (document.head || document.documentElement).appendChild(script);
+}
+
+// Each read asks for a fresh copy: the editor rewrites the file between reads.
+function freshUrl(path, base) {
+  var url = new URL(path, base);
+  url.search = 't=' + Date.now();
+  return url.href;
+}
+
+function loadConfigText(base, done) {
+  readTextFile(freshUrl(CONFIG_XML, base), function (error, text) {
+    if (!error) {
+      done(null, text);
+      return;
+    }
+    readConfigScript(freshUrl(CONFIG_SCRIPT, base), function (scriptError, scriptText) {
+      if (scriptError) done(error);
+      else done(null, scriptText);
+    });
+  });
+}

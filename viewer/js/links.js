@@ -1,0 +1,56 @@
+// Which addresses the viewer follows. Links typed by the book's author may lack a scheme
+// ("www.example.com") or use backslashes ("http:\\host"); only web and mail addresses are
+// ever made clickable, and media paths must stay relative to the viewer's folder.
+
+var FOLLOWED_SCHEMES = { 'http:': true, 'https:': true, 'mailto:': true };
+var SCHEME_PATTERN = /^[a-z][a-z0-9+.\-]*:/i;
+
+function externalHref(text) {
+  var typed = String(text || '').trim();
+  if (!typed) return null;
+  if (!SCHEME_PATTERN.test(typed)) typed = 'http://' + typed;
+  var url;
+  try {
+    url = new URL(typed);
+  } catch (e) {
+    return null;
+  }
+  if (!FOLLOWED_SCHEMES[url.protocol]) return null;
+  if (url.protocol !== 'mailto:' && !url.hostname) return null;
+  return url.href;
+}
+
+function mailHref(text) {
+  var typed = String(text || '').trim();
+  if (!typed) return null;
+  if (/^mailto:/i.test(typed)) return externalHref(typed);
+  if (!/^[^\s@]+@[^\s@]+$/.test(typed)) return null;
+  return 'mailto:' + typed;
+}
+
+// A path from the configuration ("./files/normalpic/1.jpg") as an address below base.
+function mediaHref(path, base) {
+  var typed = String(path || '').trim().replace(/\\/g, '/');
+  if (!typed || typed.charAt(typed.length - 1) === '/') return null;
+  if (SCHEME_PATTERN.test(typed) || typed.charAt(0) === '/') return null;
+  try {
+    return new URL(typed, base).href;
+  } catch (e) {
+    return null;
+  }
+}
+
+function lastPathPart(path) {
+  var parts = String(path || '').trim().split(/[\\/]/);
+  return parts[parts.length - 1];
+}
+
+// File attachments are published in files/attachment under their own name.
+function attachmentHref(attachment, base) {
+  if (attachment.type === 'file') {
+    var name = lastPathPart(attachment.path);
+    if (!name || name === '.' || name === '..') return null;
+    return new URL('files/attachment/' + encodeURIComponent(name), base).href;
+  }
+  return externalHref(attachment.path);
+}

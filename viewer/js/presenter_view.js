@@ -1,0 +1,178 @@
+// Builds the book viewer's page: header with logo and title, the stage with two picture
+// layers for transitions, notes, the side panel with presenter card and slide list,
+// and the control bar. Returns the parts the presenter fills and drives.
+
+function buildPresenterView(root) {
+  var v = { root: root };
+  root.classList.add('lcv-root', 'lcv-presenter');
+
+  v.header = el('header', 'lcv-header');
+  v.logoLink = el('a', 'lcv-logo');
+  v.logoImg = el('img');
+  v.logoImg.alt = 'Logo';
+  v.logoLink.appendChild(v.logoImg);
+  v.theme = el('h1', 'lcv-theme');
+  v.header.appendChild(v.logoLink);
+  v.header.appendChild(v.theme);
+
+  v.body = el('div', 'lcv-body');
+  v.main = el('main', 'lcv-main');
+  v.pictures = new PictureStage();
+  v.stage = v.pictures.node;
+  v.stage.setAttribute('role', 'region');
+  v.stage.setAttribute('aria-label', 'Page');
+  v.message = el('div', 'lcv-message');
+  v.message.setAttribute('role', 'status');
+  v.stage.appendChild(v.message);
+  v.pageTitle = el('h2', 'lcv-page-title');
+  v.pageTitle.setAttribute('aria-live', 'polite');
+  v.notes = el('section', 'lcv-notes');
+  v.notes.setAttribute('aria-label', 'Notes');
+  v.main.appendChild(v.stage);
+  v.main.appendChild(v.pageTitle);
+  v.main.appendChild(v.notes);
+
+  v.side = el('aside', 'lcv-side');
+  v.presenter = el('section', 'lcv-presenter-card');
+  v.presenter.setAttribute('aria-label', 'Presenter');
+  v.slides = el('nav', 'lcv-slides');
+  v.slides.setAttribute('aria-label', 'Slides');
+  v.slideList = el('ol', 'lcv-slide-list');
+  v.slides.appendChild(v.slideList);
+  v.side.appendChild(v.presenter);
+  v.side.appendChild(v.slides);
+  v.body.appendChild(v.main);
+  v.body.appendChild(v.side);
+
+  v.bar = el('footer', 'lcv-bar');
+  v.first = iconButton('first', 'First page');
+  v.prev = iconButton('prev', 'Previous page');
+  v.play = iconButton('play', 'Play', 'lcv-play');
+  v.next = iconButton('next', 'Next page');
+  v.counter = el('span', 'lcv-counter');
+  v.progress = el('div', 'lcv-progress');
+  v.progressFill = el('div', 'lcv-progress-fill');
+  v.progress.appendChild(v.progressFill);
+  v.notesButton = iconButton('notes', 'Hide notes');
+  v.notesButton.setAttribute('aria-pressed', 'true');
+  v.attachButton = iconButton('attachment', 'Attachments');
+  v.attachButton.setAttribute('aria-haspopup', 'true');
+  v.attachButton.setAttribute('aria-expanded', 'false');
+  v.slidesButton = iconButton('slides', 'Slides', 'lcv-slides-button');
+  v.fullscreen = iconButton('fullscreen', 'Full screen');
+  [v.first, v.prev, v.play, v.next, v.counter, v.progress, v.notesButton, v.attachButton,
+   v.slidesButton, v.fullscreen].forEach(function (part) { v.bar.appendChild(part); });
+
+  v.attachPanel = el('div', 'lcv-attachments');
+  v.attachPanel.setAttribute('role', 'dialog');
+  v.attachPanel.setAttribute('aria-label', 'Attachments');
+  v.attachPanel.hidden = true;
+  v.attachTitle = el('h3', 'lcv-attachments-title', 'Attachments');
+  v.attachList = el('ul', 'lcv-attachment-list');
+  v.attachPanel.appendChild(v.attachTitle);
+  v.attachPanel.appendChild(v.attachList);
+
+  v.audio = el('audio', 'lcv-audio');
+  v.audio.preload = 'auto';
+
+  [v.header, v.body, v.bar, v.attachPanel, v.audio].forEach(function (part) { root.appendChild(part); });
+  return v;
+}
+
+// Logo, title, presenter card, slide list and attachments follow the book and its show flags.
+function fillBookParts(v, book, base, onSlide) {
+  v.theme.textContent = book.theme;
+  v.theme.hidden = !book.theme;
+  v.stage.style.backgroundColor = book.background;
+
+  var logoHref = mediaHref(book.logo.image, base);
+  v.logoLink.hidden = !book.showLogo || !logoHref;
+  setImage(v.logoImg, logoHref, book.logo.width, book.logo.height);
+  v.logoImg.onerror = function () { v.logoLink.hidden = true; };
+  var logoTarget = externalHref(book.logo.link);
+  if (logoTarget) {
+    v.logoLink.href = logoTarget;
+    v.logoLink.target = '_blank';
+    v.logoLink.rel = 'noopener noreferrer';
+    v.logoLink.title = logoTarget;
+  } else {
+    v.logoLink.removeAttribute('href');
+  }
+
+  fillPresenterCard(v.presenter, book.presenter, base);
+  v.presenter.hidden = !book.showPresenter;
+
+  clearChildren(v.slideList);
+  v.slideItems = book.pages.map(function (page, i) {
+    var item = el('li', 'lcv-slide');
+    var button = el('button', 'lcv-slide-button');
+    button.type = 'button';
+    var thumb = el('img', 'lcv-thumb');
+    thumb.alt = '';
+    thumb.loading = 'lazy';
+    setImage(thumb, mediaHref(page.thumb.image, base), page.thumb.width, page.thumb.height);
+    thumb.onerror = function () { thumb.hidden = true; };
+    var label = el('span', 'lcv-slide-label');
+    label.appendChild(el('span', 'lcv-slide-number', String(i + 1)));
+    label.appendChild(el('span', 'lcv-slide-title', page.title));
+    button.appendChild(thumb);
+    button.appendChild(label);
+    button.setAttribute('aria-label', 'Page ' + (i + 1) + (page.title ? ': ' + page.title : ''));
+    button.addEventListener('click', function () { onSlide(i); });
+    item.appendChild(button);
+    v.slideList.appendChild(item);
+    return button;
+  });
+  v.slides.hidden = !book.showSlideList;
+  v.slidesButton.hidden = !book.showSlideList && !book.showPresenter;
+  setButtonLabel(v.slidesButton, book.showSlideList ? 'Slides' : 'Presenter');
+  v.root.classList.toggle('lcv-no-side', !book.showSlideList && !book.showPresenter);
+
+  clearChildren(v.attachList);
+  book.attachments.forEach(function (attachment) {
+    var item = el('li', 'lcv-attachment');
+    var href = attachmentHref(attachment, base);
+    var link = el(href ? 'a' : 'span', 'lcv-attachment-link');
+    link.appendChild(icon(attachment.type === 'file' ? 'file' : 'link'));
+    link.appendChild(el('span', null, attachment.title || attachment.path));
+    if (href) {
+      link.href = href;
+      link.target = '_blank';
+      link.rel = 'noopener noreferrer';
+    } else {
+      link.classList.add('lcv-unavailable');
+      link.title = 'This address cannot be opened';
+    }
+    item.appendChild(link);
+    v.attachList.appendChild(item);
+  });
+  v.attachButton.hidden = book.attachments.length === 0;
+}
+
+function fillPresenterCard(card, presenter, base) {
+  clearChildren(card);
+  var photoHref = mediaHref(presenter.photo, base);
+  if (photoHref) {
+    var photo = el('img', 'lcv-photo');
+    photo.alt = presenter.name ? 'Photo of ' + presenter.name : 'Presenter';
+    setImage(photo, photoHref, presenter.width, presenter.height);
+    photo.onerror = function () { photo.hidden = true; };
+    card.appendChild(photo);
+  }
+  var text = el('div', 'lcv-presenter-text');
+  if (presenter.name) text.appendChild(el('p', 'lcv-presenter-name', presenter.name));
+  function addLink(className, label, href) {
+    if (!label) return;
+    var node = el(href ? 'a' : 'span', className, label);
+    if (href) {
+      node.href = href;
+      node.target = '_blank';
+      node.rel = 'noopener noreferrer';
+    }
+    text.appendChild(node);
+  }
+  addLink('lcv-presenter-email', presenter.email.trim(), mailHref(presenter.email));
+  addLink('lcv-presenter-website', presenter.website.trim(), externalHref(presenter.website));
+  card.appendChild(text);
+  if (presenter.info) card.appendChild(el('p', 'lcv-presenter-info', presenter.info));
+}
