@@ -164,8 +164,11 @@ void TfrmPreview::ApplyWindowSettings()
 void TfrmPreview::EnterFullScreen()
 {
   if (windowState() & Qt::WindowMaximized) setWindowState(windowState() & ~Qt::WindowMaximized);
-  // A full-screen window has no caption and no frame; the desktop takes them away.
+  // A full-screen window has no caption and no frame; the desktop takes them away and
+  // fits the window to the screen. Where no window manager runs, nobody would fit it, so
+  // the window takes the screen's size itself.
   setWindowState(Qt::WindowFullScreen);
+  if (QWindow* window = windowHandle(); window && screen()) window->setGeometry(screen()->geometry());
 }
 
 void TfrmPreview::LeaveFullScreen()
