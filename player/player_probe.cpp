@@ -19,8 +19,11 @@ namespace player {
 
 namespace {
 
-// Long enough for a display server to map the window and answer a change of state.
-constexpr int kStepMilliseconds = 700;
+// Long enough for a display server to map the window and answer a change of state, and
+// for the viewer to start playing.
+constexpr int kStepMilliseconds = 1000;
+// The most a viewer may take to load before the reports begin all the same.
+constexpr int kLoadMilliseconds = 60000;
 
 QJsonObject Describe(const TfrmPreview& form, const QString& step)
 {
@@ -67,13 +70,28 @@ bool StartProbeWhenAsked(TfrmPreview& form)
   auto command = [window](const char* args) {
     if (window) emit window->fls1->FSCommand("fullscreen", args);
   };
-  const std::vector<std::function<void()>> steps = {
-      [=] { report("opened"); command("true"); },
-      [=] { report("fullscreen"); command("false"); },
-      [=] { report("left fullscreen"); if (window) window->close(); },
+  auto steps = [&form, report, command, window] {
+    const std::vector<std::function<void()>> list = {
+        [=] { report("opened"); command("true"); },
+        [=] { report("fullscreen"); command("false"); },
+        [=] { report("left fullscreen"); if (window) window->close(); },
+    };
+    for (size_t i = 0; i < list.size(); ++i)
+      QTimer::singleShot(static_cast<int>(i + 1) * kStepMilliseconds, &form, list[i]);
   };
-  for (size_t i = 0; i < steps.size(); ++i)
-    QTimer::singleShot(static_cast<int>(i + 1) * kStepMilliseconds, &form, steps[i]);
+  // The first report waits for the viewer to have loaded, when there is one to load.
+  if (!form.fls1->HasMovie()) {
+    steps();
+  } else {
+    auto started = std::make_shared<bool>(false);
+    auto startOnce = [started, steps] {
+      if (*started) return;
+      *started = true;
+      steps();
+    };
+    QObject::connect(form.fls1, &TShockwaveFlash::MovieLoaded, &form, startOnce);
+    QTimer::singleShot(kLoadMilliseconds, &form, startOnce);
+  }
   return true;
 }
 

@@ -198,8 +198,15 @@ bool TfrmPreview::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPreview::FormResize()
 {
-  // Keys go to the viewer, whatever had the focus before.
-  fls1->setFocus(Qt::OtherFocusReason);
+  // Keys go to the viewer's page, whatever had the focus before.
+  QWidget* target = fls1;
+  for (QWidget* child : fls1->findChildren<QWidget*>()) {
+    if (child->focusPolicy() != Qt::NoFocus) {
+      target = child;
+      break;
+    }
+  }
+  target->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPreview::resizeEvent(QResizeEvent* event)

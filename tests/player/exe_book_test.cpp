@@ -1,6 +1,11 @@
-// Whole EXE books made from the real player, run as their own programs (under the test
-// display server when there is one) and watched through the player's test hook.
+// Whole EXE books, made by the editor's publishing code from the real player, run as their
+// own programs (under the test display server when there is one) and watched through the
+// player's test hook.
 #include "book_files.h"
+#include "common/folder_tree.h"
+#include "editor/publish/exe_book.h"
+#include "editor/publish/exe_config.h"
+#include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -27,19 +32,33 @@ class ExeBookTest : public ::testing::Test {
   std::string BookFile() const { return Shelf() + "/Atlas of Rivers.exe"; }
   std::string PreviewDir() const { return FHome / "data/Corvale/Tessaly/Preview"; }
 
-  // As the editor makes it: a copy of the player, the book's icon, the archive and its trailer.
-  void MakeBook(const std::vector<ZipEntry>& entries)
+  // As the editor publishes it: the book's folder with its "ExeConfig.xml" packed without
+  // a password, and a copy of the player with the book's icon and the archive appended.
+  void MakeBook(const ExeWindowSettings& window)
   {
-    fs::create_directories(Shelf());
-    fs::copy_file(LEAFCAST_PLAYER_EXE, BookFile());
+    const std::string folder = FHome / "Publish";
+    fs::remove_all(folder);
+    for (const ZipEntry& entry : BookEntries("", "", "", "")) {
+      if (entry.Name == "ExeConfig.xml") continue;
+      fs::create_directories(fs::path(folder + "/" + entry.Name).parent_path());
+      WriteFile(folder + "/" + entry.Name, entry.Data);
+    }
+    const QString exeConfig = QString::fromStdString(folder + "/ExeConfig.xml");
+    WriteExeConfig(exeConfig, window);
+    std::vector<std::string> files;
+    common::ListFiles(folder + "/files", files, "*.*", true);
+    QStringList archived;
+    for (const std::string& file : files) archived << QString::fromStdString(file);
+    archived << QString::fromStdString(folder + "/Presenter.js") << QString::fromStdString(folder + "/My Flash.html")
+             << exeConfig;
+    WriteZipArchive(QString::fromStdString(folder), archived, QString::fromStdString(FHome / "files.zip"), "");
+
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(QString::fromStdString(FHome / "red.ico"), "ico"));
-    ASSERT_EQ(QProcess::execute(LEAFCAST_RESOURCE_TOOL,
-                                {QString::fromStdString(BookFile()), QString::fromStdString(FHome / "red.ico")}),
-              0);
-    const std::string zip = MakeZip(FHome / "files.zip", entries);
-    std::ofstream(BookFile(), std::ios::binary | std::ios::app) << AppendArchive("", zip);
+    fs::create_directories(Shelf());
+    BuildExeBook(LEAFCAST_PLAYER_EXE, QString::fromStdString(BookFile()), QString::fromStdString(FHome / "red.ico"),
+                 QString::fromStdString(FHome / "files.zip"));
   }
 
   // Runs the book to its end; one object per report of the hook.
@@ -75,7 +94,7 @@ class ExeBookTest : public ::testing::Test {
 TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
 {
   const std::string caption = "Atlas of Rivers – Flüsse";
-  MakeBook(BookEntries(caption, "1", "640", "480"));
+  MakeBook({QString::fromStdString(caption), 1, "640", "480"});
   const std::vector<QJsonObject> reports = Run();
   ASSERT_EQ(reports.size(), 3u);
 
@@ -106,11 +125,11 @@ TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
 
 TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)
 {
-  for (const auto& [mode, maximized, fullScreen] : {std::tuple{"0", true, false}, std::tuple{"2", false, true}}) {
-    SCOPED_TRACE(std::string("mode ") + mode);
+  for (const auto& [mode, maximized, fullScreen] : {std::tuple{0, true, false}, std::tuple{2, false, true}}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
     fs::remove_all(Shelf());
     fs::remove(FHome / "probe.jsonl");
-    MakeBook(BookEntries("Atlas", mode, "", ""));
+    MakeBook({"Atlas", mode, "", ""});
     const std::vector<QJsonObject> reports = Run();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports[0]["maximized"].toBool(), maximized);
