@@ -4,4 +4,4 @@ leafcast_add_test(NAME editor_pagelist_tests
     ${CMAKE_CURRENT_LIST_DIR}/page_drop_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_list_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/qt_test_application.cpp
-  LIBS lc_editor_pagelist Qt6::Test)
+  LIBS lc_editor Qt6::Test)
