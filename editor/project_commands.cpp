@@ -84,6 +84,7 @@ bool ProjectCommands::actSaveProjectExecute()
 bool ProjectCommands::actSaveProjectAsExecute()
 {
     FileDialogRequest request;
+    request.Folder = DialogFolder();
     request.DefaultExt = QStringLiteral("xml");
     request.Filter = kProjectFilter;
     const QString chosen = F.Dialogs().SaveFileName(&F, request);
@@ -120,6 +121,7 @@ void ProjectCommands::actOpenProjectExecute()
     if (!AskToSave(AppTitle(), MessageIcon::Information, reset))
         return;
     FileDialogRequest request;
+    request.Folder = DialogFolder();
     request.Filter = kProjectFilter;
     const QStringList chosen = F.Dialogs().OpenFileNames(&F, request);
     if (!chosen.isEmpty()) {
@@ -348,6 +350,17 @@ MessageAnswer ProjectCommands::Ask(int text, const QString& caption, MessageButt
                                    MessageIcon icon)
 {
     return F.Dialogs().ShowMessage(&F, UiString(text), caption, buttons, icon);
+}
+
+QString ProjectCommands::DialogFolder() const
+{
+    if (F.FHasProjectFile && !F.FProjectFile.isEmpty()) {
+        // The folder that holds the project's own folder, where its siblings are.
+        QDir projects = QFileInfo(F.FProjectFile).absoluteDir();
+        if (projects.cdUp())
+            return projects.path();
+    }
+    return QString::fromStdString(common::GetMyDocumentsFolder());
 }
 
 void ProjectCommands::UpdateAfterOpen()

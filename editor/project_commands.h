@@ -63,6 +63,8 @@ private:
     // project too, so that the project carries everything its list names.
     void CollectFileAttachments(const QString& folder) const;
     void UpdateAfterOpen();
+    // Where the file dialogs open: beside the current project, else in the documents.
+    QString DialogFolder() const;
 
     Tfrmleafcast& F;
     THistoryFiles& historyfile;

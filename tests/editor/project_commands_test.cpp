@@ -279,6 +279,7 @@ TEST_F(ProjectCommandsTest, SavingNeedsAPictureOnEveryPage) {
   FDialogs.SaveAnswers.push_back(Path("books/Other.xml"));
   EXPECT_FALSE(form.projectCommands->actSaveProjectAsExecute());
   EXPECT_EQ(Asked(), QStringList{"save dialog"});
+  EXPECT_EQ(FDialogs.Log.back().File.Folder, Path("books")) << "the dialog opens beside the project";
   EXPECT_FALSE(fs::exists(FTemp / "books/Other"));
 }
 
