@@ -176,6 +176,10 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
     if (accept)
         accept();
     ShowProjectTitle(info.fileName());
+    // The attachments belong to the book they came with; kept, they would be saved
+    // into the next project too.
+    if (read)
+        F.lvAttach->clear();
     const QString list = F.FAttachDir + QLatin1Char('/') + NameNoExt(file) + QStringLiteral(".txt");
     if (QFileInfo::exists(list))
         LoadAttachmentList(list);

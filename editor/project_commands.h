@@ -38,7 +38,8 @@ public:
     // its flags), and the book, the title and the attachment list change; a project that
     // cannot be read throws and leaves them alone.
     void OpenProject(const QString& file, const std::function<void()>& accept = {});
-    // Adds the rows of an attachment list file to the attachment list. A file attachment
+    // Adds the rows of an attachment list file to the attachment list (which opening a
+    // project empties first). A file attachment
     // is taken by its name from the working folder's attachment folder, where the
     // project's attached files were copied, never from the path the list names.
     void LoadAttachmentList(const QString& file);

@@ -387,6 +387,7 @@ TEST_F(ProjectCommandsTest, AProjectWithoutPagesSaysSoAndEmptiesThePageList) {
   SaveTrip(form);
   WriteFile(FTemp / "books/Empty/Empty.xml", "<leafcast><Image Path=\"%Path%/files/normalpic/gone.jpg\"/></leafcast>");
   WriteFile(FTemp / "books/Empty/attachment/Empty.txt", "Site|Link|https://example.org\r\n");
+  AddAttachment(form, "Of the old book", "link", "https://example.net");
   FDialogs.OpenAnswers.push_back({Path("books/Empty/Empty.xml")});
   form.projectCommands->actOpenProjectExecute();
   EXPECT_EQ(Asked(), (QStringList{"open dialog", "UI 18 @ UI 14"}));
