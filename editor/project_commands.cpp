@@ -238,7 +238,9 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
 {
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw lc::FileAccessError(QStringLiteral("make the project folder"), folder,
-                                  QStringLiteral("a file of that name is in the way"));
+                                  QFileInfo(folder).exists()
+                                      ? QStringLiteral("a file of that name is in the way")
+                                      : QStringLiteral("the folder cannot be created"));
     QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
     if (!stage.isValid())
         throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
