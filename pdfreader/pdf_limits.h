@@ -26,7 +26,7 @@ struct TPDFLimits {
   std::uint64_t MaxDecodedSize = 256ull * 1024 * 1024; // one decoding step and one filter chain
   std::uint64_t MaxDecodedTotal = 1024ull * 1024 * 1024; // all decoding of one document
   int MaxDepth = 256; // nesting of arrays and dictionaries, and every recursive walk
-  std::uint64_t MaxObjects = 8'000'000; // objects one store may hold
+  std::uint64_t MaxObjects = 4'000'000; // objects one store may hold
 };
 
 // The running decode account of one document, shared by the short-lived stores it makes.

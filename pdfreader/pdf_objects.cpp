@@ -60,6 +60,18 @@ bool TPDFDictionary::ContainsObject(const TPDFObject* object) const {
 }
 
 int TPDFDictionary::IndexOfKey(const std::string& text) const {
+  constexpr std::size_t kIndexedFrom = 16;
+  if (FEntries.size() >= kIndexedFrom) {
+    if (!FKeyIndexValid) {
+      FKeyIndex.clear();
+      for (std::size_t i = 0; i < FEntries.size(); ++i) FKeyIndex[FEntries[i].Key->Text()] = i; // last wins
+      FKeyIndexValid = true;
+    }
+    const auto it = FKeyIndex.find(text);
+    if (it == FKeyIndex.end()) return -1;
+    if (it->second < FEntries.size() && FEntries[it->second].Key->Text() == text) return static_cast<int>(it->second);
+    FKeyIndexValid = false; // a key name was renamed: fall back to the scan
+  }
   for (std::size_t i = FEntries.size(); i-- > 0;)
     if (FEntries[i].Key->Text() == text) return static_cast<int>(i);
   return -1;
@@ -77,6 +89,7 @@ void TPDFDictionary::PutEntry(TPDFName* key, TPDFObject* value) {
     entry = {key, value};
   } else {
     FEntries.push_back({key, value});
+    if (FKeyIndexValid) FKeyIndex[key->Text()] = FEntries.size() - 1;
   }
 }
 
@@ -121,6 +134,7 @@ void TPDFDictionary::DetachEntry(std::size_t index) {
   Unhold(FEntries[index].Key);
   Unhold(FEntries[index].Value);
   FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(index));
+  FKeyIndexValid = false;
 }
 
 void TPDFDictionary::RemoveKey(const std::string& text) {
@@ -152,6 +166,7 @@ void TPDFDictionary::DetachParts() {
     Unhold(entry.Value);
   }
   FEntries.clear();
+  FKeyIndexValid = false;
 }
 
 void TPDFDictionary::CopyEntries(const TPDFDictionary* source) {
@@ -163,6 +178,7 @@ void TPDFDictionary::CopyEntries(const TPDFDictionary* source) {
     }
     DetachParts();
     FEntries = source->FEntries;
+    FKeyIndexValid = false;
     return;
   }
   if (const auto* copy = As<TPDFDictionary>(Owner()->ParseText(source->ToText()))) CopyEntries(copy);

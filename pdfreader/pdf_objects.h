@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,10 @@ protected:
 private:
   void DetachEntry(std::size_t index);
   std::vector<Entry> FEntries;
+  // Key texts to positions for large dictionaries, so that reading one with many keys stays
+  // linear; rebuilt after entries are removed.
+  mutable std::unordered_map<std::string, std::size_t> FKeyIndex;
+  mutable bool FKeyIndexValid = false;
 };
 
 class TPDFArray : public TPDFObject {

@@ -69,9 +69,8 @@ TPDFObject* TPDFStructure::ObjectAt(int i) const {
 
 void TPDFStructure::ReleaseObject(TPDFObject* object, bool forced) {
   if (object == nullptr) return;
-  auto it = std::find_if(FObjects.rbegin(), FObjects.rend(),
-                         [object](const auto& slot) { return slot.get() == object; });
-  if (it == FObjects.rend()) return;
+  // The keep tests come before the search of the list: most releases offer objects that are
+  // still held, and those then cost nothing.
   if (!forced) {
     const auto* name = As<TPDFName>(object);
     if (name != nullptr && name->Protected()) return;
@@ -79,6 +78,9 @@ void TPDFStructure::ReleaseObject(TPDFObject* object, bool forced) {
   // Even a forced release keeps an object that a container still refers to: freeing it would
   // leave that container pointing at freed memory. It goes when the store is cleared.
   if (object->FHolders > 0) return;
+  auto it = std::find_if(FObjects.rbegin(), FObjects.rend(),
+                         [object](const auto& slot) { return slot.get() == object; });
+  if (it == FObjects.rend()) return;
   object->DetachParts();
   if (auto* name = As<TPDFName>(object)) UnindexName(name);
   FObjects.erase(std::next(it).base());

@@ -47,46 +47,46 @@ std::int64_t TXRStringStream::Seek(std::int64_t offset, TOrigin origin) {
 TPDFXRefReader::TPDFXRefReader(TXRStringStream& stream, TPDFBudgetRef budget)
     : FStream(stream), FBudget(std::move(budget)) {}
 
-std::string TPDFXRefReader::ReadAt(std::int64_t offset, std::int64_t n) {
+std::string_view TPDFXRefReader::ReadAt(std::int64_t offset, std::int64_t n) {
   offset = std::max<std::int64_t>(offset, 0);
   n = std::min(n, FStream.Size() - offset);
   if (n <= 0) return {};
   FStream.Seek(offset, TXRStringStream::TOrigin::Beginning);
-  std::string text(static_cast<std::size_t>(n), '\0');
-  text.resize(static_cast<std::size_t>(FStream.Read(text.data(), n)));
-  return text;
+  const std::int64_t start = FStream.Seek(0, TXRStringStream::TOrigin::Current);
+  FStream.Seek(n, TXRStringStream::TOrigin::Current);
+  return FStream.Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(n));
 }
 
 std::int32_t TPDFXRefReader::FindStartXRef() {
   const std::int64_t size = FStream.Size();
   const std::int64_t windowStart = std::max<std::int64_t>(0, size - kTailWindow);
-  const std::string window = ReadAt(windowStart, kTailWindow);
+  const std::string_view window = ReadAt(windowStart, kTailWindow);
   const std::size_t eof = window.rfind("%%EOF");
   if (eof != std::string::npos) {
     const std::int64_t e = windowStart + static_cast<std::int64_t>(eof);
     const std::int64_t n = std::min(kDigitsBeforeEOF, e);
-    const std::string before = ReadAt(e - n, n);
+    const std::string_view before = ReadAt(e - n, n);
     if (before.empty()) return 0;
     // Whatever digits stand last before "%%EOF" are taken; "startxref" is not looked for.
     std::size_t end = before.size();
     while (end > 0 && IsWhite(before[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && IsDigit(before[start - 1])) --start;
-    return ParseInt32Def(std::string_view(before).substr(start, end - start), 0);
+    return ParseInt32Def(before.substr(start, end - start), 0);
   }
   const std::size_t keyword = window.find("startxref");
-  if (keyword == std::string::npos) return 0;
+  if (keyword == std::string_view::npos) return 0;
   std::size_t p = keyword + 9;
   while (p < window.size() && IsWhite(window[p])) ++p;
   if (p >= window.size()) return 0;
   std::size_t q = p;
   while (q < window.size() && IsDigit(window[q])) ++q;
-  return ParseInt32Def(std::string_view(window).substr(p, q - p), 0);
+  return ParseInt32Def(window.substr(p, q - p), 0);
 }
 
 bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
   const std::int64_t start = std::max<std::int64_t>(0, static_cast<std::int64_t>(offset) - 10);
-  const std::string window = ReadAt(start, kSectionWindow);
+  const std::string_view window = ReadAt(start, kSectionWindow);
   const std::size_t txref = window.find("txref");
   std::size_t xref = window.find("xref");
   const std::size_t obj = window.find(" obj");
@@ -128,7 +128,7 @@ bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
 }
 
 bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& first, std::int64_t& count) {
-  const std::string text = ReadAt(position, kHeaderWindow);
+  const std::string_view text = ReadAt(position, kHeaderWindow);
   if (text.find("trailer") != std::string::npos) return false;
   std::size_t p = 0;
   auto runOut = [&text, &p] {
@@ -141,7 +141,7 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
   }
   std::size_t q = p;
   while (q < text.size() && IsDigit(text[q])) ++q;
-  first = ParseInt32Def(std::string_view(text).substr(p, q - p), -1);
+  first = ParseInt32Def(text.substr(p, q - p), -1);
   p = q + 1;
   runOut();
   while (!IsDigit(text[p])) {
@@ -150,7 +150,7 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
   }
   q = p;
   while (q < text.size() && IsDigit(text[q])) ++q;
-  count = ParseInt32Def(std::string_view(text).substr(p, q - p), 0);
+  count = ParseInt32Def(text.substr(p, q - p), 0);
   p = q + 1;
   runOut();
   while (!IsDigit(text[p])) {
@@ -166,28 +166,28 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
     // Entries are reported only for lines that are really there: a huge count reads no more
-    // than the file holds.
-    const std::string lines = ReadAt(position, std::min<std::int64_t>(count, FStream.Size()) * kEntryLength);
-    const std::string text = lines + "trailer";
+    // than the file holds, and the entries end where a line does not start with a digit (the
+    // trailer, or the end of the text).
+    const std::string_view lines = ReadAt(position, std::min<std::int64_t>(count, FStream.Size()) * kEntryLength);
     std::size_t p = 0;
     for (std::int64_t number = first; number < first + count && number <= INT32_MAX; ++number) {
-      if (p + 18 > lines.size()) break;
-      const std::string_view entry = std::string_view(text).substr(p, 18);
+      if (p + 18 > lines.size() || !IsDigit(lines[p])) break;
+      const std::string_view entry = lines.substr(p, 18);
       const std::int32_t offset = ParseInt32Def(entry.substr(0, 10), 0);
       const std::int32_t generation = ParseInt32Def(entry.substr(11, 5), 0);
       const char type = entry[17];
       if (OnXRefEntry) OnXRefEntry(static_cast<std::int32_t>(number), offset, generation, type);
       p += 18;
-      while (p < text.size() && (text[p] == ' ' || text[p] == '\n' || text[p] == '\r')) ++p;
+      while (p < lines.size() && (lines[p] == ' ' || lines[p] == '\n' || lines[p] == '\r')) ++p;
     }
     position += static_cast<std::int64_t>(std::min(p, lines.size()));
   }
 
-  std::string rest = ReadAt(position, kTrailerWindow);
+  std::string_view rest = ReadAt(position, kTrailerWindow);
   const std::size_t keyword = rest.find("trailer");
-  if (keyword == std::string::npos) return false;
-  rest.erase(0, keyword + 7);
-  if (rest.find("<<") == std::string::npos || rest.find(">>") == std::string::npos) return false;
+  if (keyword == std::string_view::npos) return false;
+  rest.remove_prefix(keyword + 7);
+  if (rest.find("<<") == std::string_view::npos || rest.find(">>") == std::string_view::npos) return false;
   TPDFStructure store(FBudget);
   const auto* trailer = As<TPDFDictionary>(store.ParseText(rest));
   if (trailer == nullptr) return false;
@@ -200,7 +200,7 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
 }
 
 bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
-  std::string text = ReadAt(position, kStreamDictWindow);
+  const std::string_view text = ReadAt(position, kStreamDictWindow);
   TPDFStructure store(FBudget);
   auto* dict = As<TPDFDictionary>(store.ParseText(text));
   if (dict == nullptr || dict->GetTypeName() != "XRef" || As<TPDFNumeric>(dict->GetItem("Size", false)) == nullptr)
@@ -232,11 +232,11 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
     const std::size_t keyword = text.find("stream");
     const auto* length = As<TPDFNumeric>(dict->GetItem("Length", false));
     std::string data;
-    if (keyword != std::string::npos && length != nullptr) {
+    if (keyword != std::string_view::npos && length != nullptr) {
       std::size_t dataStart = keyword + 6;
       if (dataStart < text.size() && text[dataStart] == '\n') dataStart += 1;
       else if (dataStart < text.size() && text[dataStart] == '\r') dataStart += 2;
-      data = ReadAt(position + static_cast<std::int64_t>(dataStart), length->GetInt());
+      data = std::string(ReadAt(position + static_cast<std::int64_t>(dataStart), length->GetInt()));
     }
     if (!data.empty()) {
       TPDFStream* stream = store.NewStream(data);

@@ -42,7 +42,8 @@ public:
   // budget: shared with the document, so the stores made per section count against it.
   TPDFXRefReader(TXRStringStream& stream, TPDFBudgetRef budget);
 
-  std::string ReadAt(std::int64_t offset, std::int64_t n);
+  // A window of the file text (not a copy: the text outlives the reader).
+  std::string_view ReadAt(std::int64_t offset, std::int64_t n);
   std::int32_t FindStartXRef();
   bool ReadXRefSection(std::int32_t offset);
   bool ReadXRefTable(std::int64_t position);

@@ -3,6 +3,7 @@
 #include "player/cd_settings.h"
 #include "player/player_probe.h"
 #include "player/preview_form.h"
+#include "platform/flash/web_engine_setup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
   if (!settings.LoadError().empty())
     std::cerr << "preview: a stored setting was not loaded: " << settings.LoadError() << '\n';
 
+  PrepareWebEngine();
   QApplication app(argc, argv);
   int result = 0;
   {

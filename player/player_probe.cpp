@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -19,8 +20,11 @@ namespace player {
 
 namespace {
 
-// Long enough for a display server to map the window and answer a change of state.
-constexpr int kStepMilliseconds = 700;
+// Long enough for a display server to map the window and answer a change of state, and
+// for the viewer to start playing.
+constexpr int kStepMilliseconds = 1000;
+// The most a viewer may take to load before the reports begin all the same.
+constexpr int kLoadMilliseconds = 60000;
 
 QJsonObject Describe(const TfrmPreview& form, const QString& step)
 {
@@ -32,6 +36,8 @@ QJsonObject Describe(const TfrmPreview& form, const QString& step)
     const QImage image = icon.pixmap(icon.availableSizes().first()).toImage();
     iconPixel = image.pixelColor(image.width() / 2, image.height() / 2).name(QColor::HexArgb);
   }
+  const QScreen* screen = form.screen();
+  const QSize screenSize = screen ? screen->geometry().size() : QSize();
   return QJsonObject{
       {"step", step},
       {"title", form.windowTitle()},
@@ -40,6 +46,8 @@ QJsonObject Describe(const TfrmPreview& form, const QString& step)
       {"height", form.height()},
       {"maximized", form.isMaximized()},
       {"fullScreen", form.isFullScreen()},
+      {"screenWidth", screenSize.width()},
+      {"screenHeight", screenSize.height()},
       {"movie", form.fls1->Movie()},
       {"playing", form.fls1->IsPlaying()},
       {"iconSizes", iconSizes},
@@ -67,13 +75,28 @@ bool StartProbeWhenAsked(TfrmPreview& form)
   auto command = [window](const char* args) {
     if (window) emit window->fls1->FSCommand("fullscreen", args);
   };
-  const std::vector<std::function<void()>> steps = {
-      [=] { report("opened"); command("true"); },
-      [=] { report("fullscreen"); command("false"); },
-      [=] { report("left fullscreen"); if (window) window->close(); },
+  auto steps = [&form, report, command, window] {
+    const std::vector<std::function<void()>> list = {
+        [=] { report("opened"); command("true"); },
+        [=] { report("fullscreen"); command("false"); },
+        [=] { report("left fullscreen"); if (window) window->close(); },
+    };
+    for (size_t i = 0; i < list.size(); ++i)
+      QTimer::singleShot(static_cast<int>(i + 1) * kStepMilliseconds, &form, list[i]);
   };
-  for (size_t i = 0; i < steps.size(); ++i)
-    QTimer::singleShot(static_cast<int>(i + 1) * kStepMilliseconds, &form, steps[i]);
+  // The first report waits for the viewer to have loaded, when there is one to load.
+  if (!form.fls1->HasMovie()) {
+    steps();
+  } else {
+    auto started = std::make_shared<bool>(false);
+    auto startOnce = [started, steps] {
+      if (*started) return;
+      *started = true;
+      steps();
+    };
+    QObject::connect(form.fls1, &TShockwaveFlash::MovieLoaded, &form, startOnce);
+    QTimer::singleShot(kLoadMilliseconds, &form, startOnce);
+  }
   return true;
 }
 

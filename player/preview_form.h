@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/movie_placeholder.h"
+#include "platform/flash/movie_view.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,9 +11,8 @@ class QKeyEvent;
 
 namespace player {
 
-// The viewer's control. Until that control is part of the build, a stand-in with the
-// same calls takes its place.
-using TShockwaveFlash = MoviePlaceholder;
+// The control that plays the viewer.
+using TShockwaveFlash = MovieView;
 
 // The viewer file at the root of every book archive.
 inline constexpr char kMovieFileName[] = "Presenter.js";

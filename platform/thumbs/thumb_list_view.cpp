@@ -155,6 +155,18 @@ void ThumbListView::selectWithoutEvent(int index)
     selectOnly(index);
 }
 
+void ThumbListView::makeCurrentWithoutEvent(int index)
+{
+    if (!isSelected(index)) {
+        selectOnly(index);
+        return;
+    }
+    const quint64 id = m_items[std::size_t(index)].id;
+    m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), id), m_selection.end());
+    m_selection.push_back(id);
+    viewport()->update();
+}
+
 void ThumbListView::userSelect(int index)
 {
     selectOnly(index);

@@ -72,6 +72,9 @@ public:
     std::vector<int> selectedIndices() const;
     // Makes one thumbnail the only selected one and raises no selection event.
     void selectWithoutEvent(int index);
+    // Makes a thumbnail the selected one without an event; others chosen with it
+    // (Ctrl or Shift) stay selected, so that they can be dragged together.
+    void makeCurrentWithoutEvent(int index);
 
     int insertionIndex(QPoint viewportPos) const;
     // The red line that shows where a drop goes; -1 hides it.

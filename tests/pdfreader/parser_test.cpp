@@ -114,6 +114,27 @@ TEST(ParseText, NestingBeyondTheLimitIsNone) {
   EXPECT_FALSE(object->ToText().empty());
 }
 
+TEST(ParseText, LargeDictionariesStayLinear) {
+  // Each entry looks up its key among those before it; without an index this is quadratic.
+  std::string text = "<<";
+  const int keys = 50000;
+  for (int i = 0; i < keys; ++i) text += " /k" + std::to_string(i) + " " + std::to_string(i);
+  text += " /k7 -7 >>";
+  TPDFStructure store;
+  auto* dict = As<TPDFDictionary>(store.ParseText(text));
+  ASSERT_NE(dict, nullptr);
+  EXPECT_EQ(dict->EntryCount(), keys);
+  EXPECT_EQ(dict->GetInteger("k49999", 0), 49999);
+  EXPECT_EQ(dict->GetInteger("k7", 0), -7);
+  EXPECT_EQ(dict->EntryAt(7).Key->Text(), "k7");
+  dict->RemoveKey("k0");
+  EXPECT_EQ(dict->IndexOfKey("k1"), 0);
+  EXPECT_EQ(dict->IndexOfKey("k0"), -1);
+  // Releasing what the dictionary still holds is cheap, too.
+  dict->ClearEntries();
+  EXPECT_EQ(dict->EntryCount(), 0);
+}
+
 TEST(ParseText, StopsAtTheObjectLimit) {
   TPDFLimits limits;
   limits.MaxObjects = 10;

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace pdfreader::testing_support {
 
@@ -77,18 +78,14 @@ inline std::string StreamBody(const std::string& dictEntries, const std::string&
 class PdfBuilder {
 public:
   void Add(int number, const std::string& body) { FObjects[number] = body; }
+  // An object stored in an object stream (for BuildWithXRefStream).
+  void AddCompressed(int number, int container, int index) { FCompressed[number] = {container, index}; }
   // Offsets of the objects in the last built file.
   const std::map<int, std::size_t>& Offsets() const { return FOffsets; }
 
   std::string Build(const std::string& trailerEntries, const std::string& header = "%PDF-1.4\n") {
-    std::string out = header;
-    FOffsets.clear();
     int size = 1;
-    for (const auto& [number, body] : FObjects) {
-      FOffsets[number] = out.size();
-      out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
-      size = std::max(size, number + 1);
-    }
+    std::string out = WriteObjects(header, size);
     const std::size_t xref = out.size();
     out += "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
     for (int n = 1; n < size; ++n) {
@@ -103,9 +100,64 @@ public:
     return out;
   }
 
+  // The same objects with a cross-reference stream (/W [1 4 2]) as the only section.
+  std::string BuildWithXRefStream(const std::string& trailerEntries, const std::string& header = "%PDF-1.5\n") {
+    int size = 1;
+    std::string out = WriteObjects(header, size);
+    for (const auto& entry : FCompressed) size = std::max(size, entry.first + 1);
+    const int self = size++;
+    const std::size_t xref = out.size();
+    FOffsets[self] = xref;
+    std::string data;
+    auto field = [&data](unsigned long value, int width) {
+      for (int i = width - 1; i >= 0; --i) data += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    for (int n = 0; n < size; ++n) {
+      const auto offset = FOffsets.find(n);
+      const auto compressed = FCompressed.find(n);
+      if (offset != FOffsets.end()) {
+        field(1, 1), field(offset->second, 4), field(0, 2);
+      } else if (compressed != FCompressed.end()) {
+        field(2, 1), field(static_cast<unsigned long>(compressed->second.first), 4),
+            field(static_cast<unsigned long>(compressed->second.second), 2);
+      } else {
+        field(0, 1), field(0, 4), field(n == 0 ? 65535 : 0, 2);
+      }
+    }
+    out += std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) + " /W [1 4 2] " +
+           trailerEntries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+  }
+
 private:
+  // The header and every object in number order; size becomes one past the highest number.
+  std::string WriteObjects(const std::string& header, int& size) {
+    std::string out = header;
+    FOffsets.clear();
+    for (const auto& [number, body] : FObjects) {
+      FOffsets[number] = out.size();
+      out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
+      size = std::max(size, number + 1);
+    }
+    return out;
+  }
+
   std::map<int, std::string> FObjects;
+  std::map<int, std::pair<int, int>> FCompressed;
   std::map<int, std::size_t> FOffsets;
 };
+
+// An object stream holding the given object texts, numbered from first.
+inline std::string ObjectStreamBody(int first, const std::vector<std::string>& objects) {
+  std::string header;
+  std::string body;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    header += std::to_string(first + static_cast<int>(i)) + " " + std::to_string(body.size()) + " ";
+    body += objects[i] + "\n";
+  }
+  return StreamBody("/Type /ObjStm /N " + std::to_string(objects.size()) + " /First " + std::to_string(header.size()),
+                    header + body);
+}
 
 } // namespace pdfreader::testing_support

@@ -1,10 +1,17 @@
-// Whole EXE books made from the real player, run as their own programs (under the test
-// display server when there is one) and watched through the player's test hook.
+// Whole EXE books, made by the editor's publishing code from the real player, run as their
+// own programs (under the test display server when there is one) and watched through the
+// player's test hook.
 #include "book_files.h"
+#include "common/folder_tree.h"
+#include "tests/viewer/book_fixture.h"
+#include "editor/publish/exe_book.h"
+#include "editor/publish/exe_config.h"
+#include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
 #include "tests/support/scoped_temp_dir.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,19 +34,27 @@ class ExeBookTest : public ::testing::Test {
   std::string BookFile() const { return Shelf() + "/Atlas of Rivers.exe"; }
   std::string PreviewDir() const { return FHome / "data/Corvale/Tessaly/Preview"; }
 
-  // As the editor makes it: a copy of the player, the book's icon, the archive and its trailer.
-  void MakeBook(const std::vector<ZipEntry>& entries)
+  // As the editor publishes it: the book's folder (pictures, configuration and the real
+  // viewer) with its "ExeConfig.xml", packed without a password, and a copy of the player
+  // with the book's icon and the archive appended.
+  void MakeBook(const ExeWindowSettings& window)
   {
-    fs::create_directories(Shelf());
-    fs::copy_file(LEAFCAST_PLAYER_EXE, BookFile());
+    const BookFixture book(ThreePageBook());
+    const QDir folder(book.folder());
+    WriteExeConfig(folder.filePath("ExeConfig.xml"), window);
+    std::vector<std::string> files;
+    common::ListFiles(folder.filePath("files").toStdString(), files, "*.*", true);
+    QStringList archived;
+    for (const std::string& file : files) archived << QString::fromStdString(file);
+    archived << folder.filePath("Presenter.js") << book.htmlPath() << folder.filePath("ExeConfig.xml");
+    WriteZipArchive(folder.path(), archived, QString::fromStdString(FHome / "files.zip"), "");
+
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(QString::fromStdString(FHome / "red.ico"), "ico"));
-    ASSERT_EQ(QProcess::execute(LEAFCAST_RESOURCE_TOOL,
-                                {QString::fromStdString(BookFile()), QString::fromStdString(FHome / "red.ico")}),
-              0);
-    const std::string zip = MakeZip(FHome / "files.zip", entries);
-    std::ofstream(BookFile(), std::ios::binary | std::ios::app) << AppendArchive("", zip);
+    fs::create_directories(Shelf());
+    BuildExeBook(LEAFCAST_PLAYER_EXE, QString::fromStdString(BookFile()), QString::fromStdString(FHome / "red.ico"),
+                 QString::fromStdString(FHome / "files.zip"));
   }
 
   // Runs the book to its end; one object per report of the hook.
@@ -72,10 +87,10 @@ class ExeBookTest : public ::testing::Test {
   }
 };
 
-TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
+TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScreen)
 {
   const std::string caption = "Atlas of Rivers – Flüsse";
-  MakeBook(BookEntries(caption, "1", "640", "480"));
+  MakeBook({QString::fromStdString(caption), 1, "640", "480"});
   const std::vector<QJsonObject> reports = Run();
   ASSERT_EQ(reports.size(), 3u);
 
@@ -88,10 +103,14 @@ TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
   EXPECT_FALSE(opened["maximized"].toBool());
   EXPECT_FALSE(opened["fullScreen"].toBool());
   EXPECT_EQ(opened["movie"].toString().toStdString(), PreviewDir() + "/Presenter.js");
+  EXPECT_TRUE(opened["playing"].toBool()) << "the viewer did not start the book's pages";
   EXPECT_TRUE(opened["previewDirExists"].toBool());
   EXPECT_EQ(opened["iconPixel"].toString(), QColor(Qt::red).name(QColor::HexArgb));
 
-  EXPECT_TRUE(reports[1]["fullScreen"].toBool());
+  const QJsonObject& full = reports[1];
+  EXPECT_TRUE(full["fullScreen"].toBool());
+  EXPECT_EQ(full["width"].toInt(), full["screenWidth"].toInt());
+  EXPECT_EQ(full["height"].toInt(), full["screenHeight"].toInt());
   EXPECT_FALSE(reports[2]["fullScreen"].toBool());
   EXPECT_TRUE(reports[2]["maximized"].toBool());
 
@@ -106,11 +125,11 @@ TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
 
 TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)
 {
-  for (const auto& [mode, maximized, fullScreen] : {std::tuple{"0", true, false}, std::tuple{"2", false, true}}) {
-    SCOPED_TRACE(std::string("mode ") + mode);
+  for (const auto& [mode, maximized, fullScreen] : {std::tuple{0, true, false}, std::tuple{2, false, true}}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
     fs::remove_all(Shelf());
     fs::remove(FHome / "probe.jsonl");
-    MakeBook(BookEntries("Atlas", mode, "", ""));
+    MakeBook({"Atlas", mode, "", ""});
     const std::vector<QJsonObject> reports = Run();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports[0]["maximized"].toBool(), maximized);

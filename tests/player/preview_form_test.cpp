@@ -6,6 +6,7 @@
 #include "tests/support/scoped_temp_dir.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -242,6 +243,23 @@ TEST_F(PreviewFormTest, TheWindowShowsTheIconOfItsProgramFile)
   TfrmPreview form(Exe(AppendArchive(ReadFile(self), zip)));
   EXPECT_EQ(form.StartError(), "");
   EXPECT_EQ(form.windowIcon().availableSizes(), icon.availableSizes());
+}
+
+// Keys must reach the viewer's page, not the control around it.
+TEST_F(PreviewFormTest, AfterAResizeTheKeysGoToTheViewersPage)
+{
+  TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")));
+  QSignalSpy loaded(form.fls1, &player::TShockwaveFlash::MovieLoaded);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(loaded.wait(30000));
+  form.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &form);
+  form.resize(700, 500);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_NE(focus, form.fls1);
+  EXPECT_TRUE(form.fls1->isAncestorOf(focus)) << focus->metaObject()->className();
 }
 
 }  // namespace

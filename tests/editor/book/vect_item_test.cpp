@@ -2,33 +2,12 @@
 #include "editor/book/strict_int.h"
 #include "platform/vector/blur.h"
 #include "platform/vector/vect_document.h"
+#include "tests/editor/book/book_items.h"
 
 #include <gtest/gtest.h>
 
 namespace lc {
 namespace {
-
-std::shared_ptr<TvectItem> MakeItem(int kind, int left, int top, int right, int bottom)
-{
-    auto item = std::make_shared<TvectItem>();
-    item->FKind = std::uint8_t(kind);
-    item->FLeft = QString::number(left);
-    item->FTop = QString::number(top);
-    item->FRight = QString::number(right);
-    item->FBottom = QString::number(bottom);
-    item->FFontHeight = QStringLiteral("0");
-    item->FLineWidth = QStringLiteral("4");
-    return item;
-}
-
-// Every stored field, so a round trip can be compared whole.
-QStringList Fields(const TvectItem& i)
-{
-    return {QString::number(i.FKind), QString::number(i.FEndShape), i.FFontName, i.FLeft,
-            i.FTop, i.FRight, i.FBottom, i.FFontHeight, i.FText, QString::number(i.FTextAlign),
-            QString::number(i.FBrushStyle), QString::number(i.FBrushColor),
-            QString::number(i.FLineColor), i.FLineWidth, QString::number(i.FTransparency)};
-}
 
 // The editor view's document with a page picture, as the page list leaves it.
 class VectItemTest : public ::testing::Test {

@@ -96,15 +96,24 @@ TEST_F(ThumbListTest, ClicksSelectAndReport)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(0));
     EXPECT_EQ(list.selectedIndices(), std::vector<int>({1, 0}));
     EXPECT_EQ(list.selectedIndex(), 0);
+    list.makeCurrentWithoutEvent(1);
+    EXPECT_EQ(list.selectedIndices(), std::vector<int>({0, 1}));
+    list.makeCurrentWithoutEvent(0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(2));
+    EXPECT_EQ(list.selectedIndices(), std::vector<int>({0, 1, 2}));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(1));
+    EXPECT_EQ(list.selectedIndices(), std::vector<int>({0, 2}));
 
     // A plain click on a selected thumbnail narrows the selection to it.
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(1));
-    EXPECT_EQ(list.selectedIndices(), std::vector<int>({1}));
-    EXPECT_EQ(selected.count(), 3);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(2));
+    EXPECT_EQ(list.selectedIndices(), std::vector<int>({2}));
+    EXPECT_EQ(selected.count(), 4);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.selectedIndex(), 1);
 
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.selectedIndex(), 2);
-    EXPECT_EQ(selected.count(), 4);
+    EXPECT_EQ(selected.count(), 6);
 }
 
 TEST_F(ThumbListTest, DragStartsAfterTenPixelsAndDropsWhereReleased)

@@ -1,0 +1,12 @@
+#pragma once
+
+// The product's display name: the application title, the main window's caption, the
+// name of the single-instance lock and the caption of the last-resort error box.
+inline constexpr char kAppTitle[] = "Leafcast";
+
+// The maker's pages behind the Help menu and the product button of the tool bar.
+inline constexpr char kProductPageUrl[] = "https://www.example.com/leafcast/";
+inline constexpr char kHomePageUrl[] = "https://www.example.com/";
+inline constexpr char kContactPageUrl[] = "https://www.example.com/contact/";
+// Caption of the product button.
+inline constexpr char kProductButtonCaption[] = "Leafcast Online";

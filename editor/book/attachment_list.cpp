@@ -1,0 +1,103 @@
+#include "editor/book/attachment_list.h"
+
+#include "common/text_helpers.h"
+#include "editor/book/project_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace lc {
+
+namespace {
+
+bool IsEscapable(QChar c)
+{
+    return c == QLatin1Char('|') || c == QLatin1Char('"') || c == QLatin1Char('\\');
+}
+
+QString Escaped(const QString& field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (const QChar c : field) {
+        if (IsEscapable(c))
+            out.append(QLatin1Char('\\'));
+        out.append(c);
+    }
+    return out;
+}
+
+QString DialogTypeName(const QString& type)
+{
+    const QString key = type.trimmed().toLower();
+    if (key == QLatin1String("link"))
+        return QStringLiteral("Link");
+    if (key == QLatin1String("file"))
+        return QStringLiteral("File");
+    return type;
+}
+
+// A backslash that escapes nothing is doubled, so that the splitter keeps it.
+QString KeepPlainBackslashes(const QString& line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c != QLatin1Char('\\')) {
+            out.append(c);
+        } else if (i + 1 < line.size() && IsEscapable(line.at(i + 1))) {
+            out.append(c);
+            out.append(line.at(++i));
+        } else {
+            out.append(QStringLiteral("\\\\"));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString AttachmentListLine(const AttachmentRow& row)
+{
+    return Escaped(row.Title) + QLatin1Char('|') + Escaped(DialogTypeName(row.Type))
+           + QLatin1Char('|') + Escaped(row.Path);
+}
+
+AttachmentRow ParseAttachmentLine(const QString& line)
+{
+    const std::vector<std::string> fields =
+        common::SplitQuoted(KeepPlainBackslashes(line).toStdString(), "|", '\\');
+    const auto field = [&fields](std::size_t i) {
+        return i < fields.size() ? QString::fromStdString(fields[i]) : QString();
+    };
+    return {field(0), field(1), field(2)};
+}
+
+void SaveAttachmentList(const QString& file, const std::vector<AttachmentRow>& rows)
+{
+    QByteArray text;
+    for (const AttachmentRow& row : rows)
+        text += AttachmentListLine(row).toUtf8() + "\r\n";
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        throw FileAccessError(QStringLiteral("write"), file, out.errorString());
+}
+
+std::vector<AttachmentRow> ReadAttachmentList(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<AttachmentRow> rows;
+    const QStringList lines = ProjectTextFromBytes(in.readAll()).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            rows.push_back(ParseAttachmentLine(line));
+    }
+    return rows;
+}
+
+} // namespace lc

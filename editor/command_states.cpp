@@ -1,0 +1,84 @@
+// Which commands and tool-bar controls are available, from the book and the selection.
+#include "editor/frmleafcast.h"
+
+#include "editor/settings/cd_settings.h"
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/vector/vect_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+void Tfrmleafcast::UpdateObjectToolbar() {
+  using Controls = std::initializer_list<QWidget*>;
+  const Controls fontControls = {cbbFontName, edtFontSize, udSize, btnFontSizeAdd, btnFontSizeDown, cbbTextAlign};
+  for (QWidget* control : fontControls)
+    control->setEnabled(false);
+  for (QWidget* control : Controls{btnSetLineWidth, cbbBrushStyle, btnSetLineColor, btnSetBrushColor})
+    control->setEnabled(false);
+  btnSetLineWidth->setToolTip(QString::number(editor::GlobalSettings->LineWidth) + QStringLiteral(" Pixel"));
+
+  const lc::VectDocument& document = ievPreview->document();
+  for (int i = 0; i < document.selectionCount(); ++i) {
+    const int handle = document.selectedHandle(i);
+    if (!document.contains(handle))
+      continue;
+    switch (document.object(handle).kind()) {
+    case lc::VectKind::Line:
+      btnSetLineColor->setEnabled(true);
+      btnSetLineWidth->setEnabled(true);
+      break;
+    case lc::VectKind::Box:
+    case lc::VectKind::Ellipse:
+      for (QWidget* control : Controls{btnSetLineColor, btnSetLineWidth, cbbBrushStyle, btnSetBrushColor})
+        control->setEnabled(true);
+      break;
+    case lc::VectKind::TextBox:
+      for (QWidget* control : fontControls)
+        control->setEnabled(true);
+      for (QWidget* control : Controls{btnSetLineColor, cbbBrushStyle, btnSetBrushColor})
+        control->setEnabled(true);
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+void Tfrmleafcast::UpdateEditActions() {
+  const lc::VectDocument& document = ievPreview->document();
+  const bool hasObjects = document.objectCount() > 0;
+  const bool hasSelection = document.selectionCount() > 0;
+  actClearObj->setEnabled(hasObjects);
+  actPaste->setEnabled(false);
+  actSelectAll->setEnabled(hasObjects);
+  actUnselectAll->setEnabled(hasObjects);
+  for (QAction* action : {actCut, actCopy, actDeleteObj})
+    action->setEnabled(hasSelection);
+}
+
+void Tfrmleafcast::UpdateToolActions() {
+  const bool hasPages = ievMleft->imageCount() > 0;
+  for (QAction* action : {actSelect, actLine, actArrowHeader, actRectangle, actOval, actText,
+                          actHighLight, actBlur, actSequence})
+    action->setEnabled(hasPages);
+}
+
+void Tfrmleafcast::UpdatePageActions() {
+  const int pages = ievMleft->imageCount();
+  const bool hasPages = pages > 0;
+  for (QAction* action : {actSaveProject, actSaveProjectAs, actSelectTemplate, actPublish, actRecord,
+                          actOption, actApplySelect, actApplyall})
+    action->setEnabled(hasPages);
+  lblSlide->setText(QStringLiteral("Page %1 of %2").arg(ievMleft->selectedIndex() + 1).arg(pages));
+  for (QAction* action : {actRemoveLeft, actRemoveAll})
+    action->setEnabled(hasPages);
+  edttime->setEnabled(hasPages);
+  udTime->setEnabled(hasPages);
+  pgc1->setTabVisible(pgc1->indexOf(tsAttachment), hasPages);
+  lbdemo->setVisible(!hasPages);
+}

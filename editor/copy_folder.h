@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Copies the folder tree `source` the way the desktop's copy command places it: into
+// `target` when that is an existing folder, else as `target` itself. Files already
+// there are replaced without asking. Only folders and regular files are copied;
+// symbolic links are neither followed nor copied, in the source or in the target. A
+// target inside the source is refused. Returns whether everything was copied.
+bool CopyFolder(const std::string& source, const std::string& target);

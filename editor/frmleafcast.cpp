@@ -1,0 +1,267 @@
+#include "editor/frmleafcast.h"
+
+#include "common/folder_tree.h"
+#include "common/paths.h"
+#include "common/run_in_app_folder.h"
+#include "common/translate_form.h"
+#include "common/ui_strings.h"
+#include "editor/app_title.h"
+#include "editor/copy_folder.h"
+#include "editor/private_folder.h"
+#include "platform/flash/movie_view.h"
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/vector/vect_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Sub-folders of the working folder, in the order they are made.
+struct WorkSubFolder {
+  const char* Name;
+  QString Tfrmleafcast::*Field;
+};
+const WorkSubFolder kWorkSubFolders[] = {
+    {"files/normalpic", &Tfrmleafcast::FNormalPicDir},
+    {"files/attachment", &Tfrmleafcast::FAttachDir},
+    {"files/modepic", &Tfrmleafcast::FModePicDir},
+    {"files/userconfig", &Tfrmleafcast::FUserConfigDir},
+    {"files/logo", &Tfrmleafcast::FLogoDir},
+    {"files/backgroundmusic", &Tfrmleafcast::FMusicDir},
+};
+
+std::string Local(const QString& path) { return path.toStdString(); }
+
+} // namespace
+
+Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
+    : QMainWindow(nullptr), FDialogs(dialogs), FProgramFolder(programFolder) {
+  setObjectName(QStringLiteral("frmleafcast"));
+  setFont(QFont(QStringLiteral("Tahoma"), 8));
+  setMinimumSize(1100, 717);
+  resize(1100, 717);
+
+  CreateActions();
+  CreateMenus();
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("pnlClient"));
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  CreateTopBar();
+  CreateLeftPanel();
+  CreateCenter();
+  CreateRightPanel();
+  CreateBottomBar();
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(0);
+  middle->addWidget(pnlLeft);
+  middle->addWidget(pnlCenter, 1);
+  middle->addWidget(pnlRight);
+  column->addWidget(pnlTop);
+  column->addLayout(middle, 1);
+  column->addWidget(pnlBottom);
+  setCentralWidget(central);
+  CreateLinePanel();
+
+  tmrVisibleLeft = new QTimer(this);
+  tmrVisibleLeft->setObjectName(QStringLiteral("tmrVisibleLeft"));
+  tmrVisibleLeft->setInterval(3000);
+
+  ConnectFrameHandlers();
+
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+
+  FormCreate();
+}
+
+Tfrmleafcast::~Tfrmleafcast() {
+  // A window destroyed without being closed (the program ended otherwise) still leaves
+  // no working folder behind.
+  if (!FClosed)
+    FormClose();
+}
+
+void Tfrmleafcast::FormCreate() {
+  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+
+  // A language file that cannot be applied leaves the design texts; start-up goes on.
+  try {
+    common::TranslateForm(this, common::LanguageFile);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+
+  // The image buttons show their glyphs and hints only, whatever the language file says.
+  for (QToolButton* button : {btnZoomOut, btnZoomIn, btnActual, btnSelect, btntext, btnblur,
+                              btnarrowhead, btnline, btnRectangle, btnoval, btnHighLight,
+                              btnSequence, btnacture})
+    button->setText(QString());
+
+  pnlToolBar->hide();
+  pnlLeftTool->hide();
+  tbZoom->setValue(100);
+
+  FThumbMouseDown = false;
+  FHasProjectFile = false;
+  FModified = false;
+  FSequenceNo = 1;
+  FStepList.ClearSteps();
+  FCurrentStep = std::make_shared<lc::TStepItems>();
+  FAttachmentLines.clear();
+  FThumbList.clear();
+
+  FWorkDir = QString::fromStdString(common::GetCommonAppDataFolder()) + QStringLiteral("/Corvale/leafcast/");
+  CreatePrivateFolder(Local(FWorkDir));
+  CreateWorkFolders();
+
+  FillFontList(cbbFontName);
+
+  CopyFolder(Local(AppFile(QStringLiteral("effectpreview"))), Local(FWorkDir));
+
+  flsEffect->SetMovie(FWorkDir + QStringLiteral("effectpreview/SlideShow.js"));
+  flsEffect->Play();
+
+  ShowDrawingDefaults();
+
+  setAcceptDrops(true);
+
+  UpdateObjectToolbar();
+  UpdateToolActions();
+  UpdateEditActions();
+  UpdatePageActions();
+}
+
+void Tfrmleafcast::CreateWorkFolders() {
+  for (const WorkSubFolder& sub : kWorkSubFolders) {
+    this->*sub.Field = FWorkDir + QString::fromLatin1(sub.Name);
+    CreatePrivateFolder(Local(this->*sub.Field));
+  }
+  // Every start plays the viewer of this installation, whatever an earlier run left.
+  const QString source = AppFile(QStringLiteral("Default/Presenter.js"));
+  const QString movie = FWorkDir + QStringLiteral("Presenter.js");
+  if (QFileInfo(source).isFile()) {
+    QFile::remove(movie);
+    QFile::copy(source, movie);
+  }
+}
+
+void Tfrmleafcast::FormShow() {
+  pgc1->setCurrentIndex(0);
+  lstEffectLists->setCurrentRow(1);
+  pgc1->setTabVisible(pgc1->indexOf(tsCode), false);
+}
+
+void Tfrmleafcast::FormClose() {
+  FClosed = true;
+  FStepList.ClearSteps();
+  FCurrentStep.reset();
+  FAttachmentLines.clear();
+  FThumbList.clear();
+  // The movie plays from the working folder; it goes first.
+  flsEffect->SetMovie(QString());
+  if (!FWorkDir.isEmpty() && QFileInfo(FWorkDir).isDir())
+    common::DeleteFolderTree(Local(FWorkDir));
+}
+
+void Tfrmleafcast::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!FShown) {
+    FShown = true;
+    FormShow();
+  }
+}
+
+void Tfrmleafcast::closeEvent(QCloseEvent* event) {
+  if (!FClosed)
+    FormClose();
+  event->accept();
+}
+
+void Tfrmleafcast::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void Tfrmleafcast::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void Tfrmleafcast::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls())
+    return;
+  event->acceptProposedAction();
+  emit FilesDropped(event->mimeData());
+}
+
+void Tfrmleafcast::mniExit1Click() { close(); }
+
+void Tfrmleafcast::mniHelp2Click() { common::RunInAppFolder(kProductPageUrl); }
+
+void Tfrmleafcast::SpeedButton1Click() { common::RunInAppFolder(kProductPageUrl); }
+
+void Tfrmleafcast::mniabout1Click() { common::RunInAppFolder(kHomePageUrl); }
+
+void Tfrmleafcast::mniContactus1Click() { common::RunInAppFolder(kContactPageUrl); }
+
+void Tfrmleafcast::btnfitClick() {
+  ievPreview->setZoom(100);
+  lblZoom->setText(QStringLiteral("100%"));
+  tbZoom->setValue(100);
+}
+
+void Tfrmleafcast::ArmVisibleLeft() {
+  if (!tmrVisibleLeft->isActive())
+    tmrVisibleLeft->start();
+}
+
+void Tfrmleafcast::ievMleftMouseMove() { ArmVisibleLeft(); }
+
+void Tfrmleafcast::pnlRightMouseMove() { ArmVisibleLeft(); }
+
+void Tfrmleafcast::pgc1MouseMove() { ArmVisibleLeft(); }
+
+void Tfrmleafcast::clbr6MouseMove() { tmrVisibleLeft->stop(); }
+
+void Tfrmleafcast::ievPreviewMouseMove() {
+  if (!pnlPixel->isHidden())
+    pnlPixel->hide();
+  if (pnlLeftTool->isHidden())
+    pnlLeftTool->show();
+  tmrVisibleLeft->stop();
+}
+
+void Tfrmleafcast::ievPreviewMouseLeave() { ArmVisibleLeft(); }
+
+void Tfrmleafcast::tmrVisibleLeftTimer() {
+  tmrVisibleLeft->stop();
+  if (!pnlLeftTool->isHidden())
+    pnlLeftTool->hide();
+  if (ievMleft->imageCount() == 0) {
+    if (lbdemo->isHidden())
+      lbdemo->show();
+  } else if (!lbdemo->isHidden()) {
+    lbdemo->hide();
+  }
+}

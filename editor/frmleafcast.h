@@ -1,0 +1,296 @@
+#pragma once
+
+#include "editor/book/step_items.h"
+#include "editor/book/step_list.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class MovieView;
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QMimeData;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class UserDialogs;
+
+namespace lc {
+class ThumbListView;
+class VectView;
+} // namespace lc
+
+// The editor's main window. Every part of the editor reaches the book, the working
+// folder and the window's controls through the one instance of this class: the fields
+// and components below are public for that reason and carry the names the language
+// file uses.
+class Tfrmleafcast : public QMainWindow {
+  Q_OBJECT
+public:
+  // Builds every control, then runs FormCreate. `programFolder` (with trailing "/") is
+  // where the installed files are looked up; questions and messages go to `dialogs`.
+  explicit Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder);
+  ~Tfrmleafcast() override;
+
+  UserDialogs& Dialogs() const { return FDialogs; }
+  // A file of the installation: the program folder followed by `name`.
+  QString AppFile(const QString& name) const { return FProgramFolder + name; }
+
+  // Start-up, shut-down and the frame handlers.
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void CreateWorkFolders();
+  void mniExit1Click();
+  void mniHelp2Click();
+  void mniabout1Click();
+  void mniContactus1Click();
+  void SpeedButton1Click();
+  void tmrVisibleLeftTimer();
+  void pnlRightMouseMove();
+  void pgc1MouseMove();
+  void clbr6MouseMove();
+  void btnfitClick();
+  void ievMleftMouseMove();
+  void ievPreviewMouseMove();
+  void ievPreviewMouseLeave();
+
+  // Starts tmrVisibleLeft unless it runs already: the panel hides a fixed time after the
+  // first arming, however much the mouse moves afterwards.
+  void ArmVisibleLeft();
+
+  // Routines of the property tool bar and the command states that start-up runs.
+  void FillFontList(QComboBox* box);
+  void ShowDrawingDefaults();
+  void ShowToolDefaults();
+  void UpdateObjectToolbar();
+  void UpdateEditActions();
+  void UpdateToolActions();
+  void UpdatePageActions();
+
+  // State of the book being edited.
+  QString FWorkDir; // with trailing "/"
+  QString FNormalPicDir;
+  QString FAttachDir;
+  QString FModePicDir;
+  QString FUserConfigDir;
+  QString FLogoDir;
+  QString FMusicDir;
+  lc::TStepList FStepList;
+  std::shared_ptr<lc::TStepItems> FCurrentStep;
+  QString FCurrentImage;
+  QStringList FThumbList;
+  QStringList FAttachmentLines;
+  QString FProjectFile;
+  bool FHasProjectFile = false;
+  bool FModified = false;
+  int FSequenceNo = 1;
+  bool FThumbMouseDown = false;
+  int FDownX = 0;
+  int FDownY = 0;
+  QString FExeConfigPath;
+
+  // Menus and actions.
+  QMenuBar* mm1 = nullptr;
+  QObject* actlst1 = nullptr;
+  QMenu* mniFile1 = nullptr;
+  QMenu* mniEdit1 = nullptr;
+  QMenu* mniPublish1 = nullptr;
+  QMenu* mniHelp1 = nullptr;
+  QMenu* mniReopen1 = nullptr;
+  QAction* mniExit1 = nullptr;
+  QAction* mniArrowHeader1 = nullptr;
+  QAction* mniHelp2 = nullptr;
+  QAction* mniabout1 = nullptr;
+  QAction* mniContactus1 = nullptr;
+  QMenu* pmleft = nullptr;
+  QMenu* pmPreview = nullptr;
+
+  QAction* actOpenPDF = nullptr;
+  QAction* actOpenProject = nullptr;
+  QAction* actSaveProject = nullptr;
+  QAction* actSaveProjectAs = nullptr;
+  QAction* actRecord = nullptr;
+  QAction* actOption = nullptr;
+  QAction* actSelect = nullptr;
+  QAction* actText = nullptr;
+  QAction* actLine = nullptr;
+  QAction* actRectangle = nullptr;
+  QAction* actBlur = nullptr;
+  QAction* actArrowHeader = nullptr;
+  QAction* actOval = nullptr;
+  QAction* actHighLight = nullptr;
+  QAction* actSequence = nullptr;
+  QAction* actSelectTemplate = nullptr;
+  QAction* actPublish = nullptr;
+  QAction* actRemoveLeft = nullptr;
+  QAction* actRemoveAll = nullptr;
+  QAction* actSelectAll = nullptr;
+  QAction* actUnselectAll = nullptr;
+  QAction* actCut = nullptr;
+  QAction* actCopy = nullptr;
+  QAction* actPaste = nullptr;
+  QAction* actDeleteObj = nullptr;
+  QAction* actClearObj = nullptr;
+  QAction* actSelNextLineWidth = nullptr;
+  QAction* actSelPreviousLineWidth = nullptr;
+  QAction* actAddAttach = nullptr;
+  QAction* actRemoveAttach = nullptr;
+  QAction* actClearAttach = nullptr;
+  QAction* actZoomIn = nullptr;
+  QAction* actZoomOut = nullptr;
+  QAction* actActual = nullptr;
+  QAction* actApplySelect = nullptr;
+  QAction* actApplyall = nullptr;
+
+  // Top tool bar.
+  QFrame* pnlTop = nullptr;
+  QToolButton* btnFromWord = nullptr;
+  QToolButton* btnPreview = nullptr;
+  QToolButton* btnPublish = nullptr;
+  QToolButton* btnOption = nullptr;
+  QToolButton* btnRecordaudio = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+
+  // Left: the page thumbnails.
+  QFrame* pnlLeft = nullptr;
+  lc::ThumbListView* ievMleft = nullptr;
+
+  // Centre: the editor view with its panels, and the tabs below it.
+  QWidget* pnlCenter = nullptr;
+  lc::VectView* ievPreview = nullptr;
+  QLabel* lbdemo = nullptr;
+  QFrame* pnlLeftTool = nullptr;
+  QButtonGroup* grpDrawingTools = nullptr;
+  QToolButton* btnSelect = nullptr;
+  QToolButton* btntext = nullptr;
+  QToolButton* btnblur = nullptr;
+  QToolButton* btnarrowhead = nullptr;
+  QToolButton* btnline = nullptr;
+  QToolButton* btnRectangle = nullptr;
+  QToolButton* btnoval = nullptr;
+  QToolButton* btnHighLight = nullptr;
+  QToolButton* btnSequence = nullptr;
+  QToolButton* btnacture = nullptr;
+  QToolButton* btnfit = nullptr;
+
+  QFrame* pnlToolBar = nullptr;
+  QLabel* lblFont = nullptr;
+  QComboBox* cbbFontName = nullptr;
+  QSpinBox* udSize = nullptr;
+  QLineEdit* edtFontSize = nullptr;
+  QToolButton* btnFontSizeAdd = nullptr;
+  QToolButton* btnFontSizeDown = nullptr;
+  QLabel* lblTextAlign = nullptr;
+  QComboBox* cbbTextAlign = nullptr;
+  QToolButton* btnSetLineColor = nullptr;
+  QFrame* shpPenColor = nullptr;
+  QToolButton* btnSetLineWidth = nullptr;
+  QLabel* lblFillType = nullptr;
+  QComboBox* cbbBrushStyle = nullptr;
+  QToolButton* btnSetBrushColor = nullptr;
+  QFrame* shpBrushColor = nullptr;
+
+  QTabWidget* pgc1 = nullptr;
+  QWidget* tsDesc = nullptr;
+  QPlainTextEdit* mmoDescription = nullptr;
+  QWidget* tsAttachment = nullptr;
+  QTreeWidget* lvAttach = nullptr;
+  QPushButton* btnAddAttach = nullptr;
+  QPushButton* btnRemoveAttach = nullptr;
+  QPushButton* btnClearAttach = nullptr;
+  QWidget* tsCode = nullptr;
+  QPlainTextEdit* mmoCode = nullptr;
+  QToolButton* btnCopy = nullptr;
+
+  // Right: transitions, times and the effect preview.
+  QFrame* pnlRight = nullptr;
+  QGroupBox* grpEffectPreview = nullptr;
+  MovieView* flsEffect = nullptr;
+  QListWidget* lstEffectLists = nullptr;
+  QLabel* lblTransitionTime = nullptr;
+  QComboBox* cbbTransitionTime = nullptr;
+  QLabel* lblRetainTime = nullptr;
+  QSpinBox* udTime = nullptr;
+  QLineEdit* edttime = nullptr;
+  QLabel* lblSeconds = nullptr;
+  QLabel* lblRetainNote = nullptr;
+  QPushButton* btnSelectpic = nullptr;
+  QPushButton* btnAllPic = nullptr;
+
+  // Bottom: zoom and status.
+  QFrame* pnlBottom = nullptr;
+  QToolButton* btnZoomOut = nullptr;
+  QSlider* tbZoom = nullptr;
+  QToolButton* btnZoomIn = nullptr;
+  QToolButton* btnActual = nullptr;
+  QLabel* lblZoom = nullptr;
+  QLabel* lblSlide = nullptr;
+  QLabel* lblShow = nullptr;
+  QProgressBar* pbView = nullptr;
+
+  // Floating: the line widths.
+  QFrame* pnlPixel = nullptr;
+  QFrame* clbr6 = nullptr;
+  QButtonGroup* grpLineWidths = nullptr;
+  QToolButton* btnPixel1 = nullptr;
+  QToolButton* btnPixel2 = nullptr;
+  QToolButton* btnPixel4 = nullptr;
+  QToolButton* btnPixel6 = nullptr;
+  QToolButton* btnPixel8 = nullptr;
+  QToolButton* btnPixel12 = nullptr;
+
+  QTimer* tmrVisibleLeft = nullptr;
+
+signals:
+  // Files were dropped on the window; the drop is valid only during the call.
+  void FilesDropped(const QMimeData* drop);
+  // The demo label was clicked.
+  void DemoRequested();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateTopBar();
+  void CreateLeftPanel();
+  void CreateCenter();
+  void CreateLeftTool();
+  void CreateToolBar();
+  void CreatePageTabs();
+  void CreateRightPanel();
+  void CreateBottomBar();
+  void CreateLinePanel();
+  void ConnectFrameHandlers();
+  void LayOutEditorOverlays();
+  QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
+
+  UserDialogs& FDialogs;
+  QString FProgramFolder;
+  bool FShown = false;
+  bool FClosed = false;
+};

@@ -1,0 +1,53 @@
+// The editor program.
+#include "common/paths.h"
+#include "common/ui_strings.h"
+#include "editor/app_title.h"
+#include "editor/frmleafcast.h"
+#include "editor/settings/cd_settings.h"
+#include "editor/start_up.h"
+#include "platform/flash/web_engine_setup.h"
+#include "platform/ui/guarded_application.h"
+#include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/termination_signals.h"
+
+#include <QIcon>
+
+#include <exception>
+
+int main(int argc, char** argv) {
+  // Loaded before anything else, saved after everything else: a second copy that is
+  // refused below still reads and writes the settings once.
+  editor::TcdSettingsUnit settingsUnit;
+  CreateTemplatesFolder();
+
+  common::LanguageFile = common::ResolveLanguageFile("Software\\Corvale\\Leafcast\\Language");
+  common::LoadStringTable(common::UiStrings, common::kHighestUiString, common::LanguageFile, "Strings");
+
+  // The lock stays held until the process ends. A copy that finds it taken ends at once,
+  // without a window or a word.
+  const InstanceLock instance = AcquireSingleInstance();
+  if (instance.State() == InstanceLock::Outcome::HeldElsewhere)
+    return 0;
+
+  PrepareWebEngine();
+  GuardedApplication app(argc, argv);
+  app.setWindowIcon(QIcon(QString::fromStdString(common::AppFilePath("Default.ico"))));
+  QtUserDialogs dialogs;
+  app.SetErrorReporter([&dialogs](const QString& message) {
+    dialogs.ShowMessage(QApplication::activeWindow(), message, QString::fromUtf8(kAppTitle),
+                        MessageButtons::Ok, MessageIcon::Error);
+  });
+
+  try {
+    Tfrmleafcast frmleafcast(dialogs, QString::fromStdString(common::AppFolder()));
+    // Made after the window: the web engine resets the handling of these signals when
+    // the window starts it.
+    TerminationWatcher watcher([&frmleafcast] { frmleafcast.close(); });
+    frmleafcast.show();
+    return app.exec();
+  } catch (const std::exception& error) {
+    dialogs.ShowMessage(nullptr, QString::fromUtf8(error.what()), QString::fromUtf8(kAppTitle),
+                        MessageButtons::Ok, MessageIcon::Error, true);
+    return 1;
+  }
+}

@@ -1,0 +1,63 @@
+#include "tests/editor/main_window_fixture.h"
+
+#include "common/ui_strings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+MainWindowFixture::MainWindowFixture()
+    : FDataHome("XDG_DATA_HOME", (FTemp / "data").c_str()),
+      FRegistry("LEAFCAST_REGISTRY_DIR", (FTemp / "registry").c_str()),
+      FRuntime("XDG_RUNTIME_DIR", (FTemp / "run").c_str()) {
+  fs::create_directories(AppDir());
+  common::LanguageFile = AppDir() + "/English.lng";
+  FSettings.emplace();
+}
+
+MainWindowFixture::~MainWindowFixture() {
+  FForm.reset();
+  FSettings.reset();
+  common::LanguageFile.clear();
+}
+
+void MainWindowFixture::Install(const std::string& relative, const std::string& content) {
+  WriteFile(AppDir() + "/" + relative, content);
+}
+
+void MainWindowFixture::InstallViewer() {
+  Install("Default/Presenter.js", "// viewer of this installation\n");
+  Install("effectpreview/SlideShow.js", "// effect preview\n");
+  Install("effectpreview/files/userconfig/UserConfig.xml",
+          "<Properties><Pics><Pic><Normal><SpecialEfficacy>1</SpecialEfficacy>"
+          "<TransitionTime>2</TransitionTime></Normal></Pic></Pics></Properties>");
+}
+
+void MainWindowFixture::WriteLanguageFile(const std::string& content) {
+  WriteFile(common::LanguageFile, content);
+}
+
+Tfrmleafcast& MainWindowFixture::Start() {
+  FForm = std::make_unique<Tfrmleafcast>(FDialogs, QString::fromStdString(AppDir() + "/"));
+  return *FForm;
+}
+
+void MainWindowFixture::Close() { FForm->close(); }
+
+std::string MainWindowFixture::Data(const std::string& relative) const {
+  return FTemp / ("data/" + relative);
+}

@@ -1,0 +1,116 @@
+#include "tests/editor/main_window_fixture.h"
+
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/vector/vect_view.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace {
+
+class PanelTimerTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    Start();
+    FForm->show();
+  }
+
+  Tfrmleafcast& Form() { return *FForm; }
+  QTimer& Timer() { return *FForm->tmrVisibleLeft; }
+
+  static void MoveOver(QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+  }
+};
+
+} // namespace
+
+TEST_F(PanelTimerTest, ArmingARunningTimerDoesNotRestartIt) {
+  Form().pnlRightMouseMove();
+  ASSERT_TRUE(Timer().isActive());
+  QTest::qWait(400);
+  const int before = Timer().remainingTime();
+  Form().ievMleftMouseMove();
+  Form().pgc1MouseMove();
+  Form().ievPreviewMouseLeave();
+  EXPECT_LE(Timer().remainingTime(), before);
+  EXPECT_LT(Timer().remainingTime(), 2800);
+}
+
+TEST_F(PanelTimerTest, EverySourceArmsAndTheEditorViewDisarms) {
+  struct Source {
+    const char* name;
+    std::function<void()> move;
+  };
+  const Source arming[] = {
+      {"thumbnails", [&] { Form().ievMleftMouseMove(); }},
+      {"right panel", [&] { MoveOver(Form().pnlRight); }},
+      {"page tabs", [&] { MoveOver(Form().pgc1); }},
+      {"leaving the editor view",
+       [&] {
+         QEvent leave(QEvent::Leave);
+         QCoreApplication::sendEvent(Form().ievPreview->viewport(), &leave);
+       }},
+  };
+  for (const Source& source : arming) {
+    Timer().stop();
+    source.move();
+    EXPECT_TRUE(Timer().isActive()) << source.name;
+  }
+
+  Form().pnlPixel->show();
+  MoveOver(Form().ievPreview->viewport());
+  EXPECT_FALSE(Timer().isActive());
+  EXPECT_FALSE(Form().pnlLeftTool->isHidden());
+  EXPECT_TRUE(Form().pnlPixel->isHidden());
+
+  Form().ArmVisibleLeft();
+  MoveOver(Form().clbr6);
+  EXPECT_FALSE(Timer().isActive());
+}
+
+TEST_F(PanelTimerTest, TickHidesTheToolsAndShowsTheDemoOnlyWithoutPages) {
+  Form().pnlLeftTool->show();
+  Form().lbdemo->hide();
+  Form().ArmVisibleLeft();
+  Form().tmrVisibleLeftTimer();
+  EXPECT_FALSE(Timer().isActive());
+  EXPECT_TRUE(Form().pnlLeftTool->isHidden());
+  EXPECT_FALSE(Form().lbdemo->isHidden());
+
+  // After an import the next tick takes the demo label away.
+  WriteFile(Data("page1.jpg"), "not really a picture");
+  Form().ievMleft->appendImage(QString::fromStdString(Data("page1.jpg")));
+  Form().pnlLeftTool->show();
+  Form().tmrVisibleLeftTimer();
+  EXPECT_TRUE(Form().lbdemo->isHidden());
+  EXPECT_TRUE(Form().pnlLeftTool->isHidden());
+}
+
+TEST_F(PanelTimerTest, TimeoutRunsTheTick) {
+  Form().pnlLeftTool->show();
+  Timer().setInterval(30);
+  Form().ArmVisibleLeft();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form().pnlLeftTool->isHidden(); }, 5000));
+  EXPECT_FALSE(Timer().isActive());
+}
+
+TEST_F(PanelTimerTest, OverlaysStayInsideTheEditorView) {
+  Form().pnlToolBar->show();
+  Form().pnlLeftTool->show();
+  QCoreApplication::processEvents();
+  const QRect view = Form().ievPreview->rect();
+  EXPECT_EQ(Form().pnlToolBar->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(Form().pnlToolBar->width(), view.width());
+  EXPECT_EQ(Form().pnlLeftTool->y(), Form().pnlToolBar->height());
+  EXPECT_TRUE(view.contains(Form().lbdemo->geometry()));
+  Form().pnlToolBar->hide();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form().pnlLeftTool->y(), 0);
+}

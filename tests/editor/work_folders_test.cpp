@@ -1,0 +1,132 @@
+#include "editor/copy_folder.h"
+#include "editor/private_folder.h"
+#include "editor/start_up.h"
+#include "tests/editor/main_window_fixture.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+class CopyFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WriteFile(Source("SlideShow.js"), "movie");
+    WriteFile(Source("files/userconfig/UserConfig.xml"), "<Properties/>");
+  }
+  std::string Source(const std::string& relative = {}) const { return FTemp / ("effectpreview/" + relative); }
+  std::string Path(const std::string& relative) const { return FTemp / relative; }
+
+  ScopedTempDir FTemp;
+};
+
+} // namespace
+
+TEST_F(CopyFolderTest, IntoAnExistingFolderOrAsAMissingOne) {
+  fs::create_directory(Path("work"));
+  struct Case {
+    std::string target, placed;
+  };
+  const Case cases[] = {
+      {Path("work"), Path("work/effectpreview/")},
+      {Path("work/"), Path("work/effectpreview/")},
+      {Path("missing"), Path("missing/")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(CopyFolder(Source(), c.target)) << c.target;
+    EXPECT_EQ(ReadFile(c.placed + "SlideShow.js"), "movie") << c.target;
+    EXPECT_EQ(ReadFile(c.placed + "files/userconfig/UserConfig.xml"), "<Properties/>") << c.target;
+  }
+  EXPECT_TRUE(CopyFolder(Source() + "/", Path("work")));
+  EXPECT_FALSE(fs::exists(Path("work/effectpreview/effectpreview")));
+}
+
+TEST_F(CopyFolderTest, ReplacesWhatIsThereAndKeepsTheRest) {
+  WriteFile(Path("work/effectpreview/SlideShow.js"), "old movie");
+  WriteFile(Path("work/effectpreview/mine.txt"), "mine");
+  EXPECT_TRUE(CopyFolder(Source(), Path("work")));
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/SlideShow.js")), "movie");
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/mine.txt")), "mine");
+}
+
+TEST_F(CopyFolderTest, LinksAreNeitherFollowedNorCopied) {
+  WriteFile(Path("secret/key.txt"), "secret");
+  fs::create_symlink(Path("secret/key.txt"), Source("key.txt"));
+  fs::create_directory_symlink(Path("secret"), Source("secretdir"));
+  // A link in the target where a copied file goes must not send the copy elsewhere.
+  WriteFile(Path("elsewhere.js"), "untouched");
+  fs::create_directories(Path("work/effectpreview"));
+  fs::create_symlink(Path("elsewhere.js"), Path("work/effectpreview/SlideShow.js"));
+
+  EXPECT_TRUE(CopyFolder(Source(), Path("work")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Path("work/effectpreview/key.txt"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Path("work/effectpreview/secretdir"))));
+  EXPECT_FALSE(fs::is_symlink(Path("work/effectpreview/SlideShow.js")));
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/SlideShow.js")), "movie");
+  EXPECT_EQ(ReadFile(Path("elsewhere.js")), "untouched");
+
+  // A source that is itself a link is not copied.
+  fs::create_directory_symlink(Source(), Path("linked-source"));
+  EXPECT_FALSE(CopyFolder(Path("linked-source"), Path("copy")));
+  EXPECT_FALSE(fs::exists(Path("copy")));
+}
+
+TEST_F(CopyFolderTest, RefusesWhatCannotWork) {
+  EXPECT_FALSE(CopyFolder(Path("no-such-folder"), Path("work")));
+  EXPECT_FALSE(CopyFolder(Source("SlideShow.js"), Path("work")));
+  EXPECT_FALSE(CopyFolder(Source(), Source("files")));  // inside the source: endless copy
+  EXPECT_FALSE(CopyFolder(Source(), Source()));
+  EXPECT_FALSE(CopyFolder("", Path("work")));
+  EXPECT_FALSE(CopyFolder("/", Path("work")));
+  EXPECT_FALSE(fs::exists(Source("files/effectpreview")));
+}
+
+TEST(PrivateFolderTest, NewFoldersArePrivateAndForeignOnesUnusable) {
+  ScopedTempDir temp;
+  const std::string folder = temp / "a/b/c/";
+  EXPECT_TRUE(CreatePrivateFolder(folder));
+  for (const char* part : {"a", "a/b", "a/b/c"})
+    EXPECT_EQ(ModeOf(temp / part), 0700u) << part;
+  EXPECT_TRUE(CreatePrivateFolder(folder)) << "an existing folder is fine";
+
+  fs::create_directory(temp / "open");
+  fs::permissions(temp / "open", fs::perms::all);
+  EXPECT_TRUE(CreatePrivateFolder(temp / "open"));
+  EXPECT_EQ(ModeOf(temp / "open"), 0700u);
+
+  fs::create_directory_symlink(temp / "open", temp / "link");
+  EXPECT_FALSE(CreatePrivateFolder(temp / "link"));
+  WriteFile(temp / "file", "x");
+  EXPECT_FALSE(CreatePrivateFolder(temp / "file"));
+  EXPECT_FALSE(CreatePrivateFolder(temp / "file/below"));
+  EXPECT_FALSE(CreatePrivateFolder(""));
+}
+
+TEST(StartUpFoldersTest, TemplatesFolderAndLockPlace) {
+  ScopedTempDir temp;
+  {
+    ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
+    CreateTemplatesFolder();
+    EXPECT_TRUE(fs::is_directory(temp / "data/Corvale/qvl/Templates"));
+
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (temp / "run").c_str());
+    EXPECT_EQ(InstanceLockFolder(), temp / "run");
+    ScopedEnv relative("XDG_RUNTIME_DIR", "run");
+    EXPECT_EQ(InstanceLockFolder(), temp / "data");
+    ScopedEnv none("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(InstanceLockFolder(), temp / "data");
+
+    InstanceLock first = AcquireSingleInstance();
+    EXPECT_EQ(first.State(), InstanceLock::Outcome::Acquired);
+    EXPECT_EQ(first.Path(), fs::path(temp / "data/Leafcast.lock"));
+    EXPECT_EQ(AcquireSingleInstance().State(), InstanceLock::Outcome::HeldElsewhere);
+  }
+}

@@ -1,0 +1,117 @@
+#include "pdfreader/pdf_reader_api.h"
+
+#include "tests/pdfreader/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <sys/stat.h>
+
+namespace pdfreader {
+namespace {
+
+using namespace testing_support;
+
+std::string Pages(int count, const std::string& kids, const std::string& trailer = "/Root 1 0 R") {
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(4, "<< /Type /Page /Parent 2 0 R >>");
+  return pdf.Build(trailer);
+}
+
+TEST(ReaderApi, StartsWithTheBlankDocument) {
+  TiSEDRovudODE reader;
+  EXPECT_EQ(reader.PageCount(), 1);
+  ASSERT_EQ(reader.Documents().size(), 1u);
+  TPDFDocument& blank = *reader.SelectedDocument();
+  EXPECT_EQ(blank.PDFVersion, "1.4");
+  EXPECT_EQ(blank.PageTree->CurrentPage(), 1);
+  const TPDFDictionary* info = blank.GetInfoDict();
+  for (const char* key : {"CreationDate", "ModDate"}) {
+    const std::string date = info->GetTextValue(key);
+    EXPECT_EQ(date.substr(0, 2), "D:") << key;
+    EXPECT_GE(date.size(), 17u);
+  }
+  EXPECT_FALSE(info->GetTextValue("Producer").empty());
+  EXPECT_EQ(blank.Trailer->GetInteger("Size", 0), 6);
+  const TPDFDictionary* page = blank.PageTree->Page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetItem("Contents", false)->ToText(), "[ 5 0 R ]");
+  EXPECT_EQ(page->GetItem("MediaBox", false)->ToText(), "[ 0 0 612 792 ]");
+  EXPECT_EQ(As<TPDFArray>(blank.Trailer->GetItem("ID", false))->ItemCount(), 2);
+}
+
+TEST(ReaderApi, UnreadableFilesKeepTheBlankDocument) {
+  TempDir dir;
+  WriteFile(dir / "text.pdf", "This is only a text file.\n");
+  ASSERT_EQ(mkfifo((dir / "pipe.pdf").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.pdf");
+  for (const std::filesystem::path& path :
+       {dir / "missing.pdf", dir / "text.pdf", dir / "folder.pdf", dir / "pipe.pdf", std::filesystem::path("/dev/zero")}) {
+    TiSEDRovudODE reader;
+    EXPECT_EQ(reader.LoadFromFile(path), 0) << path;
+    EXPECT_EQ(reader.PageCount(), 1) << path;
+    EXPECT_EQ(reader.Documents().size(), 1u);
+    EXPECT_EQ(reader.LastErrorCode(), 0);
+  }
+}
+
+TEST(ReaderApi, CountsByTheRootWhateverTheKids) {
+  TempDir dir;
+  WriteFile(dir / "twelve.pdf", Pages(12, "3 0 R 4 0 R"));
+  TiSEDRovudODE reader;
+  EXPECT_EQ(reader.LoadFromFile(dir / "twelve.pdf"), 1);
+  EXPECT_EQ(reader.PageCount(), 12);
+  // Page 2 exists; page 3 does not, so it cannot be selected and page 2 stays current.
+  EXPECT_EQ(reader.SelectPage(2), 1);
+  EXPECT_EQ(reader.SelectPage(3), 0);
+  EXPECT_EQ(reader.SelectPage(0), 0);
+  EXPECT_EQ(reader.SelectPage(13), 0);
+  EXPECT_EQ(reader.SelectedDocument()->PageTree->CurrentPage(), 2);
+}
+
+TEST(ReaderApi, LoadsWithoutRootToNoPages) {
+  std::istringstream in(Pages(2, "3 0 R 4 0 R", ""));
+  TiSEDRovudODE reader;
+  EXPECT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 0);
+}
+
+TEST(ReaderApi, EachLoadAddsAndSelectsADocument) {
+  TiSEDRovudODE reader;
+  std::istringstream first(Pages(2, "3 0 R 4 0 R"));
+  std::istringstream second(Pages(1, "3 0 R"));
+  std::istringstream broken("%PDF-1.4\nbroken");
+  EXPECT_EQ(reader.LoadFromStream(first), 1);
+  EXPECT_EQ(reader.LoadFromStream(second), 1);
+  EXPECT_EQ(reader.LoadFromStream(broken), 0);
+  ASSERT_EQ(reader.Documents().size(), 3u);
+  EXPECT_EQ(reader.SelectedDocument(), reader.Documents()[2].get());
+  EXPECT_EQ(reader.PageCount(), 1);
+  EXPECT_EQ(reader.SelectDocument(reader.Documents()[1].get()), 1);
+  EXPECT_EQ(reader.PageCount(), 2);
+  TPDFDocument stranger;
+  EXPECT_EQ(reader.SelectDocument(&stranger), 0);
+  EXPECT_EQ(reader.PageCount(), 2);
+}
+
+TEST(ReaderApi, LimitsBoundWhatAFileMayCost) {
+  // A page whose last content stream is the library's own and decodes past the cap: selecting
+  // it raises inside the load, so the load fails instead of exhausting memory.
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+  pdf.Add(4, StreamBody("/LC /QQAP /Filter /ASCII85Decode", std::string(5000, 'z') + "~>"));
+  TPDFLimits limits;
+  limits.MaxDecodedSize = 1000;
+  TiSEDRovudODE reader(limits);
+  std::istringstream in(pdf.Build("/Root 1 0 R"));
+  EXPECT_EQ(reader.LoadFromStream(in), 0);
+  EXPECT_EQ(reader.PageCount(), 1);
+}
+
+} // namespace
+} // namespace pdfreader

@@ -1,0 +1,28 @@
+// A whole load from memory through the API object, as the editor's import does it, then the
+// page count and a page selection.
+
+#include "pdfreader/pdf_reader_api.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pdfreader;
+  TPDFLimits limits;
+  limits.MaxDecodedSize = 16 * 1024 * 1024;
+  limits.MaxDecodedTotal = 64 * 1024 * 1024;
+  limits.MaxObjects = 2'000'000;
+  TiSEDRovudODE reader(limits);
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  reader.LoadFromStream(in);
+  const std::int32_t pages = reader.PageCount();
+  reader.SelectPage(2);
+  reader.SelectPage(pages);
+  TPDFDocument* document = reader.SelectedDocument();
+  // Every object of the table, as a later reader of the whole file would fetch them.
+  for (std::size_t i = 0; i < document->ObjectTable.size() && i < 5000; ++i) {
+    if (TPDFObject* object = document->ObjectTable[i]->GetIndObject()) (void)object->ToText();
+  }
+  return 0;
+}
