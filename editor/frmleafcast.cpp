@@ -87,6 +87,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   tmrVisibleLeft->setInterval(3000);
 
   ConnectFrameHandlers();
+  CreatePageList();
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -102,8 +103,7 @@ Tfrmleafcast::~Tfrmleafcast() {
 }
 
 void Tfrmleafcast::FormCreate() {
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  ResetCaption();
 
   // A language file that cannot be applied leaves the design texts; start-up goes on.
   try {

@@ -33,6 +33,7 @@ class QTreeWidget;
 class UserDialogs;
 
 namespace lc {
+class PageList;
 class ThumbListView;
 class VectView;
 } // namespace lc
@@ -259,6 +260,12 @@ public:
 
   QTimer* tmrVisibleLeft = nullptr;
 
+  // The page column: its controller, built with the window, takes the list's events.
+  lc::PageList* FPageList = nullptr;
+  void ievMleftImageSelect(int index);
+  // The window caption and the application title back to the application title.
+  void ResetCaption();
+
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
   void FilesDropped(const QMimeData* drop);
@@ -286,6 +293,7 @@ private:
   void CreateBottomBar();
   void CreateLinePanel();
   void ConnectFrameHandlers();
+  void CreatePageList();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 
