@@ -10,6 +10,8 @@
 #include <memory>
 
 class MovieView;
+class ProjectCommands;
+class THistoryFiles;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -259,6 +261,9 @@ public:
   QToolButton* btnPixel12 = nullptr;
 
   QTimer* tmrVisibleLeft = nullptr;
+  // The recent projects under File > Reopen, and the project commands that use them.
+  THistoryFiles* historyfile = nullptr;
+  ProjectCommands* projectCommands = nullptr;
 
   // The page column: its controller, built with the window, takes the list's events.
   lc::PageList* FPageList = nullptr;
