@@ -92,6 +92,9 @@ TEST_F(PageColumnTest, ADragWithTheMouseReordersThePages) {
   QTest::mouseRelease(surface, Qt::LeftButton, {}, below);
   EXPECT_EQ(Order(), QStringList({"2", "3", "1"}));
   EXPECT_TRUE(Form().FModified);
+  // The page shown went along with its thumbnail.
+  EXPECT_EQ(Form().FCurrentImage, Picture(1));
+  EXPECT_EQ(Form().lblSlide->text(), "Page 3 of 3");
   // Moving over the list also arms the timer that hides the drawing tools.
   EXPECT_TRUE(Form().tmrVisibleLeft->isActive());
 }
