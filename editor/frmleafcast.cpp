@@ -90,6 +90,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
 
   ConnectFrameHandlers();
   ConnectViewerCommands();
+  CreatePageList();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));
@@ -113,8 +114,7 @@ Tfrmleafcast::~Tfrmleafcast() {
 }
 
 void Tfrmleafcast::FormCreate() {
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  ResetCaption();
 
   // A language file that cannot be applied leaves the design texts; start-up goes on.
   try {

@@ -36,6 +36,7 @@ class UserDialogs;
 struct TRenderPassTarget;
 
 namespace lc {
+class PageList;
 class ThumbListView;
 class VectView;
 } // namespace lc
@@ -272,6 +273,12 @@ public:
   THistoryFiles* historyfile = nullptr;
   ProjectCommands* projectCommands = nullptr;
 
+  // The page column: its controller, built with the window, takes the list's events.
+  lc::PageList* FPageList = nullptr;
+  void ievMleftImageSelect(int index);
+  // The window caption and the application title back to the application title.
+  void ResetCaption();
+
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
   void FilesDropped(const QMimeData* drop);
@@ -300,6 +307,7 @@ private:
   void CreateLinePanel();
   void ConnectFrameHandlers();
   void ConnectViewerCommands();
+  void CreatePageList();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 
