@@ -35,6 +35,9 @@ class UserDialogs;
 namespace lc {
 class ThumbListView;
 class VectView;
+namespace audio {
+class AudioComponents;
+} // namespace audio
 } // namespace lc
 
 // The editor's main window. Every part of the editor reaches the book, the working
@@ -68,6 +71,8 @@ public:
   void pgc1MouseMove();
   void clbr6MouseMove();
   void btnfitClick();
+  // Record Audio: the narration dialog for the book's pages.
+  void actRecordExecute();
   void ievMleftMouseMove();
   void ievPreviewMouseMove();
   void ievPreviewMouseLeave();
@@ -106,6 +111,9 @@ public:
   int FDownX = 0;
   int FDownY = 0;
   QString FExeConfigPath;
+  // Where the narration dialog's recording, encoding and playback come from; tests put a
+  // stand-in here.
+  std::unique_ptr<lc::audio::AudioComponents> FAudio;
 
   // Menus and actions.
   QMenuBar* mm1 = nullptr;
