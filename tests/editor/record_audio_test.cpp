@@ -2,16 +2,20 @@
 // clock.
 #include "editor/record_audio_dialog.h"
 
+#include "common/language_file.h"
+#include "common/translate_form.h"
 #include "common/ui_strings.h"
 #include "editor/book/step_list.h"
 #include "editor/color_shape.h"
 #include "editor/narration_text.h"
 #include "fake_audio.h"
 #include "platform/audio/qt_audio_components.h"
+#include "platform/ini_file.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/scoped_temp_dir.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -224,6 +228,30 @@ TEST_F(RecordAudioTest, ALanguageFileRenamesTheControls)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sprechertext"));
     EXPECT_EQ(dialog->btnRecord->text(), QStringLiteral("Aufnehmen"));
     EXPECT_EQ(dialog->chkshownotes->text(), QStringLiteral("Notizen"));
+}
+
+// The English file names every text of the dialog as the dialog itself has it, so a
+// misspelt component would show here rather than go unnoticed.
+TEST_F(RecordAudioTest, TheEnglishLanguageFileNamesRealComponentsWithTheirOwnCaptions)
+{
+    book.ClearSteps(); // no page: the counter and the clock keep their design texts
+    thumbs.clear();
+    Open();
+    const platform::IniFile english = common::OpenLanguageFile(std::string(LEAFCAST_SOURCE_DIR) + "/data/English.lng");
+    const std::vector<std::string> keys = english.ReadSection("frmRecordAudio");
+    EXPECT_GE(keys.size(), 19u);
+    for (const std::string& key : keys) {
+        const std::string component = key.substr(0, key.find('.'));
+        QObject* target = common::FindFormComponent(dialog.get(), component);
+        ASSERT_NE(target, nullptr) << key;
+        const QString caption = QString::fromStdString(english.ReadString("frmRecordAudio", key, ""));
+        QString shown;
+        if (auto* widget = qobject_cast<QWidget*>(target); widget == dialog.get()) shown = dialog->windowTitle();
+        else if (auto* button = qobject_cast<QAbstractButton*>(target)) shown = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(target)) shown = label->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(target)) shown = group->title();
+        EXPECT_EQ(shown.toStdString(), caption.toStdString()) << key;
+    }
 }
 
 TEST_F(RecordAudioTest, RecordingAPageWritesSlideKWavAndEncodesItToSlideKMp3)
