@@ -39,6 +39,9 @@ namespace lc {
 class PageList;
 class ThumbListView;
 class VectView;
+namespace audio {
+class AudioComponents;
+} // namespace audio
 } // namespace lc
 
 // The editor's main window. Every part of the editor reaches the book, the working
@@ -72,6 +75,8 @@ public:
   void pgc1MouseMove();
   void clbr6MouseMove();
   void btnfitClick();
+  // Record Audio: the narration dialog for the book's pages.
+  void actRecordExecute();
   void ievMleftMouseMove();
   void ievPreviewMouseMove();
   void ievPreviewMouseLeave();
@@ -117,6 +122,9 @@ public:
   int FDownX = 0;
   int FDownY = 0;
   QString FExeConfigPath;
+  // Where the narration dialog's recording, encoding and playback come from; tests put a
+  // stand-in here.
+  std::unique_ptr<lc::audio::AudioComponents> FAudio;
 
   // Menus and actions.
   QMenuBar* mm1 = nullptr;
