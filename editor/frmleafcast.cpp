@@ -87,6 +87,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   tmrVisibleLeft->setInterval(3000);
 
   ConnectFrameHandlers();
+  ConnectAnnotationEditor();
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -252,7 +253,10 @@ void Tfrmleafcast::ievPreviewMouseMove() {
   tmrVisibleLeft->stop();
 }
 
-void Tfrmleafcast::ievPreviewMouseLeave() { ArmVisibleLeft(); }
+void Tfrmleafcast::ievPreviewMouseLeave() {
+  RefreshAllVectItems();
+  ArmVisibleLeft();
+}
 
 void Tfrmleafcast::tmrVisibleLeftTimer() {
   tmrVisibleLeft->stop();
