@@ -65,9 +65,9 @@ public:
 
     // The selected objects, in drawing order, onto the clipboard.
     void copySelection() const;
-    // Adds the clipboard's objects moved by `offset` page pixels on top and selects
-    // them; their handles. Nothing is added when the clipboard holds no complete,
-    // well-formed list of objects.
+    // Adds the clipboard's objects moved by `offset` page pixels on top and makes
+    // them the selection; their handles. Nothing changes when the clipboard holds no
+    // complete, well-formed list of objects.
     QList<int> pasteObjects(QPoint offset);
 
     // Opens the text of a text box for typing, over the box itself.

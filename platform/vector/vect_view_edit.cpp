@@ -49,6 +49,7 @@ QList<int> VectView::pasteObjects(QPoint offset)
     if (objects.empty())
         return pasted;
     const std::vector<int> before = selection();
+    m_document.unselectAll();
     for (VectObject o : objects) {
         const VectCorners c = MovedCorners(CornersOf(o), offset.x(), offset.y());
         o.setCorners(c.x1, c.y1, c.x2, c.y2);
