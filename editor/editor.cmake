@@ -7,7 +7,7 @@ target_include_directories(lc_editor PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lc_editor PUBLIC
   lc_editor_settings lc_editor_book lc_common lc_common_qt
   lc_platform_thumbs lc_platform_vector lc_platform_flash lc_platform_ui lc_platform_instance
-  Qt6::Widgets)
+  Qt6::Widgets Qt6::Xml)
 
 add_executable(leafcast ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(leafcast PRIVATE lc_editor)

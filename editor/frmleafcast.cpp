@@ -87,6 +87,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   tmrVisibleLeft->setInterval(3000);
 
   ConnectFrameHandlers();
+  ConnectEffectHandlers();
+  ConnectAttachmentHandlers();
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
