@@ -7,7 +7,9 @@
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
 #include "editor/copy_folder.h"
+#include "editor/history_files.h"
 #include "editor/private_folder.h"
+#include "editor/project_commands.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
@@ -90,6 +92,14 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   ConnectEffectHandlers();
   ConnectAttachmentHandlers();
 
+  historyfile = new THistoryFiles(FDialogs, this);
+  historyfile->setObjectName(QStringLiteral("historyfile"));
+  historyfile->IniKey = QStringLiteral("Leafcast History Files");
+  historyfile->IniFile = QStringLiteral("History.ini");
+  historyfile->SetParentMenu(mniReopen1);
+  historyfile->Separator = TSeparatorStyle::sepBoth;
+  projectCommands = new ProjectCommands(*this, *historyfile);
+
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
 
@@ -152,6 +162,9 @@ void Tfrmleafcast::FormCreate() {
   UpdateToolActions();
   UpdateEditActions();
   UpdatePageActions();
+
+  historyfile->LocalPath = FProgramFolder;
+  historyfile->UpdateMenu();
 }
 
 void Tfrmleafcast::CreateWorkFolders() {

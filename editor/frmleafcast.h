@@ -13,6 +13,8 @@
 #include <memory>
 
 class MovieView;
+class ProjectCommands;
+class THistoryFiles;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -283,6 +285,9 @@ public:
   QToolButton* btnPixel12 = nullptr;
 
   QTimer* tmrVisibleLeft = nullptr;
+  // The recent projects under File > Reopen, and the project commands that use them.
+  THistoryFiles* historyfile = nullptr;
+  ProjectCommands* projectCommands = nullptr;
 
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
