@@ -93,6 +93,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   ConnectFrameHandlers();
   ConnectViewerCommands();
   CreatePageList();
+  ConnectEffectHandlers();
+  ConnectAttachmentHandlers();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));
