@@ -90,6 +90,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
 
   ConnectFrameHandlers();
   CreatePageList();
+  ConnectImport();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));

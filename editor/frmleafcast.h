@@ -271,6 +271,11 @@ public:
   // The window caption and the application title back to the application title.
   void ResetCaption();
 
+  // PDF import: Import PDF and a PDF dropped on the window; both start from an empty book.
+  void actOpenPDFExecute();
+  void WMDropFiles(const QMimeData* drop);
+  void ResetBook();
+
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
   void FilesDropped(const QMimeData* drop);
@@ -299,6 +304,11 @@ private:
   void CreateLinePanel();
   void ConnectFrameHandlers();
   void CreatePageList();
+  void ConnectImport();
+  void OpenDroppedFiles(const QStringList& files);
+  // Asks before a book with pages is replaced; on Yes empties it.
+  bool MayReplaceBook();
+  void ImportPdf(const QString& PdfPath);
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 
