@@ -33,11 +33,15 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class UserDialogs;
+struct TRenderPassTarget;
 
 namespace lc {
 class PageList;
 class ThumbListView;
 class VectView;
+namespace audio {
+class AudioComponents;
+} // namespace audio
 } // namespace lc
 
 // The editor's main window. Every part of the editor reaches the book, the working
@@ -71,6 +75,8 @@ public:
   void pgc1MouseMove();
   void clbr6MouseMove();
   void btnfitClick();
+  // Record Audio: the narration dialog for the book's pages.
+  void actRecordExecute();
   void ievMleftMouseMove();
   void ievPreviewMouseMove();
   void ievPreviewMouseLeave();
@@ -78,6 +84,13 @@ public:
   // Starts tmrVisibleLeft unless it runs already: the panel hides a fixed time after the
   // first arming, however much the mouse moves afterwards.
   void ArmVisibleLeft();
+
+  // The Preview and Settings commands. What a rendering pass needs from this window
+  // (Preview and Publish each run one): its book, editor view, folders, page list,
+  // attachment rows and routines.
+  void actSelectTemplateExecute();
+  void actOptionExecute();
+  TRenderPassTarget RenderPassTarget();
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);
@@ -109,6 +122,9 @@ public:
   int FDownX = 0;
   int FDownY = 0;
   QString FExeConfigPath;
+  // Where the narration dialog's recording, encoding and playback come from; tests put a
+  // stand-in here.
+  std::unique_ptr<lc::audio::AudioComponents> FAudio;
 
   // Menus and actions.
   QMenuBar* mm1 = nullptr;
@@ -303,6 +319,7 @@ private:
   void CreateBottomBar();
   void CreateLinePanel();
   void ConnectFrameHandlers();
+  void ConnectViewerCommands();
   void CreatePageList();
   void ConnectImport();
   void OpenDroppedFiles(const QStringList& files);
