@@ -5,25 +5,13 @@
 // import_run PDF OUTPUT_FOLDER RENDERER
 
 #include "editor/import/convert_pdf.h"
+#include "editor/import/reader_page_count.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <poppler-qt6.h>
-
 #include <cstdio>
-
-namespace {
-
-// Stands in for the editor's own PDF reader until it is part of the build.
-int CountPages(const QString& path)
-{
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    return document ? document->numPages() : 1;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,11 +24,11 @@ int main(int argc, char* argv[])
     TConvertPdfContext context;
     context.NormalPicDir = QFileInfo(arguments[2]).absoluteFilePath();
     context.RendererPath = QFileInfo(arguments[3]).absoluteFilePath();
-    context.PageCount = CountPages;
+    context.PageCount = ReaderPageCount;
     QDir().mkpath(context.NormalPicDir);
 
     const QString pdf = QFileInfo(arguments[1]).absoluteFilePath();
     ConvertPdf(pdf, context);
-    std::printf("%d\n", CountPages(pdf));
+    std::printf("%d\n", ReaderPageCount(pdf));
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times a PDF import (page count, connector, page renderer, as the editor runs them) against
-# poppler's pdftoppm writing the same pages as JPEG at the same resolution and quality.
+# Times a PDF import (page count by our own reader, connector, page renderer, as the editor
+# runs them) against poppler's pdftoppm writing the same pages as JPEG at the same resolution
+# and quality.
 #   bench/import_vs_pdftoppm.sh PDF        (BUILD_DIR: the build folder, default build)
 # Last line: pages <n> ours <seconds>s pdftoppm <seconds>s ratio <ours/pdftoppm>
 set -euo pipefail

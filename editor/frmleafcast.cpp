@@ -95,6 +95,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   CreatePageList();
   ConnectEffectHandlers();
   ConnectAttachmentHandlers();
+  ConnectImport();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));

@@ -312,6 +312,11 @@ public:
   // The window caption and the application title back to the application title.
   void ResetCaption();
 
+  // PDF import: Import PDF and a PDF dropped on the window; both start from an empty book.
+  void actOpenPDFExecute();
+  void WMDropFiles(const QMimeData* drop);
+  void ResetBook();
+
   // ---- Annotation editor: the drawing tools, the mouse handling of the editor view,
   // zoom, the property tool bar and the edit commands of annotation objects.
   // (frmleafcast_tools.cpp, frmleafcast_view_events.cpp, frmleafcast_zoom.cpp,
@@ -416,6 +421,11 @@ private:
   void CreatePageList();
   void ConnectEffectHandlers();
   void ConnectAttachmentHandlers();
+  void ConnectImport();
+  void OpenDroppedFiles(const QStringList& files);
+  // Asks before a book with pages is replaced; on Yes empties it.
+  bool MayReplaceBook();
+  void ImportPdf(const QString& PdfPath);
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

@@ -22,6 +22,9 @@ constexpr int kShadowDepth = 3;
 
 QImage LoadThumbPicture(const QString& fileName, QSize box)
 {
+    // An empty thumbnail, whose picture comes later.
+    if (fileName.isEmpty())
+        return QImage();
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -1,0 +1,116 @@
+// Making a book from a PDF: Import PDF and a PDF dropped on the main window.
+#include "editor/frmleafcast.h"
+
+#include "common/dropped_files.h"
+#include "common/folder_tree.h"
+#include "common/paths.h"
+#include "common/ui_strings.h"
+#include "editor/book/step_items.h"
+#include "editor/import/add_page_images.h"
+#include "editor/import/convert_pdf.h"
+#include "editor/import/page_images.h"
+#include "editor/import/reader_page_count.h"
+#include "editor/import/renderer_protocol.h"
+#include "editor/publish/wait_cursor.h"
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/ui/user_dialogs.h"
+#include "platform/vector/vect_view.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+#include <string>
+#include <vector>
+
+void Tfrmleafcast::ConnectImport() {
+  connect(actOpenPDF, &QAction::triggered, this, &Tfrmleafcast::actOpenPDFExecute);
+  connect(this, &Tfrmleafcast::FilesDropped, this, &Tfrmleafcast::WMDropFiles);
+}
+
+void Tfrmleafcast::actOpenPDFExecute() {
+  if (!MayReplaceBook())
+    return;
+  FileDialogRequest request;
+  request.Folder = QString::fromStdString(common::GetMyDocumentsFolder());
+  request.Filter = QStringLiteral("PDF File|*.pdf");
+  const QStringList chosen = FDialogs.OpenFileNames(this, request);
+  if (chosen.isEmpty())
+    return;
+  // The arrow with the small hourglass: the window stays usable during the import.
+  const WaitCursor cursor(Qt::BusyCursor);
+  ImportPdf(chosen.first());
+}
+
+void Tfrmleafcast::WMDropFiles(const QMimeData* drop) {
+  std::vector<std::string> found;
+  common::GetDroppedFiles(found, drop, ".pdf");
+  QStringList files;
+  for (const std::string& file : found)
+    files << QString::fromStdString(file);
+  // The drop ends here: the program the files came from is let go before a question is
+  // asked or a page rendered.
+  QMetaObject::invokeMethod(this, [this, files] { OpenDroppedFiles(files); }, Qt::QueuedConnection);
+}
+
+void Tfrmleafcast::OpenDroppedFiles(const QStringList& files) {
+  // A drop that waited while a conversion ran is not started inside it.
+  if (!actOpenPDF->isEnabled())
+    return;
+  if (!MayReplaceBook())
+    return;
+  if (files.isEmpty())
+    return;
+  ImportPdf(files.first());
+}
+
+bool Tfrmleafcast::MayReplaceBook() {
+  if (ievMleft->imageCount() == 0)
+    return true;
+  const MessageAnswer answer =
+      FDialogs.ShowMessage(this, QString::fromStdString(common::UiStrings[38]), QGuiApplication::applicationDisplayName(),
+                           MessageButtons::YesNo, MessageIcon::Question);
+  if (answer != MessageAnswer::Yes)
+    return false;
+  ResetBook();
+  return true;
+}
+
+void Tfrmleafcast::ResetBook() {
+  ResetCaption();
+  mmoDescription->clear();
+  ievMleft->clear();
+  ievPreview->document().removeAllObjects();
+  ievPreview->blankPicture();
+  FStepList.ClearSteps();
+  if (FCurrentStep)
+    FCurrentStep->ClearVects();
+  FModified = false;
+  common::DeleteFolderTree(FWorkDir.toStdString() + "files");
+  CreateWorkFolders();
+  // The window shows the empty book even when no import follows (the file choice was
+  // cancelled, or nothing that was dropped is a PDF).
+  UpdateObjectToolbar();
+  UpdateEditActions();
+  UpdateToolActions();
+  UpdatePageActions();
+}
+
+void Tfrmleafcast::ImportPdf(const QString& PdfPath) {
+  TConvertPdfContext context;
+  context.NormalPicDir = FNormalPicDir;
+  context.RendererPath = AppFile(QString::fromLatin1(renderer_protocol::kRendererFileName));
+  context.PageCount = ReaderPageCount;
+  context.MainWindow = this;
+  ConvertPdf(PdfPath, context);
+
+  TPageImagesTarget target{FStepList, FCurrentStep, *ievMleft, *ievPreview, mmoDescription->toPlainText(), [this] {
+                             mmoDescription->clear();
+                             ievMleftImageSelect(0);
+                             UpdateObjectToolbar();
+                             UpdateToolActions();
+                             UpdatePageActions();
+                           }};
+  AddPageImages(ListPageImages(FNormalPicDir), target);
+}
