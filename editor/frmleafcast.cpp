@@ -103,6 +103,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   historyfile->SetParentMenu(mniReopen1);
   historyfile->Separator = TSeparatorStyle::sepBoth;
   projectCommands = new ProjectCommands(*this, *historyfile);
+  ConnectAnnotationEditor();
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -270,7 +271,10 @@ void Tfrmleafcast::ievPreviewMouseMove() {
   tmrVisibleLeft->stop();
 }
 
-void Tfrmleafcast::ievPreviewMouseLeave() { ArmVisibleLeft(); }
+void Tfrmleafcast::ievPreviewMouseLeave() {
+  RefreshAllVectItems();
+  ArmVisibleLeft();
+}
 
 void Tfrmleafcast::tmrVisibleLeftTimer() {
   tmrVisibleLeft->stop();

@@ -312,6 +312,79 @@ public:
   // The window caption and the application title back to the application title.
   void ResetCaption();
 
+  // ---- Annotation editor: the drawing tools, the mouse handling of the editor view,
+  // zoom, the property tool bar and the edit commands of annotation objects.
+  // (frmleafcast_tools.cpp, frmleafcast_view_events.cpp, frmleafcast_zoom.cpp,
+  // frmleafcast_properties.cpp, frmleafcast_edit_commands.cpp, frmleafcast_annotation.cpp)
+  void ConnectAnnotationEditor();
+  // A page picture is loaded in the editor view, so there is something to draw on.
+  bool PageShown() const;
+  void ApplyDrawingDefaults();
+  void actSelectExecute();
+  void actTextExecute();
+  void actBlurExecute();
+  void actArrowHeaderExecute();
+  void actLineExecute();
+  void actRectangleExecute();
+  void actOvalExecute();
+  void actHighLightExecute();
+  void actSequenceExecute();
+
+  bool HitTestObject(int j, int X, int Y) const;
+  void SelectObjectAt(int X, int Y);
+  void ievPreviewMouseDown(Qt::MouseButton Button, int X, int Y);
+  void ievPreviewMouseUp(Qt::MouseButton Button, int X, int Y);
+  void ievPreviewNewObject(int h);
+  void ievPreviewObjectMoveResize(int h);
+  void ievPreviewObjectTextEdited(int h);
+  void ievPreviewSelectObject();
+  void ievPreviewProgress(int percent);
+  void ievPreviewZoomIn(double zoom);
+  void ievPreviewZoomOut(double zoom);
+
+  void actZoomInExecute();
+  void actZoomOutExecute();
+  void actActualExecute();
+  void tbZoomChange();
+
+  void ShowObjectProperties(int h);
+  void SetSelFontName(const QString& name);
+  void SetSelFontSize(int height);
+  void SetSelTextAlign(int index);
+  void SetSelLineColor(int color);
+  void SetSelLineWidth(int width);
+  void SetSelBrushStyle(int index);
+  void SetSelBrushColor(int color);
+  void cbbFontNameChange(const QString& name);
+  void udSizeClick();
+  void btnFontSizeAddClick();
+  void btnFontSizeDownClick();
+  void cbbTextAlignChange(int index);
+  void btnSetLineColorClick();
+  void shpPenColorMouseDown();
+  void btnSetLineWidthClick();
+  void btnPixel1Click(int width);
+  void actSelNextLineWidthExecute();
+  void actSelPreviousLineWidthExecute();
+  void cbbBrushStyleChange(int index);
+  void btnSetBrushColorClick();
+
+  void actSelectAllExecute();
+  void actUnselectAllExecute();
+  void actCopyExecute();
+  void actCutExecute();
+  void actPasteExecute();
+  void actDeleteObjExecute();
+  void actClearObjExecute();
+
+  // The page entries of the editor view's objects, brought up to date from them.
+  void RefreshVectItem(int h);
+  void RefreshSelectedVectItems();
+  void RefreshAllVectItems();
+  // The editor view's objects made again from the shown page.
+  void RebuildVectView();
+  // ---- end of the annotation editor
+
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
   void FilesDropped(const QMimeData* drop);
