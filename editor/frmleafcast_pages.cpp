@@ -33,10 +33,10 @@ void Tfrmleafcast::CreatePageList() {
   ui.toolActions = {actSelect, actLine,      actArrowHeader, actRectangle, actOval,
                     actText,   actHighLight, actBlur,        actSequence};
 
-  // The effect controls and their preview come with the transition panel; until then
-  // the page list leaves them as they are.
   lc::PageListHooks hooks;
   hooks.Dialogs = &FDialogs;
+  hooks.UpdateEffectPreview = [this] { UpdateEffectPreview(); };
+  hooks.ResetEffectControls = [this] { ResetEffectControls(); };
   hooks.UpdateEditActions = [this] { UpdateEditActions(); };
   hooks.ResetCaption = [this] { ResetCaption(); };
   hooks.CreateWorkFolders = [this] { CreateWorkFolders(); };

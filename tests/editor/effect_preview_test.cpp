@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -214,6 +215,7 @@ TEST_F(EffectPreviewTest, WhileThePreviewPlaysChoicesAreRefusedWithANotice) {
   EXPECT_EQ(ReadFile(Config()), playing) << "the configuration stays as it was";
   EXPECT_EQ(Settings(Config()), QStringList{"4/2"});
   EXPECT_EQ(Call(*form.flsEffect, kStop), "<number>1</number>") << "no further reload";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.flsEffect->IsPlaying(); }, kWait));
 
   // Once it has finished, the next choice goes through with what the panel shows.
   ChooseTime(form, 5);
@@ -248,9 +250,11 @@ TEST_F(EffectPreviewTest, InstalledMoviePlaysTheChosenEffect) {
   form.show();
   ASSERT_TRUE(form.flsEffect->HasMovie());
 
+  QSignalSpy playing(form.flsEffect, &MovieView::PlayingChanged);
   form.cbbTransitionTime->setCurrentIndex(0);
   ClickEffect(form, 14);
   EXPECT_EQ(Settings(Config()), (QStringList{"14/1", "14/1"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.flsEffect->IsPlaying(); }, kWait));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.flsEffect->IsPlaying(); }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return playing.size() >= 2; }, kWait));
+  EXPECT_EQ(playing.at(0).at(0).toBool(), true);
+  EXPECT_EQ(playing.at(1).at(0).toBool(), false) << "and it finishes";
 }

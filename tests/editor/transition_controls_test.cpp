@@ -47,6 +47,12 @@ protected:
     return form;
   }
 
+  // The user clicks a thumbnail.
+  static void SelectPage(Tfrmleafcast& form, int index) {
+    form.ievMleft->selectWithoutEvent(index);
+    emit form.ievMleft->imageSelect(index);
+  }
+
   static Transition Of(const lc::TStepItems& step) {
     return {step.FEffectIndex, step.FTransitionTime, step.FRetainTime};
   }
@@ -180,4 +186,44 @@ TEST_F(TransitionControlsTest, HintNamesTheEffectUnderThePointer) {
   }
   form.lstEffectListsMouseMove(QPoint(-5, -5));
   EXPECT_EQ(list.toolTip().toStdString(), list.item(12)->text().toStdString()) << "no item there: the hint stays";
+}
+
+TEST_F(TransitionControlsTest, SelectingAPageShowsItsSettingsAndItsDescriptionComesBack) {
+  Tfrmleafcast& form = StartWithPages(2);
+  *form.FStepList.GetStep(1) = [&] {
+    lc::TStepItems second = *form.FStepList.GetStep(1);
+    second.FEffectIndex = 38;
+    second.FTransitionTime = 10;
+    second.FRetainTime = 12;
+    return second;
+  }();
+  SelectPage(form, 0);
+  form.mmoDescription->setPlainText("Welcome\nto the first page");
+
+  SelectPage(form, 1);
+  EXPECT_EQ(form.mmoDescription->toPlainText(), "Description");
+  EXPECT_EQ(form.lstEffectLists->currentRow(), 38);
+  EXPECT_EQ(form.cbbTransitionTime->currentText(), "10 seconds");
+  EXPECT_EQ(form.udTime->value(), 12);
+  // The preview shows the page's transition.
+  const std::string config = ReadFile(WorkDir() + "effectpreview/files/userconfig/UserConfig.xml");
+  EXPECT_NE(config.find("<SpecialEfficacy>38</SpecialEfficacy>"), std::string::npos) << config;
+  EXPECT_NE(config.find("<TransitionTime>10</TransitionTime>"), std::string::npos) << config;
+
+  SelectPage(form, 0);
+  EXPECT_EQ(form.mmoDescription->toPlainText(), "Welcome\nto the first page");
+  EXPECT_EQ(form.FStepList.GetStep(0)->FDescription, "Welcome\nto the first page");
+  EXPECT_EQ(form.FStepList.GetStep(1)->FDescription, "Description");
+  EXPECT_EQ(Pages(form), (std::vector<Transition>{kNew, {38, 10, 12}})) << "showing a page changes none";
+}
+
+TEST_F(TransitionControlsTest, RemovingAllPagesResetsTheControls) {
+  Tfrmleafcast& form = StartWithPages(2);
+  Choose(form, 20, 7, 30);
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+  form.actRemoveAll->trigger();
+  EXPECT_EQ(form.FStepList.StepCount(), 0);
+  EXPECT_EQ(form.cbbTransitionTime->currentText(), "3 seconds");
+  EXPECT_EQ(form.udTime->value(), 2);
+  EXPECT_EQ(form.lstEffectLists->currentRow(), 2);
 }
