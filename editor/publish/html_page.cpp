@@ -9,8 +9,12 @@
 #include "editor/publish/template_engine.h"
 
 void WriteHtmlPage(const std::string& templateName, const std::string& outputPath, const std::string& title) {
+  WriteHtmlPageFrom(common::AppFilePath(templateName), outputPath, title);
+}
+
+void WriteHtmlPageFrom(const std::string& templatePath, const std::string& outputPath, const std::string& title) {
   TTemplate page;
-  page.LoadTemplate(QString::fromStdString(common::AppFilePath(templateName)));
+  page.LoadTemplate(QString::fromStdString(templatePath));
   page.SetValue(kTitleKey, QByteArray::fromStdString(title));
   const QByteArray html = page.Render();
   common::SaveTextToFile(outputPath, std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
