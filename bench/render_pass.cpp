@@ -14,7 +14,7 @@
 #include "platform/imaging/picture_file.h"
 #include "platform/vector/vect_object.h"
 #include "platform/vector/vect_view.h"
-#include "tests/support/vect_items.h"
+#include "tests/editor/book/book_items.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +56,7 @@ QImage PagePicture(int number)
 
 std::shared_ptr<lc::TvectItem> Item(int kind, int left, int top, int right, int bottom, int colour)
 {
-    auto item = MakeVectItem(kind, left, top, right, bottom, 4);
+    auto item = lc::MakeItem(kind, left, top, right, bottom);
     item->FLineColor = colour;
     item->FBrushColor = colour;
     item->FBrushStyle = 1;

@@ -10,6 +10,7 @@
 #include "editor/history_files.h"
 #include "editor/private_folder.h"
 #include "editor/project_commands.h"
+#include "platform/audio/qt_audio_components.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
@@ -53,7 +54,8 @@ std::string Local(const QString& path) { return path.toStdString(); }
 } // namespace
 
 Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
-    : QMainWindow(nullptr), FDialogs(dialogs), FProgramFolder(programFolder) {
+    : QMainWindow(nullptr), FAudio(std::make_unique<lc::audio::QtAudioComponents>()), FDialogs(dialogs),
+      FProgramFolder(programFolder) {
   setObjectName(QStringLiteral("frmleafcast"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   setMinimumSize(1100, 717);
@@ -89,6 +91,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   tmrVisibleLeft->setInterval(3000);
 
   ConnectFrameHandlers();
+  ConnectViewerCommands();
+  CreatePageList();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));
@@ -112,8 +116,7 @@ Tfrmleafcast::~Tfrmleafcast() {
 }
 
 void Tfrmleafcast::FormCreate() {
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  ResetCaption();
 
   // A language file that cannot be applied leaves the design texts; start-up goes on.
   try {

@@ -33,10 +33,15 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class UserDialogs;
+struct TRenderPassTarget;
 
 namespace lc {
+class PageList;
 class ThumbListView;
 class VectView;
+namespace audio {
+class AudioComponents;
+} // namespace audio
 } // namespace lc
 
 // The editor's main window. Every part of the editor reaches the book, the working
@@ -70,6 +75,8 @@ public:
   void pgc1MouseMove();
   void clbr6MouseMove();
   void btnfitClick();
+  // Record Audio: the narration dialog for the book's pages.
+  void actRecordExecute();
   void ievMleftMouseMove();
   void ievPreviewMouseMove();
   void ievPreviewMouseLeave();
@@ -77,6 +84,13 @@ public:
   // Starts tmrVisibleLeft unless it runs already: the panel hides a fixed time after the
   // first arming, however much the mouse moves afterwards.
   void ArmVisibleLeft();
+
+  // The Preview and Settings commands. What a rendering pass needs from this window
+  // (Preview and Publish each run one): its book, editor view, folders, page list,
+  // attachment rows and routines.
+  void actSelectTemplateExecute();
+  void actOptionExecute();
+  TRenderPassTarget RenderPassTarget();
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);
@@ -108,6 +122,9 @@ public:
   int FDownX = 0;
   int FDownY = 0;
   QString FExeConfigPath;
+  // Where the narration dialog's recording, encoding and playback come from; tests put a
+  // stand-in here.
+  std::unique_ptr<lc::audio::AudioComponents> FAudio;
 
   // Menus and actions.
   QMenuBar* mm1 = nullptr;
@@ -264,6 +281,12 @@ public:
   THistoryFiles* historyfile = nullptr;
   ProjectCommands* projectCommands = nullptr;
 
+  // The page column: its controller, built with the window, takes the list's events.
+  lc::PageList* FPageList = nullptr;
+  void ievMleftImageSelect(int index);
+  // The window caption and the application title back to the application title.
+  void ResetCaption();
+
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
   void FilesDropped(const QMimeData* drop);
@@ -291,6 +314,8 @@ private:
   void CreateBottomBar();
   void CreateLinePanel();
   void ConnectFrameHandlers();
+  void ConnectViewerCommands();
+  void CreatePageList();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

@@ -37,5 +37,7 @@ void PictureView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // A soft shadow under the picture, like a print lying on the background.
     painter.fillRect(place.translated(3, 3), QColor(0, 0, 0, 40));
+    // Transparent parts show white, as they are saved.
+    painter.fillRect(place, Qt::white);
     painter.drawImage(place, FPicture);
 }

@@ -367,7 +367,9 @@ TEST_F(ProjectCommandsTest, ReopeningAsksWithItsOwnCaptionAndIgnoresMissingFiles
   EXPECT_EQ(FDialogs.Log.back().Icon, MessageIcon::Question);
   EXPECT_EQ(form.FStepList.StepCount(), 1);
   EXPECT_FALSE(form.FModified);
-  EXPECT_TRUE(form.mmoDescription->toPlainText().isEmpty());
+  // The old text is gone; the box shows the reopened book's first page.
+  EXPECT_EQ(form.mmoDescription->toPlainText(), form.FStepList.GetStep(0)->FDescription);
+  EXPECT_NE(form.mmoDescription->toPlainText(), "old text");
 }
 
 TEST_F(ProjectCommandsTest, AProjectThatCannotBeReadLeavesTheBookAndItsProject) {

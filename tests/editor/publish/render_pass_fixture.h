@@ -5,7 +5,7 @@
 #include "editor/publish/render_pass.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/vector/vect_view.h"
-#include "tests/support/vect_items.h"
+#include "tests/editor/book/book_items.h"
 
 #include <QAction>
 #include <QImage>
@@ -33,7 +33,7 @@ public:
                                             const std::function<void(QImage&)>& paint = {});
     static std::shared_ptr<lc::TvectItem> Item(int kind, int left, int top, int right, int bottom)
     {
-        return MakeVectItem(kind, left, top, right, bottom);
+        return lc::MakeItem(kind, left, top, right, bottom);
     }
 
     TRenderPassTarget Target();

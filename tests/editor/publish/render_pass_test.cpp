@@ -98,6 +98,7 @@ TEST_F(RenderPassTest, EveryKindOfObjectIsBurntIntoThePagePicture)
     label->FText = QStringLiteral("7");
     label->FFontHeight = QStringLiteral("20");
     label->FBrushColor = kYellow;
+    label->FLineWidth = QStringLiteral("0");  // no frame: whatever is dark in the box is the number
     auto note = Item(TextBox, 260, 100, 380, 160);
     note->FText = QStringLiteral("Remark");
     note->FFontHeight = QStringLiteral("14");

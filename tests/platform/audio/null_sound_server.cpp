@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <fstream>
 
 namespace {
@@ -76,6 +78,8 @@ NullSoundServer::NullSoundServer()
     env.remove(QStringLiteral("PULSE_SERVER"));
     FDaemon.setProcessEnvironment(env);
     FDaemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test program that dies takes its server along; one left alone also ends once idle.
+    FDaemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The default input is a silent microphone that delivers from the first moment. The
     // desktop lists no monitors as inputs, so the loopback input is a copy of the null
     // output's monitor: whatever is played can be recorded again.
@@ -88,7 +92,7 @@ NullSoundServer::NullSoundServer()
                           << "set-default-source leafcast_mic\n"
                           << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket.toStdString()
                           << "\n";
-    FDaemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+    FDaemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
                             QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
                             QStringLiteral("--log-level=error"), QStringLiteral("-F"), QString::fromStdString(script)});
     if (!FDaemon.waitForStarted(kStartMs)) {

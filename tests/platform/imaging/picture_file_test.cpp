@@ -44,6 +44,17 @@ TEST_F(PictureFileTest, AFileThatIsNoPictureGivesAnErrorNamingIt)
     }
 }
 
+TEST_F(PictureFileTest, TheFormatsThePicturePickersOfferAreReadAndWritten)
+{
+    QImage picture(33, 21, QImage::Format_RGB32);
+    picture.fill(QColor(10, 120, 200));
+    // TIFF comes from Qt's image-format plugins package.
+    for (const char* name : {"a.jpg", "a.png", "a.bmp", "a.tif", "a.tiff", "a.ico"}) {
+        lc::SavePicture(picture, Path(name));
+        EXPECT_EQ(lc::LoadPicture(Path(name)).size(), QSize(33, 21)) << name;
+    }
+}
+
 TEST_F(PictureFileTest, TransparencyBecomesWhiteInAJpegAndStaysInAPng)
 {
     QImage picture(20, 10, QImage::Format_ARGB32);
