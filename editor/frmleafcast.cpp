@@ -92,6 +92,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
 
   ConnectFrameHandlers();
   ConnectViewerCommands();
+  ConnectPublishCommands();
   CreatePageList();
 
   historyfile = new THistoryFiles(FDialogs, this);

@@ -1,6 +1,7 @@
 #include "editor/publish/html_page.h"
 
 #include <QString>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 
@@ -25,6 +26,9 @@ std::string TemplatesFolder() {
 }
 
 void CreateTemplatesFolder() {
-  std::error_code ignored;
-  std::filesystem::create_directories(TemplatesFolder(), ignored);
+  try {
+    std::error_code ignored;
+    std::filesystem::create_directories(TemplatesFolder(), ignored);
+  } catch (const std::exception&) {
+  }
 }

@@ -12,5 +12,7 @@ void WriteHtmlPageFrom(const std::string& templatePath, const std::string& outpu
 // The folder for the user's page templates, Corvale/qvl/Templates/ in the user's data
 // folder, with trailing "/".
 std::string TemplatesFolder();
-// Makes that folder with every missing level; done once when the editor starts.
+// Makes that folder with every missing level; done once when the editor starts. Nothing
+// reads it; later versions expect it to be there. A user without a data folder gets none
+// (the main window reports that problem).
 void CreateTemplatesFolder();

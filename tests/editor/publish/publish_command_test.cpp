@@ -2,14 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
 #include <algorithm>
-#include <set>
 #include <stdexcept>
-#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -18,36 +15,12 @@
 #include "editor/import/progress_window.h"
 #include "editor/publish/exe_icon.h"
 #include "editor/settings/cd_settings.h"
+#include "book_contents.h"
 #include "icon_fixture.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
-
-using Names = std::set<QString>;
-
-// Every file below the folder, by its path relative to it; hidden ones included.
-Names FilesBelow(const QString& folder) {
-  Names names;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) names.insert(QDir(folder).relativeFilePath(it.next()));
-  return names;
-}
-
-Names Entries(const QString& folder) {
-  const QStringList list = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  return Names(list.begin(), list.end());
-}
-
-Names ArchiveNames(const QString& path) {
-  int error = 0;
-  zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-  Names names;
-  if (!zip) return names;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) names.insert(QString::fromUtf8(zip_get_name(zip, i, 0)));
-  zip_discard(zip);
-  return names;
-}
 
 // What the player stand-in reports about its own file: archive size, entries, icon.
 QList<QByteArray> RunBook(const QString& book) {
@@ -140,7 +113,7 @@ class PublishCommandTest : public testing::Test {
   // The book's files as the output holds them.
   Names BookIn(int type) const {
     if (type == 0) return FilesBelow(Output(type));
-    if (type == 1) return ArchiveNames(Output(type));
+    if (type == 1) return ArchiveNames(ReadFileBytes(Output(type)));
     Names names;
     for (const QByteArray& line : RunBook(Output(type)))
       if (line.startsWith("entry ")) names.insert(QString::fromUtf8(line.mid(6)));

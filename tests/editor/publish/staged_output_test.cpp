@@ -3,19 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <set>
 
 #include <gtest/gtest.h>
 
+#include "book_contents.h"
 #include "icon_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
-
-std::set<QString> Entries(const QString& folder) {
-  const QStringList list = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  return {list.begin(), list.end()};
-}
 
 class StagedOutputTest : public testing::Test {
  protected:
@@ -46,7 +41,7 @@ TEST_F(StagedOutputTest, TheNewOutputTakesThePlaceOfWhateverWasThereOnlyOnCommit
       }
       const QString made = kind == StagedOutput::Kind::Folder ? target + "/new.txt" : target;
       EXPECT_EQ(ReadFileBytes(made), "new") << int(old);
-      EXPECT_EQ(Entries(folder), std::set<QString>{"My Flash"}) << int(old);
+      EXPECT_EQ(Entries(folder), Names{"My Flash"}) << int(old);
     }
   }
 }
@@ -61,7 +56,7 @@ TEST_F(StagedOutputTest, WithoutCommitTheOldOutputStaysAndTheNewOneGoes) {
     WriteFileBytes(staged.Path() + "/files/page.jpg", "new");
   }
   EXPECT_EQ(ReadFileBytes(target + "/old.txt"), "old");
-  EXPECT_EQ(Entries(folder), (std::set<QString>{"My Flash", ".My Flash.new"}));
+  EXPECT_EQ(Entries(folder), (Names{"My Flash", ".My Flash.new"}));
 }
 
 TEST_F(StagedOutputTest, AFolderThatTakesNothingNewIsRefused) {
