@@ -2,6 +2,8 @@
 #include "editor/frmleafcast.h"
 
 #include "editor/settings/cd_settings.h"
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/vector/vect_clipboard.h"
 #include "platform/vector/vect_view.h"
 
 #include <QAction>
@@ -51,7 +53,9 @@ void Tfrmleafcast::UpdateEditActions() {
   const bool hasObjects = document.objectCount() > 0;
   const bool hasSelection = document.selectionCount() > 0;
   actClearObj->setEnabled(hasObjects);
-  actPaste->setEnabled(false);
+  // Objects copied on one page can be pasted on any other, for as long as the
+  // clipboard holds them.
+  actPaste->setEnabled(PageShown() && lc::VectClipboardHasObjects());
   actSelectAll->setEnabled(hasObjects);
   actUnselectAll->setEnabled(hasObjects);
   for (QAction* action : {actCut, actCopy, actDeleteObj})

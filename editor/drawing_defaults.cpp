@@ -1,25 +1,16 @@
 // The drawing defaults of the settings as the property tool bar shows them.
 #include "editor/frmleafcast.h"
 
+#include "editor/color_swatch.h"
 #include "editor/settings/cd_settings.h"
-#include "platform/vector/vect_color.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
-
-namespace {
-
-void SetSwatchColor(QFrame* swatch, const QColor& color) {
-  QPalette palette = swatch->palette();
-  palette.setColor(QPalette::Window, color);
-  swatch->setPalette(palette);
-}
-
-} // namespace
 
 void Tfrmleafcast::FillFontList(QComboBox* box) {
   box->clear();
@@ -32,9 +23,13 @@ void Tfrmleafcast::ShowToolDefaults() {
   const editor::TcdSettings& settings = *editor::GlobalSettings;
   cbbFontName->setCurrentIndex(
       cbbFontName->findText(QString::fromStdString(settings.FontName), Qt::MatchFixedString));
-  udSize->setValue(settings.FontSize);
+  {
+    // Showing a size is not choosing one.
+    const QSignalBlocker quiet(udSize);
+    udSize->setValue(settings.FontSize);
+  }
   cbbTextAlign->setCurrentIndex(settings.TextAlign);
-  SetSwatchColor(shpPenColor, lc::ColorFromRgbValue(settings.LineColor));
+  SetSwatchColor(shpPenColor, settings.LineColor);
   // A width without a button leaves the buttons as they are.
   for (QToolButton* button : {btnPixel1, btnPixel2, btnPixel4, btnPixel6, btnPixel8, btnPixel12})
     if (grpLineWidths->id(button) == settings.LineWidth)
@@ -45,5 +40,5 @@ void Tfrmleafcast::ShowDrawingDefaults() {
   ShowToolDefaults();
   const editor::TcdSettings& settings = *editor::GlobalSettings;
   cbbBrushStyle->setCurrentIndex(settings.BrushStyle);
-  SetSwatchColor(shpBrushColor, lc::ColorFromRgbValue(settings.BrushColor));
+  SetSwatchColor(shpBrushColor, settings.BrushColor);
 }

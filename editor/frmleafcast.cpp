@@ -94,6 +94,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   ConnectViewerCommands();
   ConnectPublishCommands();
   CreatePageList();
+  ConnectEffectHandlers();
+  ConnectAttachmentHandlers();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));
@@ -102,6 +104,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   historyfile->SetParentMenu(mniReopen1);
   historyfile->Separator = TSeparatorStyle::sepBoth;
   projectCommands = new ProjectCommands(*this, *historyfile);
+  ConnectAnnotationEditor();
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -269,7 +272,10 @@ void Tfrmleafcast::ievPreviewMouseMove() {
   tmrVisibleLeft->stop();
 }
 
-void Tfrmleafcast::ievPreviewMouseLeave() { ArmVisibleLeft(); }
+void Tfrmleafcast::ievPreviewMouseLeave() {
+  RefreshAllVectItems();
+  ArmVisibleLeft();
+}
 
 void Tfrmleafcast::tmrVisibleLeftTimer() {
   tmrVisibleLeft->stop();

@@ -2,8 +2,11 @@
 
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
+#include "editor/click_list_box.h"
+#include "editor/up_down_box.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +111,28 @@ public:
   void UpdateEditActions();
   void UpdateToolActions();
   void UpdatePageActions();
+
+  // Transitions, times, the effect preview and the description (frmleafcast_effects.cpp).
+  void UpdateEffectPreview();
+  void ResetEffectControls();
+  void lstEffectListsClick();
+  void lstEffectListsMouseMove(QPoint pos);
+  void cbbTransitionTimeChange();
+  // Whether a typed character may reach the retain-time edit.
+  bool edttimeKeyPress(QChar key);
+  void udTimeClick();
+  void mmoDescriptionChange();
+  void actApplySelectExecute();
+  void actApplyallExecute();
+  // The page of the selected thumbnail; none without a selection.
+  std::shared_ptr<lc::TStepItems> SelectedStep() const;
+
+  // Attachments (frmleafcast_attachments.cpp).
+  void actAddAttachExecute();
+  void actRemoveAttachExecute();
+  void actClearAttachExecute();
+  // FAttachmentLines made again from the rows of lvAttach.
+  void SyncAttachmentLines();
 
   // State of the book being edited.
   QString FWorkDir; // with trailing "/"
@@ -251,11 +276,11 @@ public:
   QFrame* pnlRight = nullptr;
   QGroupBox* grpEffectPreview = nullptr;
   MovieView* flsEffect = nullptr;
-  QListWidget* lstEffectLists = nullptr;
+  ClickListBox* lstEffectLists = nullptr;
   QLabel* lblTransitionTime = nullptr;
   QComboBox* cbbTransitionTime = nullptr;
   QLabel* lblRetainTime = nullptr;
-  QSpinBox* udTime = nullptr;
+  UpDownBox* udTime = nullptr;
   QLineEdit* edttime = nullptr;
   QLabel* lblSeconds = nullptr;
   QLabel* lblRetainNote = nullptr;
@@ -295,6 +320,79 @@ public:
   // The window caption and the application title back to the application title.
   void ResetCaption();
 
+  // ---- Annotation editor: the drawing tools, the mouse handling of the editor view,
+  // zoom, the property tool bar and the edit commands of annotation objects.
+  // (frmleafcast_tools.cpp, frmleafcast_view_events.cpp, frmleafcast_zoom.cpp,
+  // frmleafcast_properties.cpp, frmleafcast_edit_commands.cpp, frmleafcast_annotation.cpp)
+  void ConnectAnnotationEditor();
+  // A page picture is loaded in the editor view, so there is something to draw on.
+  bool PageShown() const;
+  void ApplyDrawingDefaults();
+  void actSelectExecute();
+  void actTextExecute();
+  void actBlurExecute();
+  void actArrowHeaderExecute();
+  void actLineExecute();
+  void actRectangleExecute();
+  void actOvalExecute();
+  void actHighLightExecute();
+  void actSequenceExecute();
+
+  bool HitTestObject(int j, int X, int Y) const;
+  void SelectObjectAt(int X, int Y);
+  void ievPreviewMouseDown(Qt::MouseButton Button, int X, int Y);
+  void ievPreviewMouseUp(Qt::MouseButton Button, int X, int Y);
+  void ievPreviewNewObject(int h);
+  void ievPreviewObjectMoveResize(int h);
+  void ievPreviewObjectTextEdited(int h);
+  void ievPreviewSelectObject();
+  void ievPreviewProgress(int percent);
+  void ievPreviewZoomIn(double zoom);
+  void ievPreviewZoomOut(double zoom);
+
+  void actZoomInExecute();
+  void actZoomOutExecute();
+  void actActualExecute();
+  void tbZoomChange();
+
+  void ShowObjectProperties(int h);
+  void SetSelFontName(const QString& name);
+  void SetSelFontSize(int height);
+  void SetSelTextAlign(int index);
+  void SetSelLineColor(int color);
+  void SetSelLineWidth(int width);
+  void SetSelBrushStyle(int index);
+  void SetSelBrushColor(int color);
+  void cbbFontNameChange(const QString& name);
+  void udSizeClick();
+  void btnFontSizeAddClick();
+  void btnFontSizeDownClick();
+  void cbbTextAlignChange(int index);
+  void btnSetLineColorClick();
+  void shpPenColorMouseDown();
+  void btnSetLineWidthClick();
+  void btnPixel1Click(int width);
+  void actSelNextLineWidthExecute();
+  void actSelPreviousLineWidthExecute();
+  void cbbBrushStyleChange(int index);
+  void btnSetBrushColorClick();
+
+  void actSelectAllExecute();
+  void actUnselectAllExecute();
+  void actCopyExecute();
+  void actCutExecute();
+  void actPasteExecute();
+  void actDeleteObjExecute();
+  void actClearObjExecute();
+
+  // The page entries of the editor view's objects, brought up to date from them.
+  void RefreshVectItem(int h);
+  void RefreshSelectedVectItems();
+  void RefreshAllVectItems();
+  // The editor view's objects made again from the shown page.
+  void RebuildVectView();
+  // ---- end of the annotation editor
+
 signals:
   // Files were dropped on the window; the drop is valid only during the call.
   void FilesDropped(const QMimeData* drop);
@@ -324,6 +422,8 @@ private:
   void ConnectFrameHandlers();
   void ConnectViewerCommands();
   void CreatePageList();
+  void ConnectEffectHandlers();
+  void ConnectAttachmentHandlers();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

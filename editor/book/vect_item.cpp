@@ -74,6 +74,14 @@ void TvectItem::AddToVect(VectDocument& editor)
     o.setLineColor(FLineColor);
     o.setLineWidth(lineWidth);
     o.setTransparency(FTransparency);
+    // What the stored form does not hold follows from the item itself, not from the
+    // tool used last: a box stored with line width -1 is a highlight, sequence labels
+    // keep their size, and every object the editor makes has solid lines.
+    o.setHighlight(FKind == VectKind::Box && lineWidth == -1);
+    o.setStyleFlags(FKind == VectKind::Label
+                        ? VectStyle::Selectable | VectStyle::Movable | VectStyle::Visible
+                        : VectStyle::All);
+    o.setLineStyle(VectLineStyle::Solid);
     if (FKind == VectKind::Picture) {
         // Made from the page each time, so the blur always shows what lies under it.
         o.setPicture(MakeBlurPicture(editor.picture(), o.rect()));

@@ -39,6 +39,15 @@ int VectDocument::addObject()
     return m_objects.back().handle;
 }
 
+int VectDocument::addObjectCopy(const VectObject& object)
+{
+    Entry entry{m_nextHandle++, object};
+    entry.object.m_keepsFont = false;
+    entry.object.setUserData(nullptr);
+    m_objects.push_back(std::move(entry));
+    return m_objects.back().handle;
+}
+
 int VectDocument::handleAt(int position) const
 {
     if (position < 0 || position >= objectCount())

@@ -33,6 +33,8 @@ public:
     const VectObject& templateObject() const { return m_template; }
 
     int addObject(); // a copy of the template, on top; returns its handle
+    // A copy of `object` on top, without the owner's link; returns its handle.
+    int addObjectCopy(const VectObject& object);
     int objectCount() const { return int(m_objects.size()); }
     // Throws std::out_of_range for a position outside 0 .. objectCount() - 1.
     int handleAt(int position) const;

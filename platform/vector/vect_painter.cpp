@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lc {
 namespace {
@@ -66,7 +67,10 @@ QRectF ShapeRect(const VectObject& o, const QPen& pen)
 QFont FontOf(const VectObject& o)
 {
     QFont font(o.fontName());
-    font.setPixelSize(std::max(1, std::abs(o.fontHeight())));
+    // Heights come from files too; beyond this no page shows the text anyway, and
+    // glyphs that large take the font engine a very long time.
+    constexpr qint64 kMaxPaintedFontHeight = 4096;
+    font.setPixelSize(int(std::clamp<qint64>(std::abs(qint64(o.fontHeight())), 1, kMaxPaintedFontHeight)));
     const int style = o.fontStyle();
     font.setBold(style & VectFontStyle::Bold);
     font.setItalic(style & VectFontStyle::Italic);

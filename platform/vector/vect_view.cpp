@@ -1,8 +1,10 @@
 #include "platform/vector/vect_view.h"
 
+#include "platform/vector/vect_interaction.h"
 #include "platform/vector/vect_painter.h"
 
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -20,16 +22,28 @@ constexpr int kGripSize = 7;
 
 VectView::VectView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_interaction(VectInteraction::Select)
 {
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     updateScrollBars();
+}
+
+VectView::~VectView()
+{
+    // Text still being typed is dropped with the view, not reported from a view
+    // that is going.
+    if (m_textEditor)
+        m_textEditor->removeEventFilter(this);
 }
 
 bool VectView::loadPicture(const QString& path)
 {
+    emit progress(0);
     const bool loaded = m_document.loadPicture(path);
     refresh();
+    emit progress(100);
     return loaded;
 }
 
@@ -41,7 +55,19 @@ void VectView::blankPicture()
 
 void VectView::refresh()
 {
+    // Typing into an object that is no longer there would go nowhere.
+    if (isEditingText() && !m_document.contains(m_textHandle))
+        endTextEdit(false);
     updateScrollBars();
+    placeTextEditor();
+    viewport()->update();
+}
+
+void VectView::setInteraction(int mode)
+{
+    m_interaction = mode;
+    m_drag = Drag{};
+    viewport()->unsetCursor();
     viewport()->update();
 }
 
@@ -55,6 +81,12 @@ void VectView::setZoom(double percent)
     m_zoom = percent;
     refresh();
     emit zoomChanged(m_zoom);
+}
+
+void VectView::setZoomLimits(double lowest, double highest)
+{
+    m_zoomLowest = std::max(kMinZoom, lowest);
+    m_zoomHighest = std::max(m_zoomLowest, highest);
 }
 
 void VectView::fitToWindow()
@@ -116,10 +148,12 @@ void VectView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    placeTextEditor();
 }
 
 void VectView::scrollContentsBy(int, int)
 {
+    placeTextEditor();
     viewport()->update();
 }
 
@@ -145,29 +179,67 @@ void VectView::paintEvent(QPaintEvent*)
     PaintVectObjects(painter, m_document);
     painter.restore();
 
+    paintDrag(painter);
     paintSelection(painter);
 }
 
-// Grips are drawn in view pixels so that they keep their size at any zoom.
+// Frames and grips are drawn in view pixels so that they keep their size at any
+// zoom. An object that may not be resized shows its frame without grips.
 void VectView::paintSelection(QPainter& painter) const
 {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::white);
     for (int i = 0; i < m_document.selectionCount(); ++i) {
-        const VectObject& o = m_document.object(m_document.selectedHandle(i));
-        QList<QPointF> corners;
-        if (o.kind() == VectKind::Line) {
-            corners = {QPointF(o.x1() + 0.5, o.y1() + 0.5), QPointF(o.x2() + 0.5, o.y2() + 0.5)};
-        } else {
-            const QRectF r(o.rect().x(), o.rect().y(), o.width(), o.height());
-            corners = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+        const int handle = m_document.selectedHandle(i);
+        if (!m_document.contains(handle))
+            continue;
+        const VectObject& o = m_document.object(handle);
+        if (o.kind() != VectKind::Line) {
+            const QRectF area(pageToView(QPointF(o.rect().topLeft())),
+                              pageToView(QPointF(o.rect().x() + o.width(), o.rect().y() + o.height())));
+            painter.setPen(QPen(QColor(0, 0, 0, 160), 1, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(area.adjusted(-1, -1, 0, 0));
         }
-        for (const QPointF& corner : corners) {
-            const QPointF at = pageToView(corner);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        for (const VectGripPoint& grip : GripPoints(o)) {
+            const QPointF at = pageToView(grip.at);
             painter.drawRect(QRectF(at.x() - kGripSize / 2.0, at.y() - kGripSize / 2.0,
                                     kGripSize, kGripSize));
         }
     }
+}
+
+// What a drag in progress shows: the object being drawn, painted as it will look
+// (a blur area as its outline, since its picture is made once it exists), or the
+// band of a selection by area.
+void VectView::paintDrag(QPainter& painter) const
+{
+    if (m_drag.kind == DragKind::Band) {
+        painter.setPen(QPen(QColor(30, 90, 200), 1, Qt::DotLine));
+        painter.setBrush(QColor(30, 90, 200, 30));
+        painter.drawRect(QRect(m_drag.startView, m_drag.nowView).normalized());
+        return;
+    }
+    if (m_drag.kind != DragKind::Draw)
+        return;
+    const std::optional<VectCorners> corners = drawnCorners();
+    if (!corners)
+        return;
+    VectObject draft = m_document.templateObject();
+    draft.setKind(KindDrawnBy(m_interaction));
+    draft.setCorners(corners->x1, corners->y1, corners->x2, corners->y2);
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.translate(pictureOrigin());
+    painter.scale(m_zoom / 100.0, m_zoom / 100.0);
+    if (draft.kind() == VectKind::Picture) {
+        painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(draft.rect().x(), draft.rect().y(), draft.width(), draft.height()));
+    } else {
+        PaintVectObject(painter, draft);
+    }
+    painter.restore();
 }
 
 } // namespace lc

@@ -1,5 +1,6 @@
 #include "platform/vector/vect_painter.h"
 
+#include "platform/vector/blur.h"
 #include "platform/vector/vect_color.h"
 #include "platform/vector/vect_document.h"
 
@@ -146,6 +147,84 @@ TEST_F(FlattenTest, TextBoxBorderFollowsItsBorderStyle)
     EXPECT_EQ(at(5, 30), kRed);
     note.setBorderStyle(VectLineStyle::None);
     EXPECT_EQ(at(5, 30), kWhite);
+}
+
+TEST_F(FlattenTest, HatchedFillLeavesThePageShowingBetweenItsLines)
+{
+    VectObject& box = add(VectKind::Box, 10, 10, 49, 49);
+    box.setLineWidth(0);
+    box.setBrushColor(255);
+    box.setBrushStyle(VectFill::Cross);
+    const QImage flat = FlattenVectDocument(doc);
+    int red = 0, white = 0;
+    for (int y = 15; y < 45; ++y)
+        for (int x = 15; x < 45; ++x) {
+            const QColor c = flat.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60;
+            white += c == kWhite;
+        }
+    EXPECT_GT(red, 60);
+    EXPECT_GT(white, 300);
+    EXPECT_EQ(flat.pixelColor(55, 55), kWhite);
+}
+
+TEST_F(FlattenTest, SequenceLabelIsAFilledFrameWithItsNumberInTheMiddle)
+{
+    VectObject& label = add(VectKind::Label, 10, 10, 49, 49);
+    label.setText(QStringLiteral("8"));
+    label.setFontName(QStringLiteral("DejaVu Sans"));
+    label.setFontHeight(30);
+    label.setFontStyle(VectFontStyle::Bold);
+    label.setTextAlign(VectAlign::Centre);
+    label.setBrushStyle(VectFill::Solid);
+    label.setBrushColor(0);              // black
+    label.setLineColor(16777215);        // white text and frame
+    label.setLineWidth(1);
+    const QImage flat = FlattenVectDocument(doc);
+    EXPECT_EQ(flat.pixelColor(12, 12), QColor(Qt::black)); // filled inside the frame
+    EXPECT_EQ(flat.pixelColor(10, 30), kWhite);            // the frame
+    int light = 0;
+    for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 40; ++x)
+            light += flat.pixelColor(x, y).lightness() > 200;
+    EXPECT_GT(light, 15) << "the digit shows in the middle";
+}
+
+TEST_F(FlattenTest, SolidTextBoxFillsBehindItsText)
+{
+    VectObject& note = add(VectKind::TextBox, 5, 5, 54, 54);
+    note.setText(QStringLiteral("Remark"));
+    note.setFontName(QStringLiteral("DejaVu Sans"));
+    note.setFontHeight(14);
+    note.setBrushStyle(VectFill::Solid);
+    note.setBrushColor(65535);
+    note.setBorderColor(255);
+    note.setBorderStyle(VectLineStyle::Solid);
+    note.setLineColor(0);
+    const QImage flat = FlattenVectDocument(doc);
+    EXPECT_EQ(flat.pixelColor(5, 40), kRed);
+    EXPECT_EQ(flat.pixelColor(40, 45), kYellow);
+    int dark = 0;
+    for (int y = 8; y < 25; ++y)
+        for (int x = 8; x < 54; ++x)
+            dark += flat.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 10) << "the text is drawn at the top";
+}
+
+TEST_F(FlattenTest, BlurObjectShowsTheBlurredPageUnderIt)
+{
+    QImage page = doc.picture();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            page.setPixelColor(x, y, ((x / 2 + y / 2) % 2) ? Qt::black : Qt::white);
+    doc.setPicture(page);
+    VectObject& blur = add(VectKind::Picture, 10, 10, 39, 39);
+    blur.setPicture(MakeBlurPicture(page, blur.rect()));
+    blur.setBrushStyle(VectFill::Clear);
+    const QImage flat = FlattenVectDocument(doc);
+    EXPECT_NEAR(flat.pixelColor(25, 25).lightness(), 128, 30) << "fine detail is gone";
+    EXPECT_NEAR(flat.pixelColor(26, 25).lightness(), flat.pixelColor(25, 25).lightness(), 12);
+    EXPECT_EQ(flat.pixelColor(50, 50), page.pixelColor(50, 50)) << "outside it the page is untouched";
 }
 
 TEST(Flatten, NoPictureGivesNothing)
