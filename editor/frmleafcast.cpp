@@ -92,6 +92,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
 
   ConnectFrameHandlers();
   ConnectViewerCommands();
+  ConnectPublishCommands();
   CreatePageList();
   ConnectEffectHandlers();
   ConnectAttachmentHandlers();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class MovieView;
@@ -94,6 +95,13 @@ public:
   void actSelectTemplateExecute();
   void actOptionExecute();
   TRenderPassTarget RenderPassTarget();
+
+  // Publish, and the embed code it offers afterwards (frmleafcast_publish.cpp).
+  void ConnectPublishCommands();
+  void actPublishExecute();
+  void btnCopyClick();
+  // Opens a folder in the desktop's file manager; tests put a stand-in in its place.
+  std::function<void(const QString& folder)> ShowFolder;
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);

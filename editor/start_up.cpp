@@ -2,17 +2,9 @@
 
 #include "common/paths.h"
 #include "editor/app_title.h"
-#include "editor/private_folder.h"
 
 #include <cstdlib>
 #include <exception>
-
-void CreateTemplatesFolder() {
-  try {
-    CreatePrivateFolder(common::AddBackslash(common::GetCommonAppDataFolder()) + "Corvale/qvl/Templates/");
-  } catch (const std::exception&) {
-  }
-}
 
 std::string InstanceLockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");

@@ -1,6 +1,7 @@
 #include "editor/publish/html_page.h"
 
 #include <QString>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 
@@ -9,8 +10,12 @@
 #include "editor/publish/template_engine.h"
 
 void WriteHtmlPage(const std::string& templateName, const std::string& outputPath, const std::string& title) {
+  WriteHtmlPageFrom(common::AppFilePath(templateName), outputPath, title);
+}
+
+void WriteHtmlPageFrom(const std::string& templatePath, const std::string& outputPath, const std::string& title) {
   TTemplate page;
-  page.LoadTemplate(QString::fromStdString(common::AppFilePath(templateName)));
+  page.LoadTemplate(QString::fromStdString(templatePath));
   page.SetValue(kTitleKey, QByteArray::fromStdString(title));
   const QByteArray html = page.Render();
   common::SaveTextToFile(outputPath, std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
@@ -21,6 +26,9 @@ std::string TemplatesFolder() {
 }
 
 void CreateTemplatesFolder() {
-  std::error_code ignored;
-  std::filesystem::create_directories(TemplatesFolder(), ignored);
+  try {
+    std::error_code ignored;
+    std::filesystem::create_directories(TemplatesFolder(), ignored);
+  } catch (const std::exception&) {
+  }
 }

@@ -1,6 +1,13 @@
 #include "tests/editor/main_window_fixture.h"
 
 #include "common/ui_strings.h"
+#include "editor/import/add_page_images.h"
+#include "platform/imaging/picture_file.h"
+#include "platform/vector/vect_object.h"
+#include "tests/editor/book/book_items.h"
+
+#include <QDir>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +61,33 @@ void MainWindowFixture::WriteLanguageFile(const std::string& content) {
 Tfrmleafcast& MainWindowFixture::Start() {
   FForm = std::make_unique<Tfrmleafcast>(FDialogs, QString::fromStdString(AppDir() + "/"));
   return *FForm;
+}
+
+void MainWindowFixture::InstallDefaultPictures() {
+  for (const char* name : {"Default/logo.jpg", "Default/author.jpg"}) {
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    QDir().mkpath(QString::fromStdString(AppDir() + "/Default"));
+    lc::SavePicture(picture, QString::fromStdString(AppDir() + "/" + name));
+  }
+}
+
+Tfrmleafcast& MainWindowFixture::StartWithBook() {
+  Tfrmleafcast& form = Start();
+  QStringList files;
+  for (int i = 1; i <= 2; ++i) {
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    files << form.FNormalPicDir + QStringLiteral("/%1.jpg").arg(i);
+    lc::SavePicture(page, files.last(), 100);
+  }
+  TPageImagesTarget target{form.FStepList, form.FCurrentStep, *form.ievMleft, *form.ievPreview, QString(), {}};
+  AddPageImages(files, target);
+  auto box = lc::MakeItem(lc::VectKind::Box, 50, 50, 150, 150);
+  box->FBrushColor = 0x0000FF;
+  form.FStepList.GetStep(0)->AddVect(box);
+  form.UpdatePageActions();
+  return form;
 }
 
 void MainWindowFixture::Close() { FForm->close(); }

@@ -5,8 +5,12 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/support/scoped_temp_dir.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +28,27 @@ protected:
   void InstallViewer(); // Default/Presenter.js and the effect-preview folder
   void WriteLanguageFile(const std::string& content);
 
+  // The default logo and photo of the installation, grey pictures of 120 x 60.
+  void InstallDefaultPictures();
+
   Tfrmleafcast& Start();
+  // Starts with two pages of 400 x 300 as an import leaves them, a red box drawn on the first.
+  Tfrmleafcast& StartWithBook();
   void Close();
+
+  // Runs `action` once a modal window of type T is up.
+  template <class T>
+  static void WhenShown(std::function<void(T&)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+      if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        poll->stop();
+        poll->deleteLater();
+        action(*window);
+      }
+    });
+    poll->start(20);
+  }
 
   std::string Data(const std::string& relative = {}) const;
   std::string AppDir() const { return FTemp / "app"; }

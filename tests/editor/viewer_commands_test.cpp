@@ -31,47 +31,9 @@ class ViewerCommandsTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     InstallViewer();
-    for (const char* name : {"Default/logo.jpg", "Default/author.jpg"}) {
-      QImage picture(120, 60, QImage::Format_RGB32);
-      picture.fill(Qt::darkGray);
-      QDir().mkpath(QString::fromStdString(AppDir() + "/Default"));
-      lc::SavePicture(picture, QString::fromStdString(AppDir() + "/" + name));
-    }
+    InstallDefaultPictures();
     for (int i = 1; i <= 8; ++i)
       Install("Templates/template" + std::to_string(i) + ".jpg", "");
-  }
-
-  // Two pages as an import leaves them, a red box drawn on the first.
-  Tfrmleafcast& StartWithBook() {
-    Tfrmleafcast& form = Start();
-    QStringList files;
-    for (int i = 1; i <= 2; ++i) {
-      QImage page(400, 300, QImage::Format_RGB32);
-      page.fill(Qt::white);
-      files << form.FNormalPicDir + QStringLiteral("/%1.jpg").arg(i);
-      lc::SavePicture(page, files.last(), 100);
-    }
-    TPageImagesTarget target{form.FStepList, form.FCurrentStep, *form.ievMleft, *form.ievPreview, QString(), {}};
-    AddPageImages(files, target);
-    auto box = lc::MakeItem(lc::VectKind::Box, 50, 50, 150, 150);
-    box->FBrushColor = 0x0000FF;
-    form.FStepList.GetStep(0)->AddVect(box);
-    form.UpdatePageActions();
-    return form;
-  }
-
-  // Runs `action` once a modal window of type T is up.
-  template <class T>
-  static void WhenShown(std::function<void(T&)> action) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-      if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-        poll->stop();
-        poll->deleteLater();
-        action(*window);
-      }
-    });
-    poll->start(20);
   }
 
   QString Work(const std::string& relative) const { return QString::fromStdString(WorkDir() + relative); }

@@ -21,4 +21,5 @@ class PublishScratch {
 QByteArray MakeIcon(const std::vector<QByteArray>& images);
 
 QByteArray ReadFileBytes(const QString& path);
+// Makes the file's folder when it is missing.
 void WriteFileBytes(const QString& path, const QByteArray& bytes);

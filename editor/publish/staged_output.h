@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// A new output made beside the one it replaces: a hidden folder or file next to the
+// target, which takes the target's place only once it is complete. Until then an
+// existing output stays as it was, and a run that fails leaves nothing of its own behind.
+class StagedOutput {
+ public:
+  enum class Kind { Folder, File };
+
+  // Reserves a fresh name beside `target` and makes the empty folder or file there.
+  // Throws std::runtime_error when nothing can be made in the target's folder.
+  StagedOutput(const QString& target, Kind kind);
+  // Removes the staged output unless it was put in place.
+  ~StagedOutput();
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  const QString& Path() const { return FPath; }
+
+  // Puts the staged output in the target's place and removes what was there. When that
+  // fails, the old output is put back and std::runtime_error is thrown.
+  void Commit();
+
+ private:
+  QString FTarget;
+  QString FPath;
+  bool FCommitted = false;
+};

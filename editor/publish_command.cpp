@@ -1,0 +1,104 @@
+#include "editor/publish_command.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+#include <stdexcept>
+
+#include "common/folder_tree.h"
+#include "common/ui_strings.h"
+#include "editor/app_title.h"
+#include "editor/import/progress_window.h"
+#include "editor/publish/html_page.h"
+#include "editor/publish/publish_names.h"
+#include "editor/publish/publish_target.h"
+#include "editor/publish/wait_cursor.h"
+#include "editor/publish_outputs.h"
+#include "editor/settings/cd_settings.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+QString Text(const std::string& value) { return QString::fromStdString(value); }
+
+void RemoveFolder(const QString& folder) {
+  if (QFileInfo(folder).isDir()) common::DeleteFolderTree(folder.toStdString());
+}
+
+// The publish folder of one run: anything an interrupted run left there goes first, so
+// that no page of an older book reaches this one, and the folder goes again at the end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(QString path) : FPath(std::move(path)) { RemoveFolder(FPath); }
+  ~ScratchFolder() { RemoveFolder(FPath); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  QString FPath;
+};
+
+// The pass leaves the progress window up for the output steps; it goes when they end,
+// also when they fail, so that no stale window stays on screen.
+class ProgressWindowRelease {
+ public:
+  ProgressWindowRelease() = default;
+  ~ProgressWindowRelease() { FreeProgressWindow(); }
+  ProgressWindowRelease(const ProgressWindowRelease&) = delete;
+  ProgressWindowRelease& operator=(const ProgressWindowRelease&) = delete;
+};
+
+}  // namespace
+
+bool PublishBook(TPublishRun& run) {
+  const editor::TcdSettings& settings = run.Settings;
+  const QString T = run.FWorkDir + QStringLiteral("Publish");
+  const ScratchFolder scratch(T);
+
+  const QString page = run.FWorkDir + Text(settings.FlashName) + QStringLiteral(".html");
+  WriteHtmlPageFrom((run.ProgramFolder + QLatin1String(kPresenterTemplate)).toStdString(), page.toStdString(),
+                    settings.FlashTitle);
+
+  if (!QDir().mkpath(T + QStringLiteral("/files/normalpic")))
+    throw std::runtime_error(QStringLiteral("Cannot make the folder \"%1\".").arg(T).toStdString());
+  run.FExeConfigPath = T + QLatin1Char('/') + QLatin1String(kExeConfigFileName);
+
+  // The arrow with the hourglass while the run works; the normal cursor also after a failure.
+  std::optional<WaitCursor> cursor(std::in_place, Qt::BusyCursor);
+  std::optional<ProgressWindowRelease> progress(std::in_place);
+  run.RenderPagesForViewer(T);
+
+  const PublishSources sources{T, run.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
+                               page};
+  const QString savePath = Text(settings.FlashSavePath);
+  const QString target = PublishTarget(settings.FlashType, savePath, Text(settings.FlashName));
+  bool complete = true;
+  switch (settings.FlashType) {
+    case kHtmlFolderBook:
+      PublishHtmlFolder(sources, target);
+      break;
+    case kZipBook:
+      complete = PublishZipBook(run.MainWindow, run.Dialogs, sources, target, settings);
+      break;
+    case kExeBook:
+      complete = PublishExeBook(run.MainWindow, run.Dialogs, sources,
+                                {run.FWorkDir, run.FExeConfigPath,
+                                 run.ProgramFolder + QLatin1String(kPlayerProgram)},
+                                target, settings);
+      break;
+    default:
+      complete = false;
+      break;
+  }
+
+  progress.reset();
+  cursor.reset();
+  // An archive that could not be written has been reported already; nothing was published.
+  if (!complete) return false;
+
+  const MessageAnswer answer = run.Dialogs.ShowMessage(run.MainWindow, Text(common::UiStrings[24]),
+                                                       QString::fromUtf8(kAppTitle), MessageButtons::YesNo,
+                                                       MessageIcon::Question);
+  if (answer == MessageAnswer::Yes && run.ShowFolder) run.ShowFolder(PublishedFolder(settings.FlashType, savePath));
+  return true;
+}

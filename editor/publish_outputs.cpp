@@ -1,0 +1,83 @@
+#include "editor/publish_outputs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "editor/copy_folder.h"
+#include "editor/publish/exe_book.h"
+#include "editor/publish/exe_config.h"
+#include "editor/publish/publish_names.h"
+#include "editor/publish/staged_output.h"
+#include "editor/publish/zip_publish.h"
+#include "editor/settings/cd_settings.h"
+
+namespace {
+
+QString In(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Removes the file when it goes out of scope, whatever ended the scope.
+class RemovedAfterwards {
+ public:
+  explicit RemovedAfterwards(QString path) : FPath(std::move(path)) {}
+  ~RemovedAfterwards() { QFile::remove(FPath); }
+  RemovedAfterwards(const RemovedAfterwards&) = delete;
+  RemovedAfterwards& operator=(const RemovedAfterwards&) = delete;
+
+ private:
+  QString FPath;
+};
+
+}  // namespace
+
+void CopyFileOver(const QString& source, const QString& target) {
+  QFile::remove(target);
+  QFile file(source);
+  if (!file.copy(target)) {
+    throw std::runtime_error(
+        QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, file.errorString()).toStdString());
+  }
+}
+
+void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
+  StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
+  CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
+  CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
+  const QString files = In(sources.PublishDir, QStringLiteral("files"));
+  if (!CopyFolder(files.toStdString(), book.Path().toStdString())) {
+    throw std::runtime_error(
+        QStringLiteral("Cannot copy the folder \"%1\" into \"%2\".").arg(files, book.Path()).toStdString());
+  }
+  book.Commit();
+}
+
+void AddViewerAndPage(const PublishSources& sources) {
+  CopyFileOver(sources.Viewer, In(sources.PublishDir, QLatin1String(kPresenterFileName)));
+  CopyFileOver(sources.HtmlPage, In(sources.PublishDir, NameOf(sources.HtmlPage)));
+}
+
+bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,
+                    const editor::TcdSettings& settings) {
+  AddViewerAndPage(sources);
+  // The archive is written beside an old one and replaces it only once it is complete.
+  return ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings);
+}
+
+bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const ExeBookSources& exe,
+                    const QString& target, const editor::TcdSettings& settings) {
+  const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
+  const RemovedAfterwards config(exe.ExeConfigPath);
+  const RemovedAfterwards packed(archive);
+  AddViewerAndPage(sources);
+  WriteExeConfig(exe.ExeConfigPath, ExeWindowSettingsFrom(settings));
+  // An archive left by an earlier run must never end up in this book.
+  QFile::remove(archive);
+  if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
+    return false;
+  StagedOutput book(target, StagedOutput::Kind::File);
+  BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive);
+  book.Commit();
+  return true;
+}

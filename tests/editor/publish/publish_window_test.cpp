@@ -1,0 +1,230 @@
+// The Publish command run as the user runs it: from the main window's action, on a book
+// imported and annotated in the window, with the installed viewer and page template.
+#include "common/ui_strings.h"
+#include "editor/app_title.h"
+#include "editor/publish/embed_code.h"
+#include "editor/publish_dialog.h"
+#include "platform/imaging/picture_file.h"
+#include "tests/editor/main_window_fixture.h"
+#include "tests/editor/publish/book_contents.h"
+#include "tests/viewer/local_http_server.h"
+#include "tests/viewer/viewer_harness.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtEndian>
+
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the rendering pass gives every book of two pages, with the default logo and photo.
+const Names kBookFiles{"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg",
+                       "files/modepic/2.jpg",   "files/logo/logo.jpg",   "files/logo/author.jpg",
+                       "Presenter.js",          "book.html"};
+
+class PublishWindowTest : public MainWindowFixture {
+ protected:
+  QString out = QString::fromStdString(FTemp / "out");
+  QStringList opened;
+  // What the user sees while the run works, taken when it offers the folder.
+  bool commandsBlocked = false;
+
+  void SetUp() override {
+    Install("Default/Presenter.js", ReadFile(LEAFCAST_APP_DIR "/Default/Presenter.js"));
+    Install("Default/Presenter.html", ReadFile(LEAFCAST_APP_DIR "/Default/Presenter.html"));
+    Install("effectpreview/SlideShow.js", "// effect preview\n");
+    InstallDefaultPictures();
+    Install("Preview/Preview.exe", ReadFile(LEAFCAST_PLAYER_STANDIN));
+    QFile::setPermissions(QString::fromStdString(AppDir() + "/Preview/Preview.exe"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Install("book.ico", ReadFile(LEAFCAST_DEFAULT_ICON));
+    QDir().mkpath(out);
+    common::UiStrings[24] = "Open the folder?";
+    common::UiStrings[25] = "Nothing to copy.";
+  }
+
+  Tfrmleafcast& StartPublishing() {
+    Tfrmleafcast& form = StartWithBook();
+    editor::GlobalSettings->PExeIconPath = AppDir() + "/book.ico";
+    form.ShowFolder = [this, &form](const QString& folder) {
+      opened << folder;
+      commandsBlocked = !form.actOpenPDF->isEnabled() && !form.actPublish->isEnabled();
+    };
+    form.show();
+    return form;
+  }
+
+  // Publish with these choices in the dialog; Yes to the offer of the folder.
+  void Publish(Tfrmleafcast& form, const char* type) {
+    WhenShown<TfrmPublish>([this, type](TfrmPublish& dialog) {
+      dialog.findChild<QRadioButton*>(type)->setChecked(true);
+      dialog.edtSavePath->setText(out);
+      dialog.edtFileName->setText("book");
+      dialog.edtHtmlTitle->setText("Annual report");
+      dialog.btnOK->click();
+    });
+    FDialogs.MessageAnswers = {MessageAnswer::Yes};
+    form.actPublish->trigger();
+  }
+
+  QString Work(const QString& relative) const { return QString::fromStdString(WorkDir()) + relative; }
+};
+
+TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
+  Tfrmleafcast& form = StartPublishing();
+  EXPECT_FALSE(form.pgc1->isTabVisible(form.pgc1->indexOf(form.tsCode)));
+
+  Publish(form, "rbhtml");
+  const QString html = out + "/My Flash";
+  Names expected = kBookFiles;
+  expected.insert("files/userconfig/UserConfig.xml");
+  const Names folder = FilesBelow(html);
+  for (const QString& name : expected) EXPECT_TRUE(folder.count(name)) << name.toStdString();
+  // The red box drawn on page 1 is burnt into its picture.
+  const QColor box = lc::LoadPicture(html + "/files/normalpic/1.jpg").pixelColor(100, 100);
+  EXPECT_GT(box.red(), 230);
+  EXPECT_LT(box.green(), 30);
+  EXPECT_TRUE(ReadBytes(html + "/book.html").contains("<title>Annual report</title>"));
+
+  Publish(form, "rbzip");
+  Names zip = ArchiveNames(ReadBytes(out + "/book.zip"));
+  for (const QString& name : expected) EXPECT_TRUE(zip.count(name)) << name.toStdString();
+  EXPECT_FALSE(zip.count("ExeConfig.xml"));
+
+  Publish(form, "rbexe");
+  const QByteArray exe = ReadBytes(out + "/book.exe");
+  ASSERT_GT(exe.size(), 4);
+  const quint32 trailer = qFromLittleEndian<quint32>(exe.constData() + exe.size() - 4);
+  ASSERT_LE(trailer, quint32(exe.size()));
+  Names packed = ArchiveNames(exe.mid(exe.size() - trailer, trailer - 4));
+  for (const QString& name : expected) EXPECT_TRUE(packed.count(name)) << name.toStdString();
+  EXPECT_TRUE(packed.count("ExeConfig.xml"));
+  QProcess book;
+  book.start(out + "/book.exe", {});
+  ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_TRUE(book.readAllStandardOutput().startsWith("archive " + QByteArray::number(trailer - 4) + " "));
+
+  EXPECT_EQ(opened, (QStringList{html, out, out}));
+  EXPECT_TRUE(commandsBlocked);
+  EXPECT_TRUE(form.actPublish->isEnabled());
+  EXPECT_TRUE(form.pgc1->isTabVisible(form.pgc1->indexOf(form.tsCode)));
+  EXPECT_EQ(form.pgc1->currentWidget(), form.tsCode);
+  EXPECT_EQ(form.mmoCode->toPlainText(), EmbedCode());
+  EXPECT_FALSE(QFileInfo::exists(Work("Publish")));
+  EXPECT_FALSE(QFileInfo::exists(Work("files.zip")));
+  ASSERT_EQ(FDialogs.Log.size(), 3u);
+  EXPECT_EQ(FDialogs.Log[0].Text, "Open the folder?");
+}
+
+TEST_F(PublishWindowTest, CancelLeavesTheWorkingFolderAndSettingsAlone) {
+  Tfrmleafcast& form = StartPublishing();
+  const Names before = FilesBelow(Work(""));
+  editor::GlobalSettings->FlashName = "stored";
+  WhenShown<TfrmPublish>([](TfrmPublish& dialog) {
+    dialog.edtFileName->setText("typed");
+    dialog.btnCancel->click();
+  });
+  form.lblShow->setText("status");
+  form.actPublish->trigger();
+  EXPECT_EQ(FilesBelow(Work("")), before);
+  EXPECT_EQ(editor::GlobalSettings->FlashName, "stored");
+  EXPECT_TRUE(form.lblShow->text().isEmpty());
+  EXPECT_TRUE(FDialogs.Log.empty());
+  EXPECT_FALSE(form.pgc1->isTabVisible(form.pgc1->indexOf(form.tsCode)));
+}
+
+TEST_F(PublishWindowTest, APageThatCannotBeRenderedEndsTheRunAndKeepsTheOldBook) {
+  Tfrmleafcast& form = StartPublishing();
+  Publish(form, "rbhtml");
+  const Names published = FilesBelow(out + "/My Flash");
+  QFile::remove(form.FNormalPicDir + "/2.jpg");
+  FDialogs.Log.clear();
+  Publish(form, "rbhtml");  // Yes to replacing the book, which the run then cannot do
+  ASSERT_EQ(FDialogs.Log.size(), 2u);
+  EXPECT_EQ(FDialogs.Log[0].Buttons, MessageButtons::YesNo);
+  EXPECT_TRUE(FDialogs.Log[1].Text.contains("2.jpg")) << FDialogs.Log[1].Text.toStdString();
+  EXPECT_EQ(FDialogs.Log[1].Caption, kAppTitle);
+  EXPECT_EQ(FDialogs.Log[1].Icon, MessageIcon::Error);
+  EXPECT_EQ(FilesBelow(out + "/My Flash"), published);
+  EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"My Flash"});
+  EXPECT_FALSE(QFileInfo::exists(Work("Publish")));
+  EXPECT_TRUE(form.actPublish->isEnabled());
+  EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(PublishWindowTest, CopyPutsTheEmbedCodeOnTheClipboard) {
+  Tfrmleafcast& form = StartPublishing();
+  form.btnCopy->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), EmbedCode());
+  EXPECT_TRUE(FDialogs.Log.empty());
+
+  form.mmoCode->setPlainText(" \n ");
+  form.btnCopy->click();
+  ASSERT_EQ(FDialogs.Log.size(), 1u);
+  EXPECT_EQ(FDialogs.Log[0].Text, "Nothing to copy.");
+  EXPECT_EQ(FDialogs.Log[0].Icon, MessageIcon::Information);
+}
+
+// The published folder plays in a browser, opened from disk and from a web server, both as
+// the book's own page and inside a page of the user's that holds the embed code.
+TEST_F(PublishWindowTest, ThePublishedBookPlaysInABrowserAlsoFromTheEmbedCode) {
+  Tfrmleafcast& form = StartPublishing();
+  Publish(form, "rbhtml");
+  const QString folder = out + "/My Flash";
+  QFile page(folder + "/mine.html");
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<!DOCTYPE html><html><head><title>Mine</title></head><body><h1>My own page</h1>\n" +
+             form.mmoCode->toPlainText().toUtf8() + "\n<p>Text after the book</p></body></html>\n");
+  page.close();
+  LocalHttpServer server(folder);
+  ASSERT_TRUE(server.listening());
+
+  struct Way {
+    const char* name;
+    QUrl url;
+    bool embedded;
+  };
+  const Way ways[] = {{"book page from disk", QUrl::fromLocalFile(folder + "/book.html"), false},
+                      {"book page over HTTP", server.url("book.html"), false},
+                      {"embed code from disk", QUrl::fromLocalFile(folder + "/mine.html"), true},
+                      {"embed code over HTTP", server.url("mine.html"), true}};
+  for (const Way& way : ways) {
+    ViewerHarness viewer;
+    if (way.url.isLocalFile()) viewer.RefuseLocalFileReads();
+    ASSERT_TRUE(viewer.LoadUrl(way.url)) << way.name;
+    // A loaded machine may start the web engine slowly; the page is still expected to play.
+    ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready",
+                               60000))
+        << way.name << viewer.Errors().join("\n").toStdString();
+    viewer.Eval("LeafcastViewer.pause()");
+    EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString(), "1 / 2") << way.name;
+    EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-layer.lcv-shown img').naturalWidth === 400", 60000))
+        << way.name;
+    if (way.embedded) {
+      // The viewer draws inside the element of the embed code, not over the user's page.
+      EXPECT_TRUE(viewer.Eval("document.querySelector('.lcv-presenter').closest('#Presente') !== null").toBool())
+          << way.name;
+      EXPECT_GE(viewer.Eval("document.getElementById('Presente').offsetHeight").toInt(), 600) << way.name;
+      EXPECT_EQ(viewer.Eval("document.querySelector('h1').textContent").toString(), "My own page");
+    }
+    EXPECT_TRUE(viewer.Errors().isEmpty()) << way.name << viewer.Errors().join("\n").toStdString();
+  }
+}
+
+}  // namespace
