@@ -9,6 +9,10 @@
 #include <QImage>
 
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages, readable.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // The editor shown with one page of the book in its editor view, as choosing the
 // page in the page list shows it: a 400 x 300 page picture in the working folder
