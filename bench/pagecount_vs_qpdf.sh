@@ -6,14 +6,17 @@
 #   (in a temporary folder) and added to the run.
 # Last line: agree <same>/<files> ours <seconds>s qpdf <seconds>s ratio <ours/qpdf>
 set -euo pipefail
+large=0
+if [ "${1:-}" = "--large" ]; then large=$2; shift 2; fi
+[ $# -gt 0 ] || { echo "usage: $0 [--large PAGES] FILE..." >&2; exit 1; }
+# File names are taken as given, from the caller's folder; the build folder from the repository.
+args=()
+for f in "$@"; do args+=("$(realpath -- "$f")"); done
+set -- "${args[@]}"
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 TOOL="$BUILD_DIR/bench/pdf_pagecount"
 [ -x "$TOOL" ] || { echo "build $TOOL first (scripts/build.sh)" >&2; exit 1; }
-
-large=0
-if [ "${1:-}" = "--large" ]; then large=$2; shift 2; fi
-[ $# -gt 0 ] || { echo "usage: $0 [--large PAGES] FILE..." >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,14 +41,14 @@ fi
 now() { date +%s.%N; }
 start=$(now)
 "$TOOL" "${files[@]}" > "$work/ours.tsv"
-ours=$(echo "$(now) - $start" | bc)
+ours=$(awk -v a="$(now)" -v b="$start" 'BEGIN { printf "%.6f", a - b }')
 
 : > "$work/qpdf.txt"
 start=$(now)
 for f in "${files[@]}"; do
   qpdf --show-npages "$f" 2>/dev/null >> "$work/qpdf.txt" || echo "error" >> "$work/qpdf.txt"
 done
-theirs=$(echo "$(now) - $start" | bc)
+theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN { printf "%.6f", a - b }')
 
 same=0
 i=0
@@ -58,5 +61,5 @@ while IFS=$'\t' read -r pages loaded micros path; do
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$pages" "$q" "${p:-error}" "$loaded" "$micros" "$path"
 done < "$work/ours.tsv"
 
-ratio=$(echo "scale=3; $ours / $theirs" | bc)
+ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')
 printf 'agree %d/%d ours %.3fs qpdf %.3fs ratio %s\n' "$same" "${#files[@]}" "$ours" "$theirs" "$ratio"

@@ -2,16 +2,13 @@
 #include "editor/frmleafcast.h"
 
 #include "editor/settings/cd_settings.h"
-#include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_clipboard.h"
 #include "platform/vector/vect_view.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QToolButton>
 
 void Tfrmleafcast::UpdateObjectToolbar() {
@@ -62,26 +59,4 @@ void Tfrmleafcast::UpdateEditActions() {
   actUnselectAll->setEnabled(hasObjects);
   for (QAction* action : {actCut, actCopy, actDeleteObj})
     action->setEnabled(hasSelection);
-}
-
-void Tfrmleafcast::UpdateToolActions() {
-  const bool hasPages = ievMleft->imageCount() > 0;
-  for (QAction* action : {actSelect, actLine, actArrowHeader, actRectangle, actOval, actText,
-                          actHighLight, actBlur, actSequence})
-    action->setEnabled(hasPages);
-}
-
-void Tfrmleafcast::UpdatePageActions() {
-  const int pages = ievMleft->imageCount();
-  const bool hasPages = pages > 0;
-  for (QAction* action : {actSaveProject, actSaveProjectAs, actSelectTemplate, actPublish, actRecord,
-                          actOption, actApplySelect, actApplyall})
-    action->setEnabled(hasPages);
-  lblSlide->setText(QStringLiteral("Page %1 of %2").arg(ievMleft->selectedIndex() + 1).arg(pages));
-  for (QAction* action : {actRemoveLeft, actRemoveAll})
-    action->setEnabled(hasPages);
-  edttime->setEnabled(hasPages);
-  udTime->setEnabled(hasPages);
-  pgc1->setTabVisible(pgc1->indexOf(tsAttachment), hasPages);
-  lbdemo->setVisible(!hasPages);
 }

@@ -7,7 +7,10 @@
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
 #include "editor/copy_folder.h"
+#include "editor/history_files.h"
 #include "editor/private_folder.h"
+#include "editor/project_commands.h"
+#include "platform/audio/qt_audio_components.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
@@ -51,7 +54,8 @@ std::string Local(const QString& path) { return path.toStdString(); }
 } // namespace
 
 Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
-    : QMainWindow(nullptr), FDialogs(dialogs), FProgramFolder(programFolder) {
+    : QMainWindow(nullptr), FAudio(std::make_unique<lc::audio::QtAudioComponents>()), FDialogs(dialogs),
+      FProgramFolder(programFolder) {
   setObjectName(QStringLiteral("frmleafcast"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   setMinimumSize(1100, 717);
@@ -88,6 +92,16 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
 
   ConnectFrameHandlers();
   ConnectAnnotationEditor();
+  ConnectViewerCommands();
+  CreatePageList();
+
+  historyfile = new THistoryFiles(FDialogs, this);
+  historyfile->setObjectName(QStringLiteral("historyfile"));
+  historyfile->IniKey = QStringLiteral("Leafcast History Files");
+  historyfile->IniFile = QStringLiteral("History.ini");
+  historyfile->SetParentMenu(mniReopen1);
+  historyfile->Separator = TSeparatorStyle::sepBoth;
+  projectCommands = new ProjectCommands(*this, *historyfile);
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -103,8 +117,7 @@ Tfrmleafcast::~Tfrmleafcast() {
 }
 
 void Tfrmleafcast::FormCreate() {
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  ResetCaption();
 
   // A language file that cannot be applied leaves the design texts; start-up goes on.
   try {
@@ -151,6 +164,9 @@ void Tfrmleafcast::FormCreate() {
   UpdateToolActions();
   UpdateEditActions();
   UpdatePageActions();
+
+  historyfile->LocalPath = FProgramFolder;
+  historyfile->UpdateMenu();
 }
 
 void Tfrmleafcast::CreateWorkFolders() {

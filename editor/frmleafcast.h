@@ -10,6 +10,8 @@
 #include <memory>
 
 class MovieView;
+class ProjectCommands;
+class THistoryFiles;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -31,10 +33,15 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class UserDialogs;
+struct TRenderPassTarget;
 
 namespace lc {
+class PageList;
 class ThumbListView;
 class VectView;
+namespace audio {
+class AudioComponents;
+} // namespace audio
 } // namespace lc
 
 // The editor's main window. Every part of the editor reaches the book, the working
@@ -68,6 +75,8 @@ public:
   void pgc1MouseMove();
   void clbr6MouseMove();
   void btnfitClick();
+  // Record Audio: the narration dialog for the book's pages.
+  void actRecordExecute();
   void ievMleftMouseMove();
   void ievPreviewMouseMove();
   void ievPreviewMouseLeave();
@@ -75,6 +84,13 @@ public:
   // Starts tmrVisibleLeft unless it runs already: the panel hides a fixed time after the
   // first arming, however much the mouse moves afterwards.
   void ArmVisibleLeft();
+
+  // The Preview and Settings commands. What a rendering pass needs from this window
+  // (Preview and Publish each run one): its book, editor view, folders, page list,
+  // attachment rows and routines.
+  void actSelectTemplateExecute();
+  void actOptionExecute();
+  TRenderPassTarget RenderPassTarget();
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);
@@ -106,6 +122,9 @@ public:
   int FDownX = 0;
   int FDownY = 0;
   QString FExeConfigPath;
+  // Where the narration dialog's recording, encoding and playback come from; tests put a
+  // stand-in here.
+  std::unique_ptr<lc::audio::AudioComponents> FAudio;
 
   // Menus and actions.
   QMenuBar* mm1 = nullptr;
@@ -258,6 +277,15 @@ public:
   QToolButton* btnPixel12 = nullptr;
 
   QTimer* tmrVisibleLeft = nullptr;
+  // The recent projects under File > Reopen, and the project commands that use them.
+  THistoryFiles* historyfile = nullptr;
+  ProjectCommands* projectCommands = nullptr;
+
+  // The page column: its controller, built with the window, takes the list's events.
+  lc::PageList* FPageList = nullptr;
+  void ievMleftImageSelect(int index);
+  // The window caption and the application title back to the application title.
+  void ResetCaption();
 
   // ---- Annotation editor: the drawing tools, the mouse handling of the editor view,
   // zoom, the property tool bar and the edit commands of annotation objects.
@@ -359,6 +387,8 @@ private:
   void CreateBottomBar();
   void CreateLinePanel();
   void ConnectFrameHandlers();
+  void ConnectViewerCommands();
+  void CreatePageList();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

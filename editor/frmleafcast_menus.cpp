@@ -153,4 +153,5 @@ void Tfrmleafcast::CreateMenus() {
   connect(mniHelp2, &QAction::triggered, this, &Tfrmleafcast::mniHelp2Click);
   connect(mniabout1, &QAction::triggered, this, &Tfrmleafcast::mniabout1Click);
   connect(mniContactus1, &QAction::triggered, this, &Tfrmleafcast::mniContactus1Click);
+  connect(actRecord, &QAction::triggered, this, &Tfrmleafcast::actRecordExecute);
 }

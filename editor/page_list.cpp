@@ -181,9 +181,12 @@ void PageList::ievMleftDragDrop(QPoint pos)
         list.moveImage(move.from, move.to);
         steps.MoveStep(move.from, move.to);
     }
-    // A new page order is a change the user would lose without being asked.
-    if (!moves.empty())
+    // A new page order is a change the user would lose without being asked; the shown
+    // page may have moved, and the position text says where it is now.
+    if (!moves.empty()) {
         m_state.FModified = true;
+        UpdatePageActions();
+    }
 }
 
 void PageList::ievMleftEndDrag()

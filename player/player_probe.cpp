@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -35,6 +36,8 @@ QJsonObject Describe(const TfrmPreview& form, const QString& step)
     const QImage image = icon.pixmap(icon.availableSizes().first()).toImage();
     iconPixel = image.pixelColor(image.width() / 2, image.height() / 2).name(QColor::HexArgb);
   }
+  const QScreen* screen = form.screen();
+  const QSize screenSize = screen ? screen->geometry().size() : QSize();
   return QJsonObject{
       {"step", step},
       {"title", form.windowTitle()},
@@ -43,6 +46,8 @@ QJsonObject Describe(const TfrmPreview& form, const QString& step)
       {"height", form.height()},
       {"maximized", form.isMaximized()},
       {"fullScreen", form.isFullScreen()},
+      {"screenWidth", screenSize.width()},
+      {"screenHeight", screenSize.height()},
       {"movie", form.fls1->Movie()},
       {"playing", form.fls1->IsPlaying()},
       {"iconSizes", iconSizes},

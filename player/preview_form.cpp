@@ -69,7 +69,7 @@ void TfrmPreview::FormCreate()
   try {
     FDataDir = common::GetCommonAppDataFolder() + "/Corvale/Tessaly";
   } catch (const std::exception& e) {
-    AddStartError(std::string("The book cannot be unpacked. ") + e.what());
+    AddStartError(std::string("The book in this program cannot be unpacked. ") + e.what());
     ApplyWindowSettings();
     return;
   }
@@ -96,7 +96,7 @@ void TfrmPreview::LoadPackage()
   // The copy goes when `archive` does, whatever happens below.
   const TempFile archive(FDataDir, common::FileNameNoExt(FExeName), ".KVR");
   if (!archive.IsOpen()) {
-    AddStartError("The book cannot be unpacked. " + archive.Error());
+    AddStartError("The book in this program cannot be unpacked. " + archive.Error());
     return;
   }
   if (ExtractAppendedFile(FExeName, archive.Fd())) {
@@ -110,7 +110,7 @@ bool TfrmPreview::UnzipPackage(const std::string& archive)
 {
   const TUnzipResult result = player::UnzipPackage(archive, FPreviewDir);
   if (!result.Error.empty()) {
-    AddStartError("The book in this program is damaged and cannot be played. " + result.Error);
+    AddStartError("The book in this program cannot be unpacked: " + result.Error + ".");
     return false;
   }
   // Single entries that could not be unpacked only show as gaps in the book.
@@ -164,8 +164,11 @@ void TfrmPreview::ApplyWindowSettings()
 void TfrmPreview::EnterFullScreen()
 {
   if (windowState() & Qt::WindowMaximized) setWindowState(windowState() & ~Qt::WindowMaximized);
-  // A full-screen window has no caption and no frame; the desktop takes them away.
+  // A full-screen window has no caption and no frame; the desktop takes them away and
+  // fits the window to the screen. Where no window manager runs, nobody would fit it, so
+  // the window takes the screen's size itself.
   setWindowState(Qt::WindowFullScreen);
+  if (QWindow* window = windowHandle(); window && screen()) window->setGeometry(screen()->geometry());
 }
 
 void TfrmPreview::LeaveFullScreen()

@@ -159,7 +159,7 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
   int code = 0;
   const ZipArchive zip(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!zip) {
-    result.Error = "The archive \"" + archivePath + "\" cannot be read: " + ZipErrorText(code);
+    result.Error = "its archive cannot be read (" + ZipErrorText(code) + ")";
     return result;
   }
 
@@ -167,7 +167,7 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
   std::filesystem::create_directories(destination, ec);
   const int rootFd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (rootFd < 0) {
-    result.Error = "The folder \"" + destination + "\" cannot be made: " + ErrnoText(errno);
+    result.Error = "the folder \"" + destination + "\" cannot be made (" + ErrnoText(errno) + ")";
     return result;
   }
   const UniqueFd root(rootFd);

@@ -6,7 +6,8 @@
 namespace player {
 
 struct TUnzipResult {
-  // Set when the archive's directory could not be read; nothing was unpacked then.
+  // Why nothing was unpacked: the archive's directory could not be read, or the folder
+  // could not be made. Written to follow "cannot be unpacked: ".
   std::string Error;
   // "<entry name>: <why>" for each entry left out, in archive order.
   std::vector<std::string> Skipped;

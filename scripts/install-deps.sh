@@ -12,7 +12,8 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools
   qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
-  libzip-dev libmp3lame-dev libpoppler-qt6-dev
+  libzip-dev libmp3lame-dev libmpg123-dev libpoppler-qt6-dev
+  pulseaudio
   poppler-utils
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev qpdf poppler-utils

@@ -70,14 +70,14 @@ QString MediaName(const QString& path, const QString& workDir)
 
 } // namespace
 
-void LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
+bool LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
                  const QString& workDir)
 {
     if (!QFileInfo::exists(file))
-        return;
+        return false;
     const std::optional<XmlElement> root = ReadXmlFile(file, kProjectDepth);
     if (!root)
-        return;
+        return false;
 
     QString work = workDir;
     while (work.endsWith(QLatin1Char('/')))
@@ -119,6 +119,7 @@ void LoadProject(TStepList& steps, const QString& file, const VectDocument& edit
         }
     }
     steps.FSteps = std::move(book.FSteps);
+    return true;
 }
 
 void LoadFromXmlNode(TStepItems& step, const XmlElement& image, VectDocument& editor)

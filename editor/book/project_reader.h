@@ -14,13 +14,13 @@ struct XmlElement;
 // been copied; the objects are converted through a scratch copy of `editor`'s template
 // object, so the editor view itself is left alone.
 //
-// A missing file, or one that holds no element, changes nothing. Every page picture and
+// A missing file, or one that holds no element, changes nothing and answers false. Every page picture and
 // sound is taken by its file name alone from the working folder; a picture that is
 // not there but lies beside the project file is copied in, and a page whose picture is
 // found in neither place is left out. Throws ProjectFileError for a file that is not
 // well-formed XML and ConversionError for a number that is not an integer; the book
 // then stays as it was.
-void LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
+bool LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
                  const QString& workDir);
 
 // Fills the step's object list from the "Vect" children of an "Image" element, making

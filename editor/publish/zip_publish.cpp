@@ -1,6 +1,5 @@
 #include "editor/publish/zip_publish.h"
 
-#include <QApplication>
 #include <exception>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "common/paths.h"
 #include "common/ui_strings.h"
 #include "editor/publish/publish_names.h"
+#include "editor/publish/wait_cursor.h"
 #include "editor/publish/zip_archive.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/user_dialogs.h"
@@ -15,14 +15,6 @@
 namespace {
 
 constexpr int kExeBookType = 2;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -43,7 +43,7 @@ TEST(ReaderApi, StartsWithTheBlankDocument) {
   EXPECT_EQ(As<TPDFArray>(blank.Trailer->GetItem("ID", false))->ItemCount(), 2);
 }
 
-TEST(ReaderApi, FailedLoadsKeepTheBlankDocument) {
+TEST(ReaderApi, UnreadableFilesKeepTheBlankDocument) {
   TempDir dir;
   WriteFile(dir / "text.pdf", "This is only a text file.\n");
   ASSERT_EQ(mkfifo((dir / "pipe.pdf").c_str(), 0600), 0);

@@ -3,6 +3,7 @@
 // player's test hook.
 #include "book_files.h"
 #include "common/folder_tree.h"
+#include "tests/viewer/book_fixture.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/exe_config.h"
 #include "editor/publish/zip_archive.h"
@@ -10,6 +11,7 @@
 #include "tests/support/scoped_temp_dir.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,26 +34,20 @@ class ExeBookTest : public ::testing::Test {
   std::string BookFile() const { return Shelf() + "/Atlas of Rivers.exe"; }
   std::string PreviewDir() const { return FHome / "data/Corvale/Tessaly/Preview"; }
 
-  // As the editor publishes it: the book's folder with its "ExeConfig.xml" packed without
-  // a password, and a copy of the player with the book's icon and the archive appended.
+  // As the editor publishes it: the book's folder (pictures, configuration and the real
+  // viewer) with its "ExeConfig.xml", packed without a password, and a copy of the player
+  // with the book's icon and the archive appended.
   void MakeBook(const ExeWindowSettings& window)
   {
-    const std::string folder = FHome / "Publish";
-    fs::remove_all(folder);
-    for (const ZipEntry& entry : BookEntries("", "", "", "")) {
-      if (entry.Name == "ExeConfig.xml") continue;
-      fs::create_directories(fs::path(folder + "/" + entry.Name).parent_path());
-      WriteFile(folder + "/" + entry.Name, entry.Data);
-    }
-    const QString exeConfig = QString::fromStdString(folder + "/ExeConfig.xml");
-    WriteExeConfig(exeConfig, window);
+    const BookFixture book(ThreePageBook());
+    const QDir folder(book.folder());
+    WriteExeConfig(folder.filePath("ExeConfig.xml"), window);
     std::vector<std::string> files;
-    common::ListFiles(folder + "/files", files, "*.*", true);
+    common::ListFiles(folder.filePath("files").toStdString(), files, "*.*", true);
     QStringList archived;
     for (const std::string& file : files) archived << QString::fromStdString(file);
-    archived << QString::fromStdString(folder + "/Presenter.js") << QString::fromStdString(folder + "/My Flash.html")
-             << exeConfig;
-    WriteZipArchive(QString::fromStdString(folder), archived, QString::fromStdString(FHome / "files.zip"), "");
+    archived << folder.filePath("Presenter.js") << book.htmlPath() << folder.filePath("ExeConfig.xml");
+    WriteZipArchive(folder.path(), archived, QString::fromStdString(FHome / "files.zip"), "");
 
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(Qt::red);
@@ -91,7 +87,7 @@ class ExeBookTest : public ::testing::Test {
   }
 };
 
-TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
+TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScreen)
 {
   const std::string caption = "Atlas of Rivers – Flüsse";
   MakeBook({QString::fromStdString(caption), 1, "640", "480"});
@@ -107,10 +103,14 @@ TEST_F(ExeBookTest, PlaysInTheWindowOfItsConfigurationAndSwitchesFullScreen)
   EXPECT_FALSE(opened["maximized"].toBool());
   EXPECT_FALSE(opened["fullScreen"].toBool());
   EXPECT_EQ(opened["movie"].toString().toStdString(), PreviewDir() + "/Presenter.js");
+  EXPECT_TRUE(opened["playing"].toBool()) << "the viewer did not start the book's pages";
   EXPECT_TRUE(opened["previewDirExists"].toBool());
   EXPECT_EQ(opened["iconPixel"].toString(), QColor(Qt::red).name(QColor::HexArgb));
 
-  EXPECT_TRUE(reports[1]["fullScreen"].toBool());
+  const QJsonObject& full = reports[1];
+  EXPECT_TRUE(full["fullScreen"].toBool());
+  EXPECT_EQ(full["width"].toInt(), full["screenWidth"].toInt());
+  EXPECT_EQ(full["height"].toInt(), full["screenHeight"].toInt());
   EXPECT_FALSE(reports[2]["fullScreen"].toBool());
   EXPECT_TRUE(reports[2]["maximized"].toBool());
 

@@ -142,7 +142,7 @@ TEST_F(UnzipPackageTest, AnUnreadableArchiveUnpacksNothingAndSaysWhy)
 {
   WriteFile(Archive(), "PK\x03\x04 but nothing more of an archive");
   const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
-  EXPECT_NE(result.Error.find(Archive()), std::string::npos) << result.Error;
+  EXPECT_EQ(result.Error.rfind("its archive cannot be read (", 0), 0u) << result.Error;
   EXPECT_EQ(result.FilesWritten, 0);
   EXPECT_EQ(TreeBelow(Destination()), Names{});
 }

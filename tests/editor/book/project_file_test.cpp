@@ -390,13 +390,13 @@ TEST_F(ProjectFileTest, MissingAndEmptyFilesChangeNothingButAnEmptyBookEmptiesIt
 {
     TStepList book;
     book.AddStep(std::make_shared<TStepItems>());
-    LoadProject(book, project + QStringLiteral("/none.xml"), editor, work);
+    EXPECT_FALSE(LoadProject(book, project + QStringLiteral("/none.xml"), editor, work));
     EXPECT_EQ(book.StepCount(), 1);
-    LoadProject(book, WriteXml(""), editor, work);
+    EXPECT_FALSE(LoadProject(book, WriteXml(""), editor, work));
     EXPECT_EQ(book.StepCount(), 1);
-    LoadProject(book, WriteXml("<?xml version=\"1.0\"?>\n"), editor, work);
+    EXPECT_FALSE(LoadProject(book, WriteXml("<?xml version=\"1.0\"?>\n"), editor, work));
     EXPECT_EQ(book.StepCount(), 1);
-    LoadProject(book, WriteXml("<leafcast/>"), editor, work);
+    EXPECT_TRUE(LoadProject(book, WriteXml("<leafcast/>"), editor, work));
     EXPECT_EQ(book.StepCount(), 0);
 }
 

@@ -1,0 +1,59 @@
+// The page column of the main window: the page list controller and what it needs from
+// the window.
+#include "editor/frmleafcast.h"
+
+#include "editor/app_title.h"
+#include "editor/page_list.h"
+#include "platform/ui/user_dialogs.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+
+void Tfrmleafcast::CreatePageList() {
+  lc::PageListState state{FStepList, FCurrentStep, FCurrentImage, FModified, FWorkDir, FModePicDir};
+
+  lc::PageListUi ui;
+  ui.ievMleft = ievMleft;
+  ui.ievPreview = ievPreview;
+  ui.mmoDescription = mmoDescription;
+  ui.udTime = udTime;
+  ui.edttime = edttime;
+  ui.lstEffectLists = lstEffectLists;
+  ui.cbbTransitionTime = cbbTransitionTime;
+  ui.lblSlide = lblSlide;
+  ui.lbdemo = lbdemo;
+  ui.pbView = pbView;
+  ui.pageTabs = pgc1;
+  ui.tsAttachment = tsAttachment;
+  ui.pageActions = {actSaveProject, actSaveProjectAs, actSelectTemplate, actPublish,
+                    actRecord,      actOption,        actApplySelect,    actApplyall};
+  ui.actRemoveLeft = actRemoveLeft;
+  ui.actRemoveAll = actRemoveAll;
+  ui.toolActions = {actSelect, actLine,      actArrowHeader, actRectangle, actOval,
+                    actText,   actHighLight, actBlur,        actSequence};
+
+  // The effect controls and their preview come with the transition panel; until then
+  // the page list leaves them as they are.
+  lc::PageListHooks hooks;
+  hooks.Dialogs = &FDialogs;
+  hooks.UpdateEditActions = [this] { UpdateEditActions(); };
+  hooks.ResetCaption = [this] { ResetCaption(); };
+  hooks.CreateWorkFolders = [this] { CreateWorkFolders(); };
+  hooks.ShowError = [this](const QString& message) {
+    FDialogs.ShowMessage(this, message, QString::fromUtf8(kAppTitle), MessageButtons::Ok, MessageIcon::Error);
+  };
+
+  FPageList = new lc::PageList(state, std::move(ui), std::move(hooks), this);
+}
+
+void Tfrmleafcast::ievMleftImageSelect(int index) { FPageList->ievMleftImageSelect(index); }
+
+void Tfrmleafcast::UpdatePageActions() { FPageList->UpdatePageActions(); }
+
+void Tfrmleafcast::UpdateToolActions() { FPageList->UpdateToolActions(); }
+
+void Tfrmleafcast::ResetCaption() {
+  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+}

@@ -1,0 +1,64 @@
+// The main window's commands that lay the book out for the viewer: Preview, and the
+// Settings whose logo and presenter the viewer shows.
+#include "editor/frmleafcast.h"
+
+#include "editor/app_title.h"
+#include "editor/copy_folder.h"
+#include "editor/find_step.h"
+#include "editor/option_command.h"
+#include "editor/preview_command.h"
+#include "editor/publish/render_pass.h"
+#include "editor/settings/cd_settings.h"
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/ui/user_dialogs.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+#include <exception>
+#include <stdexcept>
+
+void Tfrmleafcast::ConnectViewerCommands() {
+  connect(actSelectTemplate, &QAction::triggered, this, &Tfrmleafcast::actSelectTemplateExecute);
+  connect(actOption, &QAction::triggered, this, &Tfrmleafcast::actOptionExecute);
+}
+
+TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
+  if (!editor::GlobalSettings)
+    throw std::logic_error("the settings are not loaded");
+  std::vector<UserConfigPageListEntry> pages;
+  for (int i = 0; i < ievMleft->imageCount(); ++i) {
+    const QString fileName = ievMleft->imageFileName(i);
+    pages.push_back({fileName, fileName});
+  }
+  std::vector<UserConfigAttachment> attachments;
+  for (int i = 0; i < lvAttach->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = lvAttach->topLevelItem(i);
+    attachments.push_back({row->text(0), row->text(1), row->text(2)});
+  }
+  TRenderPassTarget target{FStepList, FCurrentStep, *ievPreview, FThumbList,
+                           FModePicDir, FAttachDir, FMusicDir, FLogoDir, FUserConfigDir,
+                           FProgramFolder, *editor::GlobalSettings, std::move(pages), std::move(attachments),
+                           this, {}, {}};
+  target.FindStep = [this](const QString& fileName) { return lc::FindStep(FStepList, fileName); };
+  target.CopyFolder = [](const QString& source, const QString& targetFolder) {
+    return CopyFolder(source.toStdString(), targetFolder.toStdString());
+  };
+  return target;
+}
+
+void Tfrmleafcast::actSelectTemplateExecute() {
+  // A page that cannot be rendered ends the command with the reason; the window goes on.
+  try {
+    TRenderPassTarget target = RenderPassTarget();
+    ::actSelectTemplateExecute(target, FWorkDir, lblShow);
+  } catch (const std::exception& error) {
+    FDialogs.ShowMessage(this, QString::fromUtf8(error.what()), QString::fromUtf8(kAppTitle), MessageButtons::Ok,
+                         MessageIcon::Error);
+  }
+}
+
+void Tfrmleafcast::actOptionExecute() {
+  if (editor::GlobalSettings)
+    ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this);
+}

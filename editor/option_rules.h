@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// The rules of the option dialog, apart from its widgets.
+
+// Only ASCII letters and digits, "-", "." and "_"; an empty text passes.
+bool IsValidEmailChars(const QString& text);
+
+// An e-mail address as the dialog accepts it, on the text as typed: one "@" with a
+// non-empty part before it, no "..", and a domain of at least four characters whose
+// first "." is followed by at least three more; all of it made of IsValidEmailChars.
+bool IsValidEmail(const QString& s);
+
+// A web site as stored: "http://" put in front unless the text, trimmed and in lower
+// case, starts with a web scheme (http or https, with "//" or "\\"). An empty field (or
+// one of blanks) stays empty. Otherwise the text is kept as typed.
+QString WebSiteWithScheme(const QString& typed);
+
+// The size the logo is saved at: landscape and square logos at most 300 pixels wide,
+// upright ones at most 200 high; smaller ones keep their size.
+QSize LogoSize(QSize picture);
+// The size the presenter's photo is saved at: the longer side at most 300 pixels.
+QSize PhotoSize(QSize picture);
+
+// The sample picture of the viewer's layout for the three show flags, relative to the
+// program folder ("Templates/template1.jpg" to "Templates/template8.jpg").
+QString TemplatePictureName(bool showLogo, bool showAuthorInfo, bool showSlideList);

@@ -1,0 +1,377 @@
+#include "editor/project_commands.h"
+
+#include "common/paths.h"
+#include "common/text_helpers.h"
+#include "common/ui_strings.h"
+#include "editor/app_title.h"
+#include "editor/book/project_file.h"
+#include "editor/book/project_reader.h"
+#include "editor/book/project_writer.h"
+#include "editor/copy_folder.h"
+#include "editor/frmleafcast.h"
+#include "editor/history_files.h"
+#include "editor/project_folder.h"
+#include "platform/ini_file.h"
+#include "platform/thumbs/thumb_list_view.h"
+#include "platform/vector/vect_view.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("XML Documents(*.xml)|*.xml");
+
+QString UiString(int index)
+{
+    return QString::fromStdString(common::UiStrings.at(std::size_t(index)));
+}
+
+QString AppTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+QString NameNoExt(const QString& path)
+{
+    return QString::fromStdString(common::FileNameNoExt(path.toStdString()));
+}
+
+bool IsFileType(const QString& type)
+{
+    return common::LowerTrim(type.toStdString()) == "file";
+}
+
+} // namespace
+
+ProjectCommands::ProjectCommands(Tfrmleafcast& form, THistoryFiles& history)
+    : QObject(&form), F(form), historyfile(history)
+{
+    connect(F.actSaveProject, &QAction::triggered, this, [this] { actSaveProjectExecute(); });
+    connect(F.actSaveProjectAs, &QAction::triggered, this, [this] { actSaveProjectAsExecute(); });
+    connect(F.actOpenProject, &QAction::triggered, this, &ProjectCommands::actOpenProjectExecute);
+    connect(&F, &Tfrmleafcast::DemoRequested, this, &ProjectCommands::lbdemoClick);
+    historyfile.OnClickHistoryItem = [this](THistoryFiles* sender, QAction* item, const QString& file) {
+        historyfileClickHistoryItem(sender, item, file);
+    };
+}
+
+bool ProjectCommands::actSaveProjectExecute()
+{
+    if (!F.FHasProjectFile)
+        return actSaveProjectAsExecute();
+    F.FHasProjectFile = true;
+    if (!EveryPageHasPicture()) {
+        Ask(16, AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    const QFileInfo project(F.FProjectFile);
+    WriteProjectFolder(project.absolutePath(), project.fileName());
+    F.FModified = false;
+    return true;
+}
+
+bool ProjectCommands::actSaveProjectAsExecute()
+{
+    FileDialogRequest request;
+    request.Folder = DialogFolder();
+    request.DefaultExt = QStringLiteral("xml");
+    request.Filter = kProjectFilter;
+    const QString chosen = F.Dialogs().SaveFileName(&F, request);
+    if (chosen.isEmpty())
+        return false;
+    if (!EveryPageHasPicture())
+        return false;
+    const QFileInfo file(chosen);
+    const QString folder = file.absolutePath() + QLatin1Char('/') + NameNoExt(chosen);
+    const QString xml = folder + QLatin1Char('/') + file.fileName();
+
+    // The list of recent projects is a convenience; failing to keep it must not cost
+    // the user the save.
+    try {
+        historyfile.AddFile(xml);
+    } catch (const platform::IniFileError& error) {
+        qWarning("%s", error.what());
+    }
+    if (QFileInfo::exists(folder)
+        && Ask(31, AppTitle(), MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
+        return false;
+
+    WriteProjectFolder(folder, file.fileName());
+    F.FProjectFile = xml;
+    F.FHasProjectFile = true;
+    F.FModified = false;
+    ShowProjectTitle(file.fileName());
+    return true;
+}
+
+void ProjectCommands::actOpenProjectExecute()
+{
+    bool reset = false;
+    if (!AskToSave(AppTitle(), MessageIcon::Information, reset))
+        return;
+    FileDialogRequest request;
+    request.Folder = DialogFolder();
+    request.Filter = kProjectFilter;
+    const QStringList chosen = F.Dialogs().OpenFileNames(&F, request);
+    if (!chosen.isEmpty()) {
+        const QString file = chosen.first();
+        OpenProject(file, TakeOver(file, reset, false));
+    }
+    UpdateAfterOpen();
+}
+
+void ProjectCommands::historyfileClickHistoryItem(THistoryFiles*, QAction*, const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return;
+    bool reset = false;
+    if (F.ievMleft->imageCount() > 0) {
+        if (!AskToSave(UiString(11), MessageIcon::Question, reset))
+            return;
+        F.UpdatePageActions();
+        F.UpdateEditActions();
+        F.UpdateToolActions();
+        F.UpdateObjectToolbar();
+    }
+    OpenProject(fileName, TakeOver(fileName, reset, true));
+    UpdateAfterOpen();
+}
+
+void ProjectCommands::lbdemoClick()
+{
+    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")));
+    UpdateAfterOpen();
+    if (F.ievMleft->imageCount() == 0)
+        return;
+    F.ievPreview->fitToWindow();
+    const int zoom = qRound(F.ievPreview->zoom());
+    F.tbZoom->setValue(zoom);
+    F.lblZoom->setText(QString::number(zoom) + QLatin1Char('%'));
+}
+
+void ProjectCommands::OpenProject(const QString& file, const std::function<void()>& accept)
+{
+    const QFileInfo info(file);
+    const QString project = info.absolutePath();
+    for (const QString& part : {lc::kProjectPicFolder, lc::kProjectLogoFolder, lc::kProjectMusicFolder,
+                                lc::kProjectAttachFolder}) {
+        const QString source = project + QLatin1Char('/') + part;
+        if (QFileInfo(source).isDir())
+            CopyFolder(source.toStdString(), (F.FWorkDir + QStringLiteral("files")).toStdString());
+    }
+
+    lc::TStepList loaded;
+    const bool read = lc::LoadProject(loaded, file, F.ievPreview->document(), F.FWorkDir);
+    if (accept)
+        accept();
+    ShowProjectTitle(info.fileName());
+    // The attachments belong to the book they came with; kept, they would be saved
+    // into the next project too.
+    if (read)
+        F.lvAttach->clear();
+    const QString list = F.FAttachDir + QLatin1Char('/') + NameNoExt(file) + QStringLiteral(".txt");
+    if (QFileInfo::exists(list))
+        LoadAttachmentList(list);
+    if (read)
+        F.FStepList.FSteps = std::move(loaded.FSteps);
+
+    F.ievMleft->clear();
+    {
+        // The description box must not write its emptying into a page.
+        const QSignalBlocker quiet(F.mmoDescription);
+        F.mmoDescription->clear();
+    }
+    F.ievPreview->document().removeAllObjects();
+    if (F.FStepList.StepCount() == 0) {
+        // The thumbnails went with the pages, so the page list and the book agree.
+        F.ievPreview->blankPicture();
+        F.ievPreview->refresh();
+        Ask(18, UiString(14), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    for (int i = 0; i < F.FStepList.StepCount(); ++i) {
+        const QString picture = F.FStepList.GetStep(i)->FPath;
+        F.ievMleft->appendImage(picture);
+        F.ievMleft->item(i).infoText = QStringLiteral("Page ") + NameNoExt(picture);
+    }
+    // The page list shows a page on the thumbnail list's selection event.
+    F.ievMleft->selectWithoutEvent(0);
+    emit F.ievMleft->imageSelect(0);
+    F.btnSelect->setChecked(true);
+}
+
+void ProjectCommands::LoadAttachmentList(const QString& file)
+{
+    for (const lc::AttachmentRow& row : lc::ReadAttachmentList(file)) {
+        auto* item = new QTreeWidgetItem(F.lvAttach);
+        item->setText(0, row.Title);
+        item->setText(1, QString::fromStdString(common::LowerTrim(row.Type.toStdString())));
+        QString path = row.Path;
+        if (IsFileType(row.Type)) {
+            const QString name = lc::ProjectMediaName(path);
+            path = name.isEmpty() ? QString() : F.FAttachDir + QLatin1Char('/') + name;
+        }
+        item->setText(2, path);
+    }
+}
+
+bool ProjectCommands::EveryPageHasPicture() const
+{
+    for (int i = 0; i < F.ievMleft->imageCount(); ++i)
+        if (F.ievMleft->imageFileName(i).isEmpty())
+            return false;
+    return true;
+}
+
+void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& xmlName)
+{
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw lc::FileAccessError(QStringLiteral("make the project folder"), folder,
+                                  QFileInfo(folder).exists()
+                                      ? QStringLiteral("a file of that name is in the way")
+                                      : QStringLiteral("the folder cannot be created"));
+    QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
+    if (!stage.isValid())
+        throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
+    const struct {
+        const QString& source;
+        const QString& name;
+    } parts[] = {
+        {F.FLogoDir, lc::kProjectLogoFolder},
+        {F.FMusicDir, lc::kProjectMusicFolder},
+        {F.FAttachDir, lc::kProjectAttachFolder},
+        {F.FNormalPicDir, lc::kProjectPicFolder},
+    };
+    QStringList names;
+    for (const auto& part : parts) {
+        const QString target = stage.path() + QLatin1Char('/') + part.name;
+        const bool copied = QFileInfo(part.source).exists()
+                                ? CopyFolder(part.source.toStdString(), target.toStdString())
+                                : QDir().mkpath(target);
+        if (!copied)
+            throw lc::FileAccessError(QStringLiteral("copy"), part.source,
+                                      QStringLiteral("the copy into the project failed"));
+        names << part.name;
+    }
+    const QString attachments = stage.path() + QLatin1Char('/') + lc::kProjectAttachFolder;
+    CollectFileAttachments(attachments);
+    lc::SaveAttachmentList(attachments + QLatin1Char('/') + NameNoExt(xmlName) + QStringLiteral(".txt"),
+                           AttachmentRows());
+    lc::SaveProject(F.FStepList, stage.path() + QLatin1Char('/') + xmlName);
+    names << xmlName;
+    ReplaceFolderParts(folder, stage.path(), names);
+}
+
+void ProjectCommands::CollectFileAttachments(const QString& folder) const
+{
+    for (const lc::AttachmentRow& row : AttachmentRows()) {
+        const QFileInfo source(row.Path);
+        const QString name = lc::ProjectMediaName(row.Path);
+        if (!IsFileType(row.Type) || !source.isFile() || name.isEmpty())
+            continue;
+        const QString target = folder + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(target) && !QFile::copy(row.Path, target))
+            throw lc::FileAccessError(QStringLiteral("copy the attachment"), row.Path,
+                                      QStringLiteral("the copy into the project failed"));
+    }
+}
+
+std::vector<lc::AttachmentRow> ProjectCommands::AttachmentRows() const
+{
+    std::vector<lc::AttachmentRow> rows;
+    for (int i = 0; i < F.lvAttach->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = F.lvAttach->topLevelItem(i);
+        rows.push_back({item->text(0), item->text(1), item->text(2)});
+    }
+    return rows;
+}
+
+void ProjectCommands::ResetBook(bool reopening)
+{
+    F.ievMleft->clear();
+    if (reopening)
+        F.ievPreview->blankPicture();
+    F.FStepList.ClearSteps();
+    if (F.FCurrentStep)
+        F.FCurrentStep->ClearVects();
+    F.ievPreview->document().removeAllObjects();
+    F.ievPreview->refresh();
+    if (reopening) {
+        const QSignalBlocker quiet(F.mmoDescription);
+        F.mmoDescription->clear();
+    }
+    F.FModified = false;
+}
+
+std::function<void()> ProjectCommands::TakeOver(const QString& file, bool reset, bool reopening)
+{
+    return [this, file, reset, reopening] {
+        if (reset)
+            ResetBook(reopening);
+        F.FHasProjectFile = true;
+        F.FModified = false;
+        F.FProjectFile = file;
+    };
+}
+
+void ProjectCommands::ShowProjectTitle(const QString& fileName)
+{
+    const QString title = QString::fromUtf8(kAppTitle) + QStringLiteral(" - ") + fileName;
+    QGuiApplication::setApplicationDisplayName(title);
+    F.setWindowTitle(title);
+}
+
+bool ProjectCommands::AskToSave(const QString& caption, MessageIcon icon, bool& reset)
+{
+    reset = false;
+    if (F.ievMleft->imageCount() == 0 || !F.FModified)
+        return true;
+    switch (Ask(17, caption, MessageButtons::YesNoCancel, icon)) {
+    case MessageAnswer::Yes:
+        // Another book replaces this one only once it has really been saved.
+        if (!actSaveProjectExecute())
+            return false;
+        reset = true;
+        return true;
+    case MessageAnswer::No:
+        reset = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+MessageAnswer ProjectCommands::Ask(int text, const QString& caption, MessageButtons buttons,
+                                   MessageIcon icon)
+{
+    return F.Dialogs().ShowMessage(&F, UiString(text), caption, buttons, icon);
+}
+
+QString ProjectCommands::DialogFolder() const
+{
+    if (F.FHasProjectFile && !F.FProjectFile.isEmpty()) {
+        // The folder that holds the project's own folder, where its siblings are.
+        QDir projects = QFileInfo(F.FProjectFile).absoluteDir();
+        if (projects.cdUp())
+            return projects.path();
+    }
+    return QString::fromStdString(common::GetMyDocumentsFolder());
+}
+
+void ProjectCommands::UpdateAfterOpen()
+{
+    F.UpdatePageActions();
+    F.UpdateToolActions();
+    F.UpdateObjectToolbar();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "editor/book/step_items.h"
+#include "platform/vector/vect_object.h"
+
+#include <QFuture>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// One page of a rendering pass, copied out of the book so that it can be done away from
+// the main thread while the user still sees the editor.
+struct TPageJob {
+    QString Picture;      // the page picture
+    QString PageTarget;   // where its flattened picture goes
+    QString ThumbFolder;  // where its thumbnail goes
+    // The page's objects (copies of its items) and the editor view's template object
+    // they are made from, so the page looks as it does in the editor.
+    lc::TStepItems Step;
+    lc::VectObject Template;
+};
+
+// A copy of a step whose items are copies too: the book's own items stay with the main
+// thread.
+lc::TStepItems DetachedStep(const lc::TStepItems& step);
+
+// Renders one page: the picture with its objects burnt in, and the thumbnail. Returns
+// the thumbnail's size; throws std::runtime_error (or ConversionError for an object
+// with a broken number) when the page cannot be done.
+QSize RenderPageJob(const TPageJob& job);
+
+// Renders pages side by side on the machine's cores and hands the results back in page
+// order, so that whatever follows from them (thumbnail lines, progress captions) keeps the
+// order of the page list.
+class TPageRenderer {
+public:
+    explicit TPageRenderer(std::vector<TPageJob> jobs);
+    // Pages not yet started are dropped; the caller returns only when no page is being
+    // written any more, so the folders can safely be removed after an error.
+    ~TPageRenderer();
+    TPageRenderer(const TPageRenderer&) = delete;
+    TPageRenderer& operator=(const TPageRenderer&) = delete;
+
+    int Count() const { return int(FResults.size()); }
+    // Waits for page `index` and gives its thumbnail size; rethrows the page's error as
+    // std::runtime_error.
+    QSize Result(int index);
+
+private:
+    struct TOutcome {
+        QSize Thumbnail;
+        QString Error;
+    };
+
+    std::shared_ptr<const std::vector<TPageJob>> FJobs;
+    std::shared_ptr<std::atomic<bool>> FCancelled;
+    std::vector<QFuture<TOutcome>> FResults;
+};

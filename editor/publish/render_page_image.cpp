@@ -1,0 +1,20 @@
+#include "editor/publish/render_page_image.h"
+
+#include "platform/imaging/picture_file.h"
+#include "platform/vector/vect_document.h"
+#include "platform/vector/vect_painter.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPageQuality = 100;
+
+}  // namespace
+
+void RenderPageImage(const lc::VectDocument& view, const QString& target)
+{
+    if (!view.hasPicture())
+        throw std::runtime_error("The page " + target.toStdString() + " has no picture to render");
+    lc::SavePicture(lc::FlattenVectDocument(view), target, kPageQuality);
+}

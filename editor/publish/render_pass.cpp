@@ -1,0 +1,154 @@
+#include "editor/publish/render_pass.h"
+
+#include "common/paths.h"
+#include "common/safe_format.h"
+#include "common/ui_strings.h"
+#include "editor/book/step_items.h"
+#include "editor/book/step_list.h"
+#include "editor/book/user_config_writer.h"
+#include "editor/import/command_block.h"
+#include "editor/import/progress_window.h"
+#include "editor/publish/copy_file_attachments.h"
+#include "editor/publish/page_render_jobs.h"
+#include "editor/publish/publish_names.h"
+#include "editor/publish/thumbnail.h"
+#include "editor/publish/wait_cursor.h"
+#include "platform/vector/vect_view.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kProgressCaption = 37;
+
+QString Joined(const QString& folder, const QString& name)
+{
+    return QString::fromStdString(common::AddBackslash(folder.toStdString())) + name;
+}
+
+// Installed files are copied over what is there; a missing one leaves the target missing.
+void CopyReplacing(const QString& source, const QString& target)
+{
+    if (!QFile::exists(source))
+        return;
+    QFile::remove(target);
+    QFile::copy(source, target);
+}
+
+QString ProgressCaption(const QString& picture, int count)
+{
+    const std::string name = common::FileNameNoExt(picture.toStdString());
+    return QString::fromStdString(common::FormatText(
+        common::UiStrings.at(kProgressCaption), {name, std::int64_t{count}}));
+}
+
+// Step 3, first half: every page's job, in page-list order, with the step it belongs to.
+std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTarget& t,
+                               std::vector<std::shared_ptr<lc::TStepItems>>& steps)
+{
+    std::vector<TPageJob> jobs;
+    const lc::VectObject& templateObject = t.ievPreview.document().templateObject();
+    for (std::size_t i = 0; i < t.PageList.size(); ++i) {
+        const QString F = t.PageList[i].fileName;
+        if (F.isEmpty())
+            throw std::runtime_error("Page " + std::to_string(i + 1) + " of the book has no picture.");
+        std::shared_ptr<lc::TStepItems> step = t.FindStep(F);
+        if (!step)
+            throw std::runtime_error("The page picture " + F.toStdString() + " belongs to no page of the book.");
+        steps.push_back(step);
+        jobs.push_back(TPageJob{F, Joined(normalPicDir, QString::fromStdString(common::ExtractFileName(F.toStdString()))),
+                                t.FModePicDir, DetachedStep(*step), templateObject});
+    }
+    return jobs;
+}
+
+// After the pass the editor view shows the last page, as if it had been drawn there.
+void ShowPage(lc::VectView& view, const QString& picture, const lc::TStepItems& step)
+{
+    view.document().removeAllObjects();
+    view.loadPicture(picture);
+    step.ApplyToVect(view.document());
+    view.refresh();
+}
+
+void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
+{
+    // 1.
+    const QString normalPicDir = Joined(T, QStringLiteral("files/normalpic"));
+    if (!QDir().mkpath(normalPicDir))
+        throw std::runtime_error("Cannot create the folder " + normalPicDir.toStdString());
+
+    // 2.
+    const int count = int(t.PageList.size());
+    const QPointer<TfrmProgress> progress = ObtainProgressWindow(t.MainWindow);
+    progress->pbImport->setMinimum(0);
+    progress->pbImport->setMaximum(count);
+    progress->pbImport->setValue(0);
+    progress->show();
+
+    // 3. Pages are independent: they are rendered side by side, and taken in page order.
+    std::vector<std::shared_ptr<lc::TStepItems>> steps;
+    TPageRenderer renderer(PageJobs(normalPicDir, t, steps));
+    for (int i = 0; i < count; ++i) {
+        const QString& F = t.PageList[std::size_t(i)].fileName;
+        const QSize thumbnail = renderer.Result(i);
+        t.FCurrentStep = steps[std::size_t(i)];
+        t.FThumbList.append(ThumbLine(F, thumbnail));
+        // The user may have closed the progress window; the pass goes on without it.
+        if (progress) {
+            progress->lblCaption->setText(ProgressCaption(F, count));
+            progress->pbImport->setValue(i + 1);
+        }
+        QCoreApplication::processEvents();
+    }
+    if (count > 0)
+        ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
+
+    // 4. - 6.
+    CopyFileAttachments(t.Attachments, t.FAttachDir);
+    for (const char* name : {"logo.jpg", "author.jpg"}) {
+        const QString target = Joined(t.FLogoDir, QLatin1String(name));
+        if (!QFile::exists(target))
+            CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(name), target);
+    }
+
+    // 7.
+    WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")),
+                    CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, t.Attachments, t.FLogoDir),
+                    t.FThumbList);
+
+    // 8.
+    const QString files = Joined(T, QStringLiteral("files"));
+    for (const QString& folder : {t.FAttachDir, t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
+        t.CopyFolder(folder, files);
+
+    // 9.
+    if (kind == TRenderPassKind::Preview)
+        CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
+                      Joined(T, QLatin1String(kPresenterFileName)));
+}
+
+}  // namespace
+
+void RenderPagesForViewer(const QString& T, TRenderPassTarget& target, TRenderPassKind kind)
+{
+    if (!target.FindStep || !target.CopyFolder)
+        throw std::logic_error("RenderPagesForViewer needs the page lookup and the folder copy");
+    // Pending events are handled after every page; nothing may change the book meanwhile.
+    const TCommandBlock block(target.MainWindow);
+    const WaitCursor cursor;
+    try {
+        RunPass(T, target, kind);
+    } catch (...) {
+        // Nobody is left to take the progress window down after an error.
+        FreeProgressWindow();
+        throw;
+    }
+}

@@ -1,0 +1,154 @@
+#include "platform/imaging/hermite_resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace lc {
+namespace {
+
+constexpr int kChannels = 4;
+
+// The filter: 1 at the centre, falling smoothly to 0 at a distance of one pixel.
+float Hermite(double distance)
+{
+    const double t = std::abs(distance);
+    if (t >= 1.0)
+        return 0.0f;
+    return float((2.0 * t - 3.0) * t * t + 1.0);
+}
+
+// The source pixels, and their weights, that make up each destination pixel along one
+// direction.
+struct Contributions {
+    std::vector<int> first;
+    std::vector<int> count;
+    std::vector<std::size_t> offset;
+    std::vector<float> weights;
+};
+
+Contributions Weigh(int sourceLength, int targetLength)
+{
+    Contributions c;
+    const double scale = double(targetLength) / sourceLength;
+    // When shrinking, the filter is widened so that every source pixel counts.
+    const double widen = std::max(1.0, 1.0 / scale);
+    const double support = widen;
+    c.first.reserve(std::size_t(targetLength));
+    c.count.reserve(std::size_t(targetLength));
+    c.offset.reserve(std::size_t(targetLength));
+    for (int i = 0; i < targetLength; ++i) {
+        const double centre = (i + 0.5) / scale;
+        const int lo = std::max(0, int(std::floor(centre - support)));
+        const int hi = std::min(sourceLength - 1, int(std::ceil(centre + support)));
+        std::vector<float> w;
+        double sum = 0.0;
+        for (int j = lo; j <= hi; ++j) {
+            w.push_back(Hermite((j + 0.5 - centre) / widen));
+            sum += w.back();
+        }
+        int start = 0;
+        int end = int(w.size());
+        while (start < end && w[std::size_t(start)] == 0.0f)
+            ++start;
+        while (end > start && w[std::size_t(end - 1)] == 0.0f)
+            --end;
+        if (start == end) {
+            // Cannot happen for a filter that is positive within its support; the nearest
+            // pixel keeps the result defined all the same.
+            const int nearest = std::clamp(int(centre), 0, sourceLength - 1);
+            c.first.push_back(nearest);
+            c.count.push_back(1);
+            c.offset.push_back(c.weights.size());
+            c.weights.push_back(1.0f);
+            continue;
+        }
+        c.first.push_back(lo + start);
+        c.count.push_back(end - start);
+        c.offset.push_back(c.weights.size());
+        for (int k = start; k < end; ++k)
+            c.weights.push_back(float(w[std::size_t(k)] / sum));
+    }
+    return c;
+}
+
+std::uint8_t ToByte(float value)
+{
+    return std::uint8_t(std::clamp(std::lround(value), 0L, 255L));
+}
+
+// out[i] += weight * bytes[i] for i < n. Done in fixed blocks so that the compiler turns it
+// into vector code: this loop is nearly all the time a thumbnail takes.
+void AddWeightedRow(float* __restrict out, const std::uint8_t* __restrict bytes, float weight, std::size_t n)
+{
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (std::size_t j = 0; j < kBlock; ++j)
+            out[i + j] += weight * float(bytes[i + j]);
+    for (; i < n; ++i)
+        out[i] += weight * float(bytes[i]);
+}
+
+// Where the alpha byte of a 32-bit pixel lies in memory.
+constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
+
+} // namespace
+
+QImage ResampleHermite(const QImage& source, QSize size)
+{
+    if (source.isNull() || source.width() < 1 || source.height() < 1)
+        throw std::invalid_argument("cannot resample a picture without pixels");
+    if (size.width() < 1 || size.height() < 1)
+        throw std::invalid_argument("cannot resample a picture to less than one pixel");
+
+    const bool alpha = source.hasAlphaChannel();
+    const QImage in = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                                   : QImage::Format_RGB32);
+    const int sw = in.width();
+    const int sh = in.height();
+    const int tw = size.width();
+    const int th = size.height();
+    const Contributions across = Weigh(sw, tw);
+    const Contributions down = Weigh(sh, th);
+
+    // Down first, over whole rows of bytes: every target row is a weighted sum of source
+    // rows, which keeps the inner loop plain and contiguous. The four bytes of a pixel are
+    // filtered alike, whatever channel each holds.
+    const std::size_t rowBytes = std::size_t(sw) * kChannels;
+    std::vector<float> rows(rowBytes * std::size_t(th));
+    for (int y = 0; y < th; ++y) {
+        float* out = rows.data() + std::size_t(y) * rowBytes;
+        const float* w = down.weights.data() + down.offset[std::size_t(y)];
+        for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
+            AddWeightedRow(out, in.constScanLine(down.first[std::size_t(y)] + k), w[k], rowBytes);
+        }
+    }
+
+    // Then across, on the target's rows only.
+    QImage result(tw, th, in.format());
+    if (result.isNull())
+        throw std::runtime_error("not enough memory for the resampled picture");
+    for (int y = 0; y < th; ++y) {
+        const float* row = rows.data() + std::size_t(y) * rowBytes;
+        std::uint8_t* line = result.scanLine(y);
+        for (int x = 0; x < tw; ++x) {
+            const float* w = across.weights.data() + across.offset[std::size_t(x)];
+            const float* px = row + std::size_t(across.first[std::size_t(x)]) * kChannels;
+            float sum[kChannels] = {0, 0, 0, 0};
+            for (int k = 0; k < across.count[std::size_t(x)]; ++k)
+                for (int c = 0; c < kChannels; ++c)
+                    sum[c] += w[k] * px[std::size_t(k) * kChannels + std::size_t(c)];
+            std::uint8_t* pixel = line + std::size_t(x) * kChannels;
+            const std::uint8_t a = alpha ? ToByte(sum[kAlphaByte]) : 255;
+            for (int c = 0; c < kChannels; ++c)
+                // Premultiplied colour never exceeds its alpha.
+                pixel[c] = c == kAlphaByte ? a : std::min(ToByte(sum[c]), a);
+        }
+    }
+    return result;
+}
+
+} // namespace lc

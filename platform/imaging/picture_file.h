@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace lc {
+
+// Reads a picture file by its content (JPEG, PNG, BMP, GIF, TIFF, ICO, ... whatever the
+// installed image plugins read), turned upright when the file says it was taken rotated.
+// Throws std::runtime_error naming the file and the reason when it cannot be read or has
+// no pixels.
+QImage LoadPicture(const QString& path);
+
+// The picture over a white background, for formats without transparency: left alone
+// otherwise, transparent pixels would come out black.
+QImage FlattenOnWhite(const QImage& picture);
+
+// Writes the picture in the format its extension names (".jpg" gives JPEG), replacing
+// the file. quality: 0 to 100 for lossy formats, -1 for the writer's default. Pictures
+// with transparency are put on white first when the format cannot keep it. Throws
+// std::runtime_error naming the file and the reason; a file that was there before stays
+// as it was when writing fails.
+void SavePicture(const QImage& picture, const QString& path, int quality = -1);
+
+} // namespace lc

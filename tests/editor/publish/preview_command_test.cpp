@@ -1,0 +1,91 @@
+#include "editor/preview_command.h"
+
+#include "editor/import/progress_window.h"
+#include "editor/preview_form.h"
+#include "platform/flash/movie_view.h"
+#include "render_pass_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+class PreviewCommandTest : public RenderPassFixture {
+protected:
+    // Waits for the preview window, notes what it shows, then ends it with `close`.
+    void WhenShown(std::function<void(TfrmPreview&)> close)
+    {
+        auto* poll = new QTimer(&FMainWindow);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, close] {
+            auto* form = qobject_cast<TfrmPreview*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            poll->stop();
+            FShown = true;
+            FMovie = form->flsPreview->Movie();
+            FPanelHidden = form->pnl1->isHidden();
+            FCaption = form->windowTitle();
+            FFolderWhileShown = QFile::exists(Work(QStringLiteral("Preview/files/userconfig/UserConfig.xml"))) &&
+                                QFile::exists(Work(QStringLiteral("Preview/Presenter.js")));
+            close(*form);
+        });
+        poll->start(20);
+    }
+
+    bool FShown = false;
+    QString FMovie;
+    bool FPanelHidden = false;
+    QString FCaption;
+    bool FFolderWhileShown = false;
+};
+
+TEST_F(PreviewCommandTest, PlaysTheRenderedBookAndRemovesItsFolderWhenTheWindowCloses)
+{
+    struct Case {
+        const char* how;
+        std::function<void(TfrmPreview&)> close;
+    };
+    for (const Case& c : {Case{"OK", [](TfrmPreview& f) { f.btnOK->click(); }},
+                          Case{"system menu", [](TfrmPreview& f) { f.close(); }}}) {
+        FPageList.clear();
+        FStepList.ClearSteps();
+        AddPage(QStringLiteral("1.jpg"), QSize(300, 200))->AddVect(Item(lc::VectKind::Box, 5, 5, 50, 50));
+        FShown = false;
+        FStatus->setText(QStringLiteral("Page 1 of 1"));
+        WhenShown(c.close);
+        TRenderPassTarget target = Target();
+        actSelectTemplateExecute(target, FWorkDir, FStatus);
+
+        EXPECT_TRUE(FShown) << c.how;
+        EXPECT_EQ(FMovie, Work(QStringLiteral("Preview/Presenter.js"))) << c.how;
+        EXPECT_TRUE(FFolderWhileShown) << c.how;
+        EXPECT_TRUE(FPanelHidden) << c.how;
+        EXPECT_EQ(FCaption, QStringLiteral("Preview"));
+        EXPECT_FALSE(QDir(Work(QStringLiteral("Preview"))).exists()) << c.how;
+        EXPECT_TRUE(FStatus->text().isEmpty()) << c.how;
+        EXPECT_EQ(frmProgress(), nullptr) << c.how;
+        // What belongs to the working folder stays.
+        EXPECT_TRUE(QFile::exists(Work(QStringLiteral("files/modepic/1.jpg")))) << c.how;
+    }
+}
+
+TEST_F(PreviewCommandTest, AFailedPassShowsNoWindowAndLeavesNoFolder)
+{
+    AddPage(QStringLiteral("1.jpg"), QSize(300, 200));
+    AddPage(QStringLiteral("2.jpg"), QSize(300, 200));
+    QFile::remove(FPageList[1].fileName);
+    WhenShown([](TfrmPreview& f) { f.close(); });
+    TRenderPassTarget target = Target();
+    EXPECT_THROW(actSelectTemplateExecute(target, FWorkDir, FStatus), std::runtime_error);
+    EXPECT_FALSE(FShown);
+    EXPECT_FALSE(QDir(Work(QStringLiteral("Preview"))).exists());
+    EXPECT_EQ(frmProgress(), nullptr);
+}
+
+}  // namespace
