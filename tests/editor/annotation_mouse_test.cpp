@@ -22,16 +22,7 @@ protected:
     for (const auto& item : FPageItems)
       item->FBrushStyle = VectFill::Clear;
   }
-  Tfrmleafcast& Open() {
-    Tfrmleafcast& form = Start();
-    form.show();
-    FPage = AddPage(form, QStringLiteral("1.png"));
-    for (const auto& item : FPageItems)
-      FPage->AddVect(item);
-    ShowPage(form, FPage);
-    form.ievPreview->setFocus();
-    return form;
-  }
+  Tfrmleafcast& Open() { return StartWithPage(FPageItems); }
   std::vector<std::shared_ptr<TvectItem>> FPageItems;
 };
 

@@ -20,17 +20,11 @@ using namespace lc;
 class EditCommandsTest : public AnnotationFixture {
 protected:
   Tfrmleafcast& Open() {
-    Tfrmleafcast& form = Start();
-    form.show();
-    FPage = AddPage(form, QStringLiteral("1.png"));
     auto arrow = MakeItem(VectKind::Line, 200, 150, 100, 50);
     arrow->FEndShape = VectEndShape::Arrow;
     auto note = MakeItem(VectKind::TextBox, 220, 200, 380, 260);
     note->FText = QStringLiteral("Remark");
-    for (const auto& item : {MakeItem(VectKind::Box, 10, 10, 60, 40), arrow, note})
-      FPage->AddVect(item);
-    ShowPage(form, FPage);
-    form.ievPreview->setFocus();
+    Tfrmleafcast& form = StartWithPage({MakeItem(VectKind::Box, 10, 10, 60, 40), arrow, note});
     Doc().selectAll();
     form.UpdateEditActions();
     form.FModified = false;

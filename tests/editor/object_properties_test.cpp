@@ -25,9 +25,6 @@ protected:
   enum { Arrow, Note, Box, Blur, Label, Mark };
 
   Tfrmleafcast& Open() {
-    Tfrmleafcast& form = Start();
-    form.show();
-    FPage = AddPage(form, QStringLiteral("1.png"));
     auto arrow = MakeItem(VectKind::Line, 10, 10, 100, 60);
     arrow->FEndShape = VectEndShape::Arrow;
     auto note = MakeItem(VectKind::TextBox, 120, 10, 300, 80);
@@ -36,13 +33,9 @@ protected:
     auto mark = MakeItem(VectKind::Box, 20, 250, 200, 270);
     mark->FLineWidth = QStringLiteral("-1");
     mark->FTransparency = 120;
-    for (const auto& item : {arrow, note, MakeItem(VectKind::Box, 10, 100, 100, 200),
-                             MakeItem(VectKind::Picture, 120, 100, 200, 200), MakeItem(VectKind::Label, 220, 100, 239, 119),
-                             mark})
-      FPage->AddVect(item);
-    ShowPage(form, FPage);
-    form.ievPreview->setFocus();
-    return form;
+    return StartWithPage({arrow, note, MakeItem(VectKind::Box, 10, 100, 100, 200),
+                          MakeItem(VectKind::Picture, 120, 100, 200, 200),
+                          MakeItem(VectKind::Label, 220, 100, 239, 119), mark});
   }
 
   void Choose(std::initializer_list<int> positions) {
