@@ -2,6 +2,7 @@
 #include "editor/frmleafcast.h"
 
 #include "editor/settings/cd_settings.h"
+#include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_clipboard.h"
 #include "platform/vector/vect_view.h"
 

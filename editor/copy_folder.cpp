@@ -65,7 +65,11 @@ bool CopyFolder(const std::string& source, const std::string& target) {
     return false;
 
   fs::path to = Normal(target);
-  if (fs::is_directory(fs::symlink_status(to, error)))
+  const fs::file_status targetStatus = fs::symlink_status(to, error);
+  // A link as the target is neither followed nor replaced: the copy has no place.
+  if (fs::is_symlink(targetStatus))
+    return false;
+  if (fs::is_directory(targetStatus))
     to /= from.filename();
 
   const fs::path realFrom = fs::weakly_canonical(from, error);

@@ -6,5 +6,6 @@
 // `target` when that is an existing folder, else as `target` itself. Files already
 // there are replaced without asking. Only folders and regular files are copied;
 // symbolic links are neither followed nor copied, in the source or in the target. A
-// target inside the source is refused. Returns whether everything was copied.
+// target inside the source, and a target that is itself a link, are refused. Returns
+// whether everything was copied.
 bool CopyFolder(const std::string& source, const std::string& target);

@@ -8,7 +8,7 @@ target_link_libraries(lc_editor PUBLIC
   lc_editor_settings lc_editor_book lc_editor_import lc_editor_publish lc_common lc_common_qt lc_platform_imaging
   lc_platform_thumbs lc_platform_vector lc_platform_flash lc_platform_ui lc_platform_instance
   lc_platform_audio
-  Qt6::Widgets)
+  Qt6::Widgets Qt6::Xml)
 
 add_executable(leafcast ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(leafcast PRIVATE lc_editor)

@@ -91,9 +91,10 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   tmrVisibleLeft->setInterval(3000);
 
   ConnectFrameHandlers();
-  ConnectAnnotationEditor();
   ConnectViewerCommands();
   CreatePageList();
+  ConnectEffectHandlers();
+  ConnectAttachmentHandlers();
 
   historyfile = new THistoryFiles(FDialogs, this);
   historyfile->setObjectName(QStringLiteral("historyfile"));
@@ -102,6 +103,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   historyfile->SetParentMenu(mniReopen1);
   historyfile->Separator = TSeparatorStyle::sepBoth;
   projectCommands = new ProjectCommands(*this, *historyfile);
+  ConnectAnnotationEditor();
 
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - QPoint(width() / 2, height() / 2));

@@ -2,8 +2,11 @@
 
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
+#include "editor/click_list_box.h"
+#include "editor/up_down_box.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +103,28 @@ public:
   void UpdateEditActions();
   void UpdateToolActions();
   void UpdatePageActions();
+
+  // Transitions, times, the effect preview and the description (frmleafcast_effects.cpp).
+  void UpdateEffectPreview();
+  void ResetEffectControls();
+  void lstEffectListsClick();
+  void lstEffectListsMouseMove(QPoint pos);
+  void cbbTransitionTimeChange();
+  // Whether a typed character may reach the retain-time edit.
+  bool edttimeKeyPress(QChar key);
+  void udTimeClick();
+  void mmoDescriptionChange();
+  void actApplySelectExecute();
+  void actApplyallExecute();
+  // The page of the selected thumbnail; none without a selection.
+  std::shared_ptr<lc::TStepItems> SelectedStep() const;
+
+  // Attachments (frmleafcast_attachments.cpp).
+  void actAddAttachExecute();
+  void actRemoveAttachExecute();
+  void actClearAttachExecute();
+  // FAttachmentLines made again from the rows of lvAttach.
+  void SyncAttachmentLines();
 
   // State of the book being edited.
   QString FWorkDir; // with trailing "/"
@@ -243,11 +268,11 @@ public:
   QFrame* pnlRight = nullptr;
   QGroupBox* grpEffectPreview = nullptr;
   MovieView* flsEffect = nullptr;
-  QListWidget* lstEffectLists = nullptr;
+  ClickListBox* lstEffectLists = nullptr;
   QLabel* lblTransitionTime = nullptr;
   QComboBox* cbbTransitionTime = nullptr;
   QLabel* lblRetainTime = nullptr;
-  QSpinBox* udTime = nullptr;
+  UpDownBox* udTime = nullptr;
   QLineEdit* edttime = nullptr;
   QLabel* lblSeconds = nullptr;
   QLabel* lblRetainNote = nullptr;
@@ -389,6 +414,8 @@ private:
   void ConnectFrameHandlers();
   void ConnectViewerCommands();
   void CreatePageList();
+  void ConnectEffectHandlers();
+  void ConnectAttachmentHandlers();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

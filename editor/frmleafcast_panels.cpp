@@ -5,8 +5,10 @@
 #include "editor/action_button.h"
 #include "editor/named.h"
 #include "editor/app_title.h"
+#include "editor/click_list_box.h"
 #include "editor/effect_lists.h"
 #include "editor/tool_glyphs.h"
+#include "editor/up_down_box.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
 
@@ -97,7 +99,7 @@ void Tfrmleafcast::CreateRightPanel() {
   preview->addWidget(flsEffect);
   column->addWidget(grpEffectPreview);
 
-  lstEffectLists = Named(new QListWidget(pnlRight), "lstEffectLists");
+  lstEffectLists = Named(new ClickListBox(pnlRight), "lstEffectLists");
   lstEffectLists->addItems(TransitionEffectNames());
   column->addWidget(lstEffectLists, 1);
 
@@ -109,7 +111,7 @@ void Tfrmleafcast::CreateRightPanel() {
   column->addWidget(cbbTransitionTime);
 
   lblRetainTime = NewLabel(pnlRight, "lblRetainTime", "Retain time:");
-  udTime = Named(new QSpinBox(pnlRight), "udTime");
+  udTime = Named(new UpDownBox(pnlRight), "udTime");
   udTime->setRange(2, 3600);
   udTime->setValue(3);
   // The edit of the up-down carries its own name, as the two are addressed apart.

@@ -4,6 +4,7 @@
 #include "common/text_helpers.h"
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
+#include "editor/attachment_rows.h"
 #include "editor/book/project_file.h"
 #include "editor/book/project_reader.h"
 #include "editor/book/project_writer.h"
@@ -183,6 +184,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
     const QString list = F.FAttachDir + QLatin1Char('/') + NameNoExt(file) + QStringLiteral(".txt");
     if (QFileInfo::exists(list))
         LoadAttachmentList(list);
+    F.SyncAttachmentLines();
     if (read)
         F.FStepList.FSteps = std::move(loaded.FSteps);
 
@@ -214,15 +216,13 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
 void ProjectCommands::LoadAttachmentList(const QString& file)
 {
     for (const lc::AttachmentRow& row : lc::ReadAttachmentList(file)) {
-        auto* item = new QTreeWidgetItem(F.lvAttach);
-        item->setText(0, row.Title);
-        item->setText(1, QString::fromStdString(common::LowerTrim(row.Type.toStdString())));
         QString path = row.Path;
         if (IsFileType(row.Type)) {
             const QString name = lc::ProjectMediaName(path);
             path = name.isEmpty() ? QString() : F.FAttachDir + QLatin1Char('/') + name;
         }
-        item->setText(2, path);
+        AddAttachmentRow(*F.lvAttach,
+                         {row.Title, QString::fromStdString(common::LowerTrim(row.Type.toStdString())), path});
     }
 }
 
@@ -289,12 +289,7 @@ void ProjectCommands::CollectFileAttachments(const QString& folder) const
 
 std::vector<lc::AttachmentRow> ProjectCommands::AttachmentRows() const
 {
-    std::vector<lc::AttachmentRow> rows;
-    for (int i = 0; i < F.lvAttach->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = F.lvAttach->topLevelItem(i);
-        rows.push_back({item->text(0), item->text(1), item->text(2)});
-    }
-    return rows;
+    return ::AttachmentRows(*F.lvAttach);
 }
 
 void ProjectCommands::ResetBook(bool reopening)

@@ -188,6 +188,9 @@ void MovieView::EnsureEngine() {
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+  // A book starts its page narration by itself, as the movie did; the host is the
+  // user's own program, so no click is needed before sound may play.
+  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
   LoadHostScriptResource();
   FPage->scripts().insert(StartupScript(QStringLiteral("qwebchannel"),
                                         ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));

@@ -396,6 +396,7 @@ TEST_F(ProjectCommandsTest, AProjectWithoutPagesSaysSoAndEmptiesThePageList) {
   EXPECT_EQ(form.FStepList.StepCount(), 0);
   EXPECT_EQ(form.ievMleft->imageCount(), 0);
   EXPECT_EQ(Attachments(form), QStringList{"Site / link / https://example.org"});
+  EXPECT_EQ(form.FAttachmentLines, QStringList{"Site|Link|https://example.org"}) << "the lines follow the list";
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast - Empty.xml"));
 }
 

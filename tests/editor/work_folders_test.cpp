@@ -87,6 +87,17 @@ TEST_F(CopyFolderTest, RefusesWhatCannotWork) {
   EXPECT_FALSE(CopyFolder("", Path("work")));
   EXPECT_FALSE(CopyFolder("/", Path("work")));
   EXPECT_FALSE(fs::exists(Source("files/effectpreview")));
+
+  // A target that is a link, to a folder or to nothing, stays as it is.
+  fs::create_directory(Path("real"));
+  fs::create_directory_symlink(Path("real"), Path("linked-target"));
+  fs::create_symlink(Path("nowhere"), Path("dangling-target"));
+  for (const char* link : {"linked-target", "dangling-target"}) {
+    EXPECT_FALSE(CopyFolder(Source(), Path(link))) << link;
+    EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
+  }
+  EXPECT_TRUE(fs::is_empty(Path("real")));
+  EXPECT_FALSE(fs::exists(Path("nowhere")));
 }
 
 TEST(PrivateFolderTest, NewFoldersArePrivateAndForeignOnesUnusable) {

@@ -1,0 +1,45 @@
+// The "References and Attachment" tab of the main window: the book's web links and files.
+#include "editor/frmleafcast.h"
+
+#include "common/text_helpers.h"
+#include "editor/attachment_rows.h"
+#include "editor/attachments_dialog.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+void Tfrmleafcast::ConnectAttachmentHandlers() {
+  connect(actAddAttach, &QAction::triggered, this, &Tfrmleafcast::actAddAttachExecute);
+  connect(actRemoveAttach, &QAction::triggered, this, &Tfrmleafcast::actRemoveAttachExecute);
+  connect(actClearAttach, &QAction::triggered, this, &Tfrmleafcast::actClearAttachExecute);
+}
+
+void Tfrmleafcast::actAddAttachExecute() {
+  TfrmAttachments dialog(this, Dialogs());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  const QString type = dialog.TypeName();
+  AddAttachmentRow(*lvAttach, {dialog.edtTitle->text(), QString::fromStdString(common::LowerTrim(type.toStdString())),
+                               dialog.edtPath->text()});
+  SyncAttachmentLines();
+}
+
+void Tfrmleafcast::actRemoveAttachExecute() {
+  if (lvAttach->selectedItems().isEmpty())
+    return;
+  for (int i = lvAttach->topLevelItemCount() - 1; i >= 0; --i)
+    if (lvAttach->topLevelItem(i)->isSelected())
+      delete lvAttach->takeTopLevelItem(i);
+  SyncAttachmentLines();
+}
+
+void Tfrmleafcast::actClearAttachExecute() {
+  if (lvAttach->topLevelItemCount() > 0)
+    lvAttach->clear();
+  SyncAttachmentLines();
+}
+
+// The lines follow the list, so that a saved project keeps exactly the attachments shown,
+// those removed gone and those of an opened project kept.
+void Tfrmleafcast::SyncAttachmentLines() { FAttachmentLines = AttachmentLines(AttachmentRows(*lvAttach)); }
