@@ -32,6 +32,10 @@ void SetTemplateSize(lc::VectObject& t, int width, int height) {
   t.setCorners(0, 0, width - 1, height - 1);
 }
 
+// Texts and lines are drawn opaque: without this they would keep the see-through
+// look the highlight tool leaves on the template.
+void MakeOpaque(lc::VectObject& t) { t.setTransparency(255); }
+
 } // namespace
 
 bool Tfrmleafcast::PageShown() const { return ievPreview->document().hasPicture(); }
@@ -87,6 +91,7 @@ void Tfrmleafcast::actTextExecute() {
   t.setTextBackgroundStyle(lc::VectFill::Clear);
   cbbBrushStyle->setCurrentIndex(1);
   SetTemplateSize(t, kTextClickWidth, kTextClickHeight);
+  MakeOpaque(t);
 }
 
 void Tfrmleafcast::actBlurExecute() {
@@ -109,6 +114,7 @@ void Tfrmleafcast::actArrowHeaderExecute() {
   t.setLineWidth(4);
   t.setBrushStyle(lc::VectFill::Solid);
   t.setBrushColor(kRed);
+  MakeOpaque(t);
 }
 
 void Tfrmleafcast::actLineExecute() {
@@ -120,6 +126,7 @@ void Tfrmleafcast::actLineExecute() {
   ApplyDrawingDefaults();
   t.setLineColor(kRed);
   t.setLineWidth(4);
+  MakeOpaque(t);
 }
 
 namespace {

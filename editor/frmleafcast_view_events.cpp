@@ -178,9 +178,10 @@ void Tfrmleafcast::ievPreviewObjectTextEdited(int h) {
   FModified = true;
 }
 
+// The property tool bar is there while objects are selected; a page that was just
+// shown, or a selection just emptied, hides it.
 void Tfrmleafcast::ievPreviewSelectObject() {
-  if (ievPreview->document().objectCount() > 0)
-    pnlToolBar->show();
+  pnlToolBar->setVisible(ievPreview->document().selectionCount() > 0);
   UpdateEditActions();
   UpdateObjectToolbar();
 }

@@ -10,8 +10,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 namespace lc {

@@ -61,6 +61,7 @@ void VectView::refresh()
     updateScrollBars();
     placeTextEditor();
     viewport()->update();
+    reportSelectionChange();
 }
 
 void VectView::setInteraction(int mode)

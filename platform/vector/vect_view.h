@@ -59,7 +59,8 @@ public:
     QPointF viewToPage(const QPointF& viewPoint) const;
     QPointF pageToView(const QPointF& pagePoint) const;
 
-    // Selection changes made here are reported like the user's.
+    // Selection changes made here are reported like the user's; changes made in the
+    // document directly are reported at the next refresh() or user input.
     void selectAll();
     void unselectAll();
 
@@ -145,7 +146,9 @@ private:
     void stepZoom(int direction, QPointF anchor);
     void nudgeSelection(int dx, int dy);
     void placeTextEditor();
-    void reportSelectionChange(const std::vector<int>& before);
+    // Reports the selection when it differs from the one reported last, whoever
+    // changed it.
+    void reportSelectionChange();
     std::vector<int> selection() const;
 
     VectDocument m_document;
@@ -154,6 +157,7 @@ private:
     double m_zoomHighest = 10000.0;
     int m_interaction;
     Drag m_drag;
+    std::vector<int> m_reportedSelection;
     // A press reported to the owner whose release is still to come.
     std::optional<Qt::MouseButton> m_pressReported;
     QPointer<QPlainTextEdit> m_textEditor;

@@ -16,17 +16,15 @@ namespace lc {
 
 void VectView::selectAll()
 {
-    const std::vector<int> before = selection();
     m_document.selectAll();
-    reportSelectionChange(before);
+    reportSelectionChange();
     viewport()->update();
 }
 
 void VectView::unselectAll()
 {
-    const std::vector<int> before = selection();
     m_document.unselectAll();
-    reportSelectionChange(before);
+    reportSelectionChange();
     viewport()->update();
 }
 
@@ -48,7 +46,6 @@ QList<int> VectView::pasteObjects(QPoint offset)
     QList<int> pasted;
     if (objects.empty())
         return pasted;
-    const std::vector<int> before = selection();
     m_document.unselectAll();
     for (VectObject o : objects) {
         const VectCorners c = MovedCorners(CornersOf(o), offset.x(), offset.y());
@@ -57,7 +54,7 @@ QList<int> VectView::pasteObjects(QPoint offset)
         m_document.select(handle);
         pasted.append(handle);
     }
-    reportSelectionChange(before);
+    reportSelectionChange();
     refresh();
     return pasted;
 }

@@ -58,10 +58,13 @@ std::vector<int> VectView::selection() const
     return handles;
 }
 
-void VectView::reportSelectionChange(const std::vector<int>& before)
+void VectView::reportSelectionChange()
 {
-    if (selection() != before)
-        emit selectionChanged();
+    std::vector<int> now = selection();
+    if (now == m_reportedSelection)
+        return;
+    m_reportedSelection = std::move(now);
+    emit selectionChanged();
 }
 
 double VectView::pickTolerance() const
@@ -95,7 +98,6 @@ void VectView::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (isEditingText())
         endTextEdit(true);
-    const std::vector<int> before = selection();
     const QPoint at = event->position().toPoint();
     // Grips are found before the owner hears of the press: the owner may take the
     // selection away, yet a press on a grip is meant for that grip.
@@ -106,7 +108,7 @@ void VectView::mousePressEvent(QMouseEvent* event)
     emit mouseDown(event->button(), at.x(), at.y());
     if (event->button() == Qt::LeftButton)
         startDrag(event, grip);
-    reportSelectionChange(before);
+    reportSelectionChange();
     viewport()->update();
 }
 
@@ -183,7 +185,6 @@ void VectView::followDrag()
 
 void VectView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const std::vector<int> before = selection();
     const QPoint at = event->position().toPoint();
     if (m_pressReported == event->button()) {
         m_pressReported.reset();
@@ -194,7 +195,7 @@ void VectView::mouseReleaseEvent(QMouseEvent* event)
         followDrag();
         finishDrag();
     }
-    reportSelectionChange(before);
+    reportSelectionChange();
     updateCursor(at);
     viewport()->update();
 }

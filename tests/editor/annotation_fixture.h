@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/book/step_items.h"
+#include "editor/page_list.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
 #include "tests/editor/main_window_fixture.h"
@@ -9,18 +10,23 @@
 #include <QImage>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
-// The editor shown with one page of the book in its editor view, as choosing the
-// page in the page list shows it: a 400 x 300 page picture in the working folder
-// (dark and light stripes on its left half, white on its right), its step current,
-// its objects in the view. The view has the keyboard focus.
+// Texts in failure messages, readable.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// The editor shown with a page of the book chosen in the page list: a 400 x 300 page
+// picture in the working folder (dark and light stripes on its left half, white on
+// its right), holding the given objects. The editor view has the keyboard focus.
 class AnnotationFixture : public MainWindowFixture {
 protected:
-  Tfrmleafcast& StartWithPage() {
+  Tfrmleafcast& StartWithPage(const std::vector<std::shared_ptr<lc::TvectItem>>& items = {}) {
     Tfrmleafcast& form = Start();
-    form.resize(1100, 717);
     form.show();
     FPage = AddPage(form, QStringLiteral("1.png"));
+    for (const auto& item : items)
+      FPage->AddVect(item);
     ShowPage(form, FPage);
     form.ievPreview->setFocus();
     return form;
@@ -33,23 +39,18 @@ protected:
         picture.setPixelColor(x, y, x < 200 && (y / 10) % 2 ? QColor(40, 40, 40) : QColor(255, 255, 255));
     const QString path = form.FNormalPicDir + QStringLiteral("/") + name;
     picture.save(path);
-    auto step = std::make_shared<lc::TStepItems>();
-    step->FPath = path;
-    form.FStepList.AddStep(step);
-    form.ievMleft->appendImage(path);
+    std::shared_ptr<lc::TStepItems> step = form.FPageList->AppendPage(path);
     form.UpdateToolActions();
     form.UpdatePageActions();
     return step;
   }
 
+  // Chooses the page in the page list, as the user's click does.
   static void ShowPage(Tfrmleafcast& form, const std::shared_ptr<lc::TStepItems>& step) {
-    form.FCurrentStep = step;
-    form.FCurrentImage = step->FPath;
-    form.ievPreview->document().removeAllObjects();
-    form.ievPreview->loadPicture(step->FPath);
-    step->ApplyToVect(form.ievPreview->document());
+    for (int index = 0; index < form.FStepList.StepCount(); ++index)
+      if (form.FStepList.GetStep(index) == step)
+        form.ievMleftImageSelect(index);
     form.ievPreview->setZoom(100);
-    form.ievPreview->refresh();
     form.UpdateEditActions();
   }
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -22,16 +23,7 @@ protected:
     for (const auto& item : FPageItems)
       item->FBrushStyle = VectFill::Clear;
   }
-  Tfrmleafcast& Open() {
-    Tfrmleafcast& form = Start();
-    form.show();
-    FPage = AddPage(form, QStringLiteral("1.png"));
-    for (const auto& item : FPageItems)
-      FPage->AddVect(item);
-    ShowPage(form, FPage);
-    form.ievPreview->setFocus();
-    return form;
-  }
+  Tfrmleafcast& Open() { return StartWithPage(FPageItems); }
   std::vector<std::shared_ptr<TvectItem>> FPageItems;
 };
 
@@ -116,6 +108,21 @@ TEST_F(AnnotationMouseTest, EntriesFollowWhatIsDoneInTheView) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(Surface(), &leave);
   EXPECT_EQ(note->FText, "set directly");
+}
+
+// Choosing another page leaves nothing selected: the tool bar goes and the object
+// commands wait for a new selection.
+TEST_F(OverlappingBoxes, ShowingAnotherPageEndsTheSelection) {
+  Tfrmleafcast& form = Open();
+  const std::shared_ptr<TStepItems> second = AddPage(form, QStringLiteral("2.png"));
+  Click(Surface(), At(20, 20));
+  ASSERT_FALSE(form.pnlToolBar->isHidden());
+  ASSERT_TRUE(form.actDeleteObj->isEnabled());
+  form.ievMleftImageSelect(1);
+  EXPECT_TRUE(form.pnlToolBar->isHidden());
+  EXPECT_FALSE(form.actDeleteObj->isEnabled());
+  EXPECT_FALSE(form.btnSetLineColor->isEnabled());
+  (void)second;
 }
 
 TEST_F(AnnotationMouseTest, ProgressOfAPictureEndsAtZero) {

@@ -133,6 +133,18 @@ TEST_F(AnnotationToolsTest, EachToolSetsTheTemplateAndItsDrawingMode) {
   }
 }
 
+// The highlight tool leaves the template see-through; what is drawn next with the
+// text, line and arrow tools is opaque all the same.
+TEST_F(AnnotationToolsTest, TextsAndLinesAreOpaqueAfterAHighlight) {
+  Tfrmleafcast& form = StartWithPage();
+  for (QAction* tool : {form.actText, form.actLine, form.actArrowHeader}) {
+    form.actHighLight->trigger();
+    ASSERT_EQ(Doc().templateObject().transparency(), 120);
+    tool->trigger();
+    EXPECT_EQ(Doc().templateObject().transparency(), 255) << tool->objectName().toStdString();
+  }
+}
+
 TEST_F(AnnotationToolsTest, WithoutAPageShownNoToolStarts) {
   Tfrmleafcast& form = Start();
   for (auto tool : {&Tfrmleafcast::actTextExecute, &Tfrmleafcast::actRectangleExecute,
