@@ -38,29 +38,4 @@ const common::TClassInfo& TcdSettings::StaticClassInfo()
   return info;
 }
 
-TcdSettingsUnit::TcdSettingsUnit() : FSettings(std::make_unique<TcdSettings>())
-{
-  GlobalSettings = FSettings.get();
-  GlobalSettings->RegistryKey = kSettingsRegistryKey;
-  try {
-    GlobalSettings->LoadSettings();
-  } catch (const std::exception& e) {
-    FLoadError = e.what();
-  }
-}
-
-TcdSettingsUnit::~TcdSettingsUnit()
-{
-  // The book has been played and its files are gone by now; a settings store that cannot
-  // be written must not turn the end of the run into a crash, but it is worth a word.
-  try {
-    if (FSettings->AutoLoad) FSettings->SaveSettings();
-  } catch (const std::exception& e) {
-    std::cerr << "preview: the settings could not be saved: " << e.what() << '\n';
-  }
-  FSettings->AutoLoad = false;  // saved above; the destructor must not try again
-  FSettings.reset();
-  GlobalSettings = nullptr;
-}
-
 }  // namespace player

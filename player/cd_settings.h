@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/base_settings.h"
+#include "common/settings_unit.h"
 
 #include <memory>
 #include <string>
@@ -39,23 +40,10 @@ inline constexpr const char* kSettingsRegistryKey = "Software\\Corvale\\Tessaly\
 // outside its lifetime.
 extern TcdSettings* GlobalSettings;
 
-// Start-up and shut-down of the settings: constructing it creates GlobalSettings and loads
-// it; destroying it saves every setting and clears GlobalSettings. Lives for the whole
-// program, in main(), around the window.
-class TcdSettingsUnit {
+// Start-up and shut-down of the settings around the whole program (see TSettingsUnit).
+class TcdSettingsUnit : public common::TSettingsUnit<TcdSettings> {
  public:
-  TcdSettingsUnit();
-  ~TcdSettingsUnit();
-  TcdSettingsUnit(const TcdSettingsUnit&) = delete;
-  TcdSettingsUnit& operator=(const TcdSettingsUnit&) = delete;
-
-  // What went wrong while loading (a stored value of the wrong type), or empty. The other
-  // settings are loaded all the same.
-  const std::string& LoadError() const { return FLoadError; }
-
- private:
-  std::unique_ptr<TcdSettings> FSettings;
-  std::string FLoadError;
+  TcdSettingsUnit() : TSettingsUnit(GlobalSettings, kSettingsRegistryKey, "preview") {}
 };
 
 }  // namespace player

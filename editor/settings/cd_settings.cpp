@@ -79,21 +79,4 @@ const common::TClassInfo& TcdSettings::StaticClassInfo()
   return info;
 }
 
-TcdSettingsUnit::TcdSettingsUnit() : FSettings(std::make_unique<TcdSettings>())
-{
-  GlobalSettings = FSettings.get();
-  GlobalSettings->RegistryKey = kSettingsRegistryKey;
-  try {
-    GlobalSettings->LoadSettings();
-  } catch (const std::exception& e) {
-    FLoadError = e.what();
-  }
-}
-
-TcdSettingsUnit::~TcdSettingsUnit()
-{
-  FSettings.reset();  // saves
-  GlobalSettings = nullptr;
-}
-
 }  // namespace editor
