@@ -3,7 +3,6 @@
 #include "common/paths.h"
 
 #include <exception>
-#include <iostream>
 
 namespace player {
 
