@@ -4,6 +4,7 @@
 #include "player/player_probe.h"
 #include "player/preview_form.h"
 #include "platform/flash/web_engine_setup.h"
+#include "platform/ui/termination_signals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
   {
     player::TfrmPreview form(common::GetAppExeName());
     QApplication::setWindowIcon(form.windowIcon());
+    // Made after the window: the web engine resets the handling of these signals when the
+    // window starts it. A player asked to end closes the normal way and removes its files.
+    TerminationWatcher watcher([&form] { form.close(); });
     form.show();
     const bool probing = player::StartProbeWhenAsked(form);
     if (!form.StartError().isEmpty() && !probing)

@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,8 +59,8 @@ class ExeBookTest : public ::testing::Test {
                  QString::fromStdString(FHome / "files.zip"));
   }
 
-  // Runs the book to its end; one object per report of the hook.
-  std::vector<QJsonObject> Run()
+  // The book's own per-user folders, inside the test's folder.
+  QProcessEnvironment BookEnvironment() const
   {
     fs::create_directories(FHome / "runtime");
     fs::permissions(FHome / "runtime", fs::perms::owner_all);
@@ -68,8 +70,15 @@ class ExeBookTest : public ::testing::Test {
     env.insert("XDG_DATA_HOME", QString::fromStdString(FHome / "data"));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(FHome / "config"));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(FHome / "runtime"));
-    env.insert("LEAFCAST_PLAYER_PROBE", QString::fromStdString(FHome / "probe.jsonl"));
     env.insert("QT_QPA_PLATFORM", env.contains("DISPLAY") ? "xcb" : "offscreen");
+    return env;
+  }
+
+  // Runs the book to its end; one object per report of the hook.
+  std::vector<QJsonObject> Run()
+  {
+    QProcessEnvironment env = BookEnvironment();
+    env.insert("LEAFCAST_PLAYER_PROBE", QString::fromStdString(FHome / "probe.jsonl"));
     QProcess book;
     book.setProcessEnvironment(env);
     book.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -135,6 +144,29 @@ TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)
     EXPECT_EQ(reports[0]["maximized"].toBool(), maximized);
     EXPECT_EQ(reports[0]["fullScreen"].toBool(), fullScreen);
   }
+}
+
+TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
+{
+  MakeBook({"Atlas", 1, "640", "480"});
+  QProcess book;
+  book.setProcessEnvironment(BookEnvironment());
+  book.setProcessChannelMode(QProcess::ForwardedChannels);
+  book.start(QString::fromStdString(BookFile()), {});
+  ASSERT_TRUE(book.waitForStarted(60000));
+  // The book is unpacked while its window is made; the signal handling is set up right
+  // after that, so give it a moment once the viewer file is there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!fs::exists(PreviewDir() + "/Presenter.js") && std::chrono::steady_clock::now() < deadline)
+    book.waitForFinished(100);
+  ASSERT_TRUE(fs::exists(PreviewDir() + "/Presenter.js"));
+  book.waitForFinished(3000);
+  ASSERT_EQ(book.state(), QProcess::Running);
+
+  book.terminate();
+  ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
 }
 
 }  // namespace
