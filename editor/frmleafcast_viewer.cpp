@@ -3,6 +3,7 @@
 #include "editor/frmleafcast.h"
 
 #include "editor/app_title.h"
+#include "editor/attachment_rows.h"
 #include "editor/copy_folder.h"
 #include "editor/find_step.h"
 #include "editor/option_command.h"
@@ -31,11 +32,7 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
     const QString fileName = ievMleft->imageFileName(i);
     pages.push_back({fileName, fileName});
   }
-  std::vector<UserConfigAttachment> attachments;
-  for (int i = 0; i < lvAttach->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = lvAttach->topLevelItem(i);
-    attachments.push_back({row->text(0), row->text(1), row->text(2)});
-  }
+  std::vector<UserConfigAttachment> attachments = AttachmentRows(*lvAttach);
   TRenderPassTarget target{FStepList, FCurrentStep, *ievPreview, FThumbList,
                            FModePicDir, FAttachDir, FMusicDir, FLogoDir, FUserConfigDir,
                            FProgramFolder, *editor::GlobalSettings, std::move(pages), std::move(attachments),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/book/attachment_list.h"
+
 #include <QString>
 
 #include <vector>
@@ -20,11 +22,7 @@ struct UserConfigPage {
 };
 
 // One row of the attachment list, as shown.
-struct UserConfigAttachment {
-  QString title;
-  QString type;  // "link" or "file"
-  QString path;
-};
+using UserConfigAttachment = lc::AttachmentRow;
 
 // The settings the configuration carries.
 struct UserConfigSettings {

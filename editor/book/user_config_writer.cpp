@@ -84,9 +84,9 @@ QByteArray BuildUserConfig(const UserConfigInput &input, const QStringList &thum
   w.Open("Attachments");
   for (const UserConfigAttachment &a : input.attachments) {
     w.Open("Attachment");
-    w.Text("Type", a.type);
-    w.Text("Title", a.title);
-    w.Text("Pathname", AttachmentPathname(a.type, a.path));
+    w.Text("Type", a.Type);
+    w.Text("Title", a.Title);
+    w.Text("Pathname", AttachmentPathname(a.Type, a.Path));
     w.Close();
   }
   w.Close();

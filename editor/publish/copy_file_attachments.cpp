@@ -9,9 +9,9 @@ void CopyFileAttachments(const std::vector<UserConfigAttachment>& attachments, c
 {
     const fs::path target = fs::path(folder.toStdString());
     for (const UserConfigAttachment& row : attachments) {
-        if (row.type != QLatin1String("file"))
+        if (row.Type != QLatin1String("file"))
             continue;
-        const fs::path source = fs::path(row.path.toStdString());
+        const fs::path source = fs::path(row.Path.toStdString());
         if (!source.has_filename())
             continue;
         const fs::path destination = target / source.filename();

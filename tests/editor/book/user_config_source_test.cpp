@@ -53,7 +53,7 @@ TEST(CollectUserConfigInput, PairsPageListEntriesWithStepsAndTakesTheSettings) {
   EXPECT_EQ(input.pages[1].effectIndex, 0);
   EXPECT_EQ(input.pages[1].retainTime, 5);
   ASSERT_EQ(input.attachments.size(), 1u);
-  EXPECT_EQ(input.attachments[0].path, "example.com");
+  EXPECT_EQ(input.attachments[0].Path, "example.com");
   EXPECT_EQ(input.settings.flashCaption, QString::fromUtf8("Jahresbericht — 2024"));
   EXPECT_EQ(input.settings.presenterName, QString::fromUtf8("Zoë"));
   EXPECT_EQ(input.settings.logoWebSite, "www.example.com");
