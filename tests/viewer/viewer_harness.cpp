@@ -94,6 +94,9 @@ void ViewerHarness::Click(const QString &selector) {
                                .toList();
   if (box.size() != 2) return;
   const QPoint at(box[0].toInt(), box[1].toInt());
+  // The web view takes mouse input through a child it makes once the page is drawn; on a
+  // busy machine that can come after the page reports it is ready.
+  for (int waited = 0; !view_->focusProxy() && waited < 10000; waited += 25) Wait(25);
   QWidget *target = view_->focusProxy() ? view_->focusProxy() : view_.get();
   view_->activateWindow();
   target->setFocus();
@@ -150,7 +153,9 @@ bool ViewerHarness::WaitFor(const QString &condition, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < timeoutMs) {
-    if (Eval("!!(" + condition + ")").toBool()) return true;
+    // A condition about something the page has not made yet counts as not yet true,
+    // instead of leaving a script error behind for the test's error check.
+    if (Eval("(function(){try{return !!(" + condition + ");}catch(e){return false;}})()").toBool()) return true;
     Wait(25);
   }
   return false;
