@@ -1,7 +1,7 @@
 #include "player/appended_file.h"
 
 #include "platform/resources/appended_package.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 #include <algorithm>
 #include <array>

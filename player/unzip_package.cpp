@@ -1,7 +1,7 @@
 #include "player/unzip_package.h"
 
 #include "player/entry_name.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -54,7 +54,7 @@ int OpenSubFolder(int parent, const std::string& name, UniqueFd& out)
 int OpenFolderChain(int root, std::span<const std::string> parts, UniqueFd& out)
 {
   UniqueFd current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
-  if (!current.IsOpen()) return errno;
+  if (!current.Valid()) return errno;
   for (const std::string& part : parts) {
     UniqueFd next;
     if (const int error = OpenSubFolder(current.Get(), part, next)) return error;

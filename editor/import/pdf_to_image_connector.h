@@ -3,7 +3,7 @@
 #include "platform/messages/channel_child.h"
 #include "platform/messages/message.h"
 #include "platform/messages/message_channel.h"
-#include "platform/messages/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "platform/messages/frame_codec.h"
 #include "platform/messages/message.h"
-#include "platform/messages/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 
 #include "platform/resources/le_bytes.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 std::array<std::uint8_t, 4> EncodeTrailer(std::uint64_t archiveSize) {
   const auto n = static_cast<std::uint32_t>(archiveSize + kTrailerSize);

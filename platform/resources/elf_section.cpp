@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/resources/le_bytes.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 namespace {
 

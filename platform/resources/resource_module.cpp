@@ -5,7 +5,7 @@
 #include <fcntl.h>
 
 #include "platform/resources/resource_section.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 int ResourceModule::Load(const std::string& path) {
   UniqueFd fd;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/resources/elf_section.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 int ReadResourceSection(int fd, FileRange& where, ResourceTable& table) {
   if (int error = FindElfSection(fd, kResourceSectionName, where)) return error;

@@ -32,7 +32,7 @@ ResourceTable::iterator ResourceUpdate::Locate(const ResourceName& type, const R
 
 int ResourceUpdate::Put(const ResourceName& type, const ResourceName& name, std::uint16_t language,
                         std::span<const std::uint8_t> data) {
-  if (!fd_.IsOpen()) return EBADF;
+  if (!fd_.Valid()) return EBADF;
   ResourceEntry entry{type, name, language, {}};
   const std::size_t newSize = ResourceEntrySize(entry) + data.size();
   const auto old = Locate(type, name, language);
@@ -50,7 +50,7 @@ int ResourceUpdate::Put(const ResourceName& type, const ResourceName& name, std:
 }
 
 int ResourceUpdate::Remove(const ResourceName& type, const ResourceName& name, std::uint16_t language) {
-  if (!fd_.IsOpen()) return EBADF;
+  if (!fd_.Valid()) return EBADF;
   const auto old = Locate(type, name, language);
   if (old != table_.end()) {
     usedBytes_ -= ResourceEntrySize(*old);
@@ -60,7 +60,7 @@ int ResourceUpdate::Remove(const ResourceName& type, const ResourceName& name, s
 }
 
 int ResourceUpdate::Commit() {
-  if (!fd_.IsOpen()) return EBADF;
+  if (!fd_.Valid()) return EBADF;
   int error = WriteResourceSection(fd_.Get(), where_, table_);
   if (error == 0 && ::fsync(fd_.Get()) != 0) error = errno;
   Discard();

@@ -7,7 +7,7 @@
 
 #include "platform/resources/file_range.h"
 #include "platform/resources/resource_table.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 // Changes the resources of a program file: the table is changed in memory and written back
 // in place by Commit. An update that is discarded, or dropped without Commit, leaves the

@@ -9,7 +9,7 @@
 #include "case_name.h"
 #include "elf_builder.h"
 #include "platform/resources/resource_table.h"
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 #include "scratch_dir.h"
 
 namespace {

@@ -1,27 +1,9 @@
-#include "platform/resources/unique_fd.h"
+#include "platform/resources/file_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.Release();
-  }
-  return *this;
-}
-
-UniqueFd::~UniqueFd() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-int UniqueFd::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
 
 int OpenFile(const std::string& path, int flags, UniqueFd& out) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);

@@ -1,4 +1,4 @@
-#include "platform/messages/unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <unistd.h>
 
