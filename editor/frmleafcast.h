@@ -133,6 +133,11 @@ public:
   void actClearAttachExecute();
   // FAttachmentLines made again from the rows of lvAttach.
   void SyncAttachmentLines();
+  // After the user changed the rows: the lines follow and the book counts as changed.
+  void AttachmentsChanged();
+  // The attached files that lie in the working folder's "files" folder, where an opened
+  // project's attachments are: a reset that keeps the rows must keep these too.
+  QStringList ListedAttachmentFiles() const;
 
   // State of the book being edited.
   QString FWorkDir; // with trailing "/"

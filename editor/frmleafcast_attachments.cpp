@@ -6,6 +6,7 @@
 #include "editor/attachments_dialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -22,7 +23,7 @@ void Tfrmleafcast::actAddAttachExecute() {
   const QString type = dialog.TypeName();
   AddAttachmentRow(*lvAttach, {dialog.edtTitle->text(), QString::fromStdString(common::LowerTrim(type.toStdString())),
                                dialog.edtPath->text()});
-  SyncAttachmentLines();
+  AttachmentsChanged();
 }
 
 void Tfrmleafcast::actRemoveAttachExecute() {
@@ -31,15 +32,34 @@ void Tfrmleafcast::actRemoveAttachExecute() {
   for (int i = lvAttach->topLevelItemCount() - 1; i >= 0; --i)
     if (lvAttach->topLevelItem(i)->isSelected())
       delete lvAttach->takeTopLevelItem(i);
-  SyncAttachmentLines();
+  AttachmentsChanged();
 }
 
 void Tfrmleafcast::actClearAttachExecute() {
-  if (lvAttach->topLevelItemCount() > 0)
-    lvAttach->clear();
+  if (lvAttach->topLevelItemCount() == 0)
+    return;
+  lvAttach->clear();
+  AttachmentsChanged();
+}
+
+// The attachments are saved with the book, so a changed list is an unsaved change that
+// opening another project must ask about before it replaces the list.
+void Tfrmleafcast::AttachmentsChanged() {
   SyncAttachmentLines();
+  FModified = true;
 }
 
 // The lines follow the list, so that a saved project keeps exactly the attachments shown,
 // those removed gone and those of an opened project kept.
 void Tfrmleafcast::SyncAttachmentLines() { FAttachmentLines = AttachmentLines(AttachmentRows(*lvAttach)); }
+
+QStringList Tfrmleafcast::ListedAttachmentFiles() const {
+  const QString files = QDir::cleanPath(FWorkDir + QStringLiteral("files")) + QLatin1Char('/');
+  QStringList listed;
+  for (const lc::AttachmentRow& row : AttachmentRows(*lvAttach)) {
+    const QString path = QDir::cleanPath(row.Path);
+    if (common::LowerTrim(row.Type.toStdString()) == "file" && path.startsWith(files))
+      listed << path;
+  }
+  return listed;
+}

@@ -11,6 +11,7 @@
 #include "editor/import/page_images.h"
 #include "editor/import/reader_page_count.h"
 #include "editor/import/renderer_protocol.h"
+#include "editor/kept_files.h"
 #include "editor/publish/wait_cursor.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
@@ -87,8 +88,12 @@ void Tfrmleafcast::ResetBook() {
   if (FCurrentStep)
     FCurrentStep->ClearVects();
   FModified = false;
-  common::DeleteFolderTree(FWorkDir.toStdString() + "files");
-  CreateWorkFolders();
+  {
+    // The attachment list outlives the book, and so do the files it names.
+    const KeptFiles kept(ListedAttachmentFiles(), FWorkDir);
+    common::DeleteFolderTree(FWorkDir.toStdString() + "files");
+    CreateWorkFolders();
+  }
   // The window shows the empty book even when no import follows (the file choice was
   // cancelled, or nothing that was dropped is a PDF).
   UpdateObjectToolbar();

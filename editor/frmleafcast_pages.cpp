@@ -40,6 +40,8 @@ void Tfrmleafcast::CreatePageList() {
   hooks.UpdateEditActions = [this] { UpdateEditActions(); };
   hooks.ResetCaption = [this] { ResetCaption(); };
   hooks.CreateWorkFolders = [this] { CreateWorkFolders(); };
+  // The attachment list stays when the pages go, and with it the files it names.
+  hooks.FilesToKeep = [this] { return ListedAttachmentFiles(); };
   hooks.ShowError = [this](const QString& message) {
     FDialogs.ShowMessage(this, message, QString::fromUtf8(kAppTitle), MessageButtons::Ok, MessageIcon::Error);
   };

@@ -6,6 +6,7 @@
 #include "editor/book/step_list.h"
 #include "editor/book/strict_int.h"
 #include "editor/find_step.h"
+#include "editor/kept_files.h"
 #include "editor/page_drop.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
@@ -267,6 +268,7 @@ void PageList::actRemoveAllExecute()
         if (m_state.FCurrentStep)
             m_state.FCurrentStep->ClearVects();
         m_state.FModified = false;
+        const KeptFiles kept(m_hooks.FilesToKeep ? m_hooks.FilesToKeep() : QStringList(), m_state.FWorkDir);
         if (!m_state.FWorkDir.isEmpty())
             common::DeleteFolderTree(common::AddBackslash(m_state.FWorkDir.toStdString()) + "files");
         call(m_hooks.CreateWorkFolders);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,8 @@ struct PageListHooks {
     // The window caption and the application title back to the application title.
     std::function<void()> ResetCaption;
     std::function<void()> CreateWorkFolders;
+    // Files of the working folder that removing all pages must leave in place.
+    std::function<QStringList()> FilesToKeep;
     // The standard error box, for a page whose objects cannot be made.
     std::function<void(const QString& message)> ShowError;
 };

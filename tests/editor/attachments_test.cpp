@@ -290,3 +290,26 @@ TEST_F(AttachmentListTest, RemoveTakesTheSelectedRowsAndClearTakesAll) {
   form.btnClearAttach->click();
   EXPECT_EQ(form.lvAttach->topLevelItemCount(), 0);
 }
+
+// The attachments go into the saved project, so changing them is a change that opening
+// another project must ask about; doing nothing to them is none.
+TEST_F(AttachmentListTest, ChangingTheRowsMarksTheBookChanged) {
+  Tfrmleafcast& form = StartShown();
+  Add(form, [](TfrmAttachments& dialog) { dialog.btnCancel->click(); });
+  form.btnRemoveAttach->click(); // nothing selected
+  form.btnClearAttach->click();  // nothing to clear
+  EXPECT_FALSE(form.FModified);
+
+  AddRow(form, "one", 0, "http://example.org/one");
+  EXPECT_TRUE(form.FModified);
+
+  form.FModified = false;
+  form.lvAttach->topLevelItem(0)->setSelected(true);
+  form.btnRemoveAttach->click();
+  EXPECT_TRUE(form.FModified);
+
+  AddRow(form, "two", 0, "http://example.org/two");
+  form.FModified = false;
+  form.btnClearAttach->click();
+  EXPECT_TRUE(form.FModified);
+}

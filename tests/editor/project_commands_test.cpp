@@ -413,6 +413,36 @@ TEST_F(ProjectCommandsTest, AttachedFilesAreTakenFromTheProjectOnly) {
                                             "Web / link / http://example.org"}));
 }
 
+// An opened project's attached files lie in the working folder's attachment folder. Its
+// rows stay when the pages go (Remove All, a new import), so their files must stay too.
+TEST_F(ProjectCommandsTest, AttachedFilesOutliveTheResetsThatKeepTheirRows) {
+  Tfrmleafcast& form = StartShown();
+  WriteFile(FTemp / "books/Ref/normalpic/1.jpg", "page");
+  WriteFile(FTemp / "books/Ref/Ref.xml", "<leafcast><Image Path=\"%Path%/files/normalpic/1.jpg\"/></leafcast>");
+  WriteFile(FTemp / "books/Ref/attachment/Ref.txt", "Plan|File|/elsewhere/plan.txt\r\n");
+  WriteFile(FTemp / "books/Ref/attachment/plan.txt", "the plan");
+  FDialogs.OpenAnswers.push_back({Path("books/Ref/Ref.xml")});
+  form.projectCommands->actOpenProjectExecute();
+  const QString attached = form.FAttachDir + "/plan.txt";
+  ASSERT_EQ(Attachments(form), QStringList{"Plan / file / " + attached});
+  ASSERT_EQ(form.ievMleft->imageCount(), 1);
+
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+  form.actRemoveAll->trigger();
+  EXPECT_EQ(form.ievMleft->imageCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(form.FNormalPicDir + "/1.jpg"));
+  EXPECT_EQ(Attachments(form), QStringList{"Plan / file / " + attached});
+  EXPECT_EQ(ReadFile(attached.toStdString()), "the plan");
+
+  // The reset of an import, the file choice then cancelled.
+  AddPage(form, "1.jpg");
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+  form.actOpenPDF->trigger();
+  EXPECT_EQ(form.ievMleft->imageCount(), 0);
+  EXPECT_EQ(ReadFile(attached.toStdString()), "the plan");
+  EXPECT_FALSE(QFileInfo::exists(form.FAttachDir + "/Ref.txt")) << "only what the list names stays";
+}
+
 TEST_F(ProjectCommandsTest, AHistoryThatCannotBeWrittenDoesNotStopASave) {
   Tfrmleafcast& form = StartShown();
   WriteFile(FTemp / "config/leafcast", "a file where the folder should be");

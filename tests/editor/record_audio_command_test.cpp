@@ -63,6 +63,32 @@ TEST_F(RecordAudioCommandTest, OpensTheDialogOnTheBookAndShowsTheSelectedPagesDe
   EXPECT_EQ(second.FPlayTime, 2);
   EXPECT_EQ(fake_audio::Content(second.FPlayName), QStringLiteral("mp3 from wav 1"));
   EXPECT_EQ(form.mmoDescription->toPlainText(), QStringLiteral("Second page, spoken"));
+  // A new narration is a change that opening another project must ask about.
+  EXPECT_TRUE(form.FModified);
+}
+
+TEST_F(RecordAudioCommandTest, ClosingTheDialogWithoutChangesLeavesTheBookUnchanged)
+{
+  Tfrmleafcast& form = Start();
+  form.FAudio = std::make_unique<fake_audio::Components>();
+  auto step = std::make_shared<lc::TStepItems>();
+  step->FPath = QString::fromStdString(Data("page0.jpg"));
+  form.FStepList.AddStep(step);
+  form.ievMleft->appendImage(step->FPath);
+  form.ievMleft->selectWithoutEvent(0);
+  form.UpdatePageActions();
+
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmRecordAudio*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    dialog->btnOK->click();
+  });
+  form.actRecord->trigger();
+
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(form.FModified);
 }
 
 } // namespace
