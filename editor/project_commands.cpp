@@ -151,7 +151,12 @@ void ProjectCommands::historyfileClickHistoryItem(THistoryFiles*, QAction*, cons
 
 void ProjectCommands::lbdemoClick()
 {
-    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")));
+    // The demo is nobody's project: a project known from before must not become the place
+    // where Save Project writes the demo book, so saving it asks for a new name.
+    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")), [this] {
+        F.FHasProjectFile = false;
+        F.FProjectFile.clear();
+    });
     UpdateAfterOpen();
     if (F.ievMleft->imageCount() == 0)
         return;

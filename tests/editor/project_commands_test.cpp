@@ -477,4 +477,25 @@ TEST_F(ProjectCommandsTest, TheDemoOpensFromTheLabel) {
   EXPECT_TRUE(fs::exists(FTemp / "books/Mine/attachment/about-the-demo.txt"));
 }
 
+TEST_F(ProjectCommandsTest, TheDemoNeverSavesOverTheProjectKnownBefore) {
+  fs::copy(fs::path(LEAFCAST_SOURCE_DIR) / "data/Demo", AppDir() + "/Demo", fs::copy_options::recursive);
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  FDialogs.SaveAnswers.push_back(Path("books/Trip.xml"));
+  ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+  const std::string saved = ReadFile(FTemp / "books/Trip/Trip.xml");
+  form.UpdatePageActions();
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);  // remove all pages
+  form.actRemoveAll->trigger();
+  ASSERT_EQ(form.ievMleft->imageCount(), 0);
+
+  emit form.DemoRequested();
+  ASSERT_EQ(form.FStepList.StepCount(), 3);
+  EXPECT_FALSE(form.FHasProjectFile);
+  FDialogs.SaveAnswers.push_back(Path("books/Demo copy.xml"));
+  form.actSaveProject->trigger();
+  EXPECT_EQ(ReadFile(FTemp / "books/Trip/Trip.xml"), saved);
+  EXPECT_TRUE(fs::exists(FTemp / "books/Demo copy/Demo copy.xml"));
+}
+
 } // namespace
