@@ -10,6 +10,7 @@
 #include "editor/preview_command.h"
 #include "editor/publish/render_pass.h"
 #include "editor/settings/cd_settings.h"
+#include "editor/selected_page_guard.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -47,6 +48,7 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
 void Tfrmleafcast::actSelectTemplateExecute() {
   // A page that cannot be rendered ends the command with the reason; the window goes on.
   try {
+    const TSelectedPageGuard showSelectedPage(*this);
     TRenderPassTarget target = RenderPassTarget();
     ::actSelectTemplateExecute(target, FWorkDir, lblShow);
   } catch (const std::exception& error) {

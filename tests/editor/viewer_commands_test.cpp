@@ -60,6 +60,19 @@ TEST_F(ViewerCommandsTest, PreviewPlaysTheAnnotatedBookAndRemovesItsFolderAfterw
   EXPECT_TRUE(form.actSelectTemplate->isEnabled());
 }
 
+TEST_F(ViewerCommandsTest, AfterThePreviewTheViewShowsThePageSelectedInTheList) {
+  Tfrmleafcast& form = StartWithBook();
+  form.ievMleft->selectWithoutEvent(0);
+  form.ievMleftImageSelect(0);
+  ASSERT_EQ(form.FCurrentStep, form.FStepList.GetStep(0));
+  WhenShown<TfrmPreview>([](TfrmPreview& preview) { preview.btnOK->click(); });
+  form.actSelectTemplate->trigger();
+
+  EXPECT_EQ(form.ievMleft->selectedIndex(), 0);
+  EXPECT_EQ(form.FCurrentStep, form.FStepList.GetStep(0));
+  EXPECT_EQ(form.ievPreview->document().objectCount(), 1) << "page 1 holds the box";
+}
+
 TEST_F(ViewerCommandsTest, APageThatCannotBeRenderedIsReportedAndTheWindowGoesOn) {
   Tfrmleafcast& form = StartWithBook();
   QFile::remove(form.FNormalPicDir + QStringLiteral("/2.jpg"));
