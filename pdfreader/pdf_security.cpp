@@ -201,6 +201,24 @@ std::string TPDFDocument::ObjectKey(std::int32_t number, std::int32_t generation
   return digest.substr(0, std::min<std::size_t>(DocumentKey.size() + 5, 16));
 }
 
+namespace {
+
+// Puts the values of a dictionary or the items of an array on a walk's stack, first item on
+// top; false for any other object.
+bool PushContainerItems(TPDFObject* object, std::vector<TPDFObject*>& pending) {
+  if (auto* dict = As<TPDFDictionary>(object)) {
+    for (int i = dict->EntryCount() - 1; i >= 0; --i) pending.push_back(dict->EntryAt(i).Value);
+    return true;
+  }
+  if (auto* array = As<TPDFArray>(object)) {
+    for (int i = array->ItemCount() - 1; i >= 0; --i) pending.push_back(array->ItemAt(i));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TPDFDocument::DecryptObject(const std::string& key, TPDFObject* object) {
   // Direct objects only (references are not followed); an explicit stack keeps deep nesting
   // off the call stack.
@@ -208,11 +226,8 @@ void TPDFDocument::DecryptObject(const std::string& key, TPDFObject* object) {
   while (!pending.empty()) {
     TPDFObject* current = pending.back();
     pending.pop_back();
-    if (auto* dict = As<TPDFDictionary>(current)) {
-      for (int i = dict->EntryCount() - 1; i >= 0; --i) pending.push_back(dict->EntryAt(i).Value);
-    } else if (auto* array = As<TPDFArray>(current)) {
-      for (int i = array->ItemCount() - 1; i >= 0; --i) pending.push_back(array->ItemAt(i));
-    } else if (auto* string = As<TPDFString>(current)) {
+    if (PushContainerItems(current, pending)) continue;
+    if (auto* string = As<TPDFString>(current)) {
       string->SetString(RC4Crypt(key, string->GetString()));
     } else if (auto* stream = As<TPDFStream>(current)) {
       stream->SetData(RC4Crypt(key, stream->GetData()));
@@ -243,11 +258,8 @@ void TPDFDocument::WalkReferences(TPDFObject* object) {
   while (!pending.empty()) {
     TPDFObject* current = pending.back();
     pending.pop_back();
-    if (auto* dict = As<TPDFDictionary>(current)) {
-      for (int i = dict->EntryCount() - 1; i >= 0; --i) pending.push_back(dict->EntryAt(i).Value);
-    } else if (auto* array = As<TPDFArray>(current)) {
-      for (int i = array->ItemCount() - 1; i >= 0; --i) pending.push_back(array->ItemAt(i));
-    } else if (auto* reference = As<TPDFIndRef>(current)) {
+    if (PushContainerItems(current, pending)) continue;
+    if (auto* reference = As<TPDFIndRef>(current)) {
       TPDFIndObj* entry = FindIndObj(reference->RefNumber(), reference->RefGeneration());
       if (entry == nullptr || entry->DecryptedFlag) continue;
       entry->DecryptIndObj();
