@@ -27,9 +27,13 @@ TiSEDRovudODE::~TiSEDRovudODE() = default;
 std::int32_t TiSEDRovudODE::LoadFromFile(const std::filesystem::path& path) {
   try {
     TPDFFileInput input(path);
-    if (!input.IsOpen()) return 0;
+    if (!input.IsOpen()) {
+      FLastErrorCode = pdfLoadNoFile;
+      return 0;
+    }
     return LoadFromInput(input);
   } catch (...) {
+    FLastErrorCode = pdfLoadDamaged;
     return 0;
   }
 }
@@ -39,6 +43,7 @@ std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
     TPDFStdInput input(stream);
     return LoadFromInput(input);
   } catch (...) {
+    FLastErrorCode = pdfLoadDamaged;
     return 0;
   }
 }
@@ -46,7 +51,10 @@ std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
 std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
   FLastErrorCode = 0;
   auto document = std::make_unique<TPDFDocument>(FLimits);
-  if (!document->ReadDocument(input)) return 0;
+  if (!document->ReadDocument(input)) {
+    FLastErrorCode = pdfLoadDamaged;
+    return 0;
+  }
   TPDFDocument* loaded = document.get();
   FDocuments.push_back(std::move(document));
   SelectDocument(loaded);

@@ -13,6 +13,18 @@
 
 namespace pdfreader {
 
+// Why the last LoadFromFile or LoadFromStream failed, as LastErrorCode gives it; 0 after a load
+// that worked.
+enum TPDFLoadError : std::int32_t {
+  pdfLoadOk = 0,
+  pdfLoadNoFile = 1,                // missing, not a regular file, or unreadable
+  pdfLoadNotPdf = 2,                // no "%PDF-" header where a PDF has one
+  pdfLoadDamaged = 3,               // a PDF whose structure cannot be read
+  pdfLoadUnsupportedEncryption = 4, // encrypted with a method the reader does not support
+  pdfLoadPasswordNeeded = 5,        // encrypted, and the empty user password does not open it
+  pdfLoadTooLarge = 6,              // beyond the reader's limits
+};
+
 class TiSEDRovudODE {
 public:
   explicit TiSEDRovudODE(const TPDFLimits& limits = {});

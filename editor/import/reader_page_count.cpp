@@ -6,10 +6,18 @@
 
 #include <filesystem>
 
-int ReaderPageCount(const QString& PdfPath)
+TReaderPageCount ReadPdfPageCount(const QString& PdfPath)
 {
     pdfreader::TiSEDRovudODE Reader;
+    TReaderPageCount Result;
+    if (!Reader.LoadFromFile(std::filesystem::path(QFile::encodeName(PdfPath).toStdString())))
+        Result.LoadError = Reader.LastErrorCode();
+    Result.Pages = Reader.PageCount();
+    return Result;
+}
+
+int ReaderPageCount(const QString& PdfPath)
+{
     // Whether the load worked does not matter: a failed one leaves the blank document's count.
-    Reader.LoadFromFile(std::filesystem::path(QFile::encodeName(PdfPath).toStdString()));
-    return Reader.PageCount();
+    return ReadPdfPageCount(PdfPath).Pages;
 }
