@@ -54,7 +54,7 @@ TEST(ReaderApi, UnreadableFilesKeepTheBlankDocument) {
     EXPECT_EQ(reader.LoadFromFile(path), 0) << path;
     EXPECT_EQ(reader.PageCount(), 1) << path;
     EXPECT_EQ(reader.Documents().size(), 1u);
-    EXPECT_EQ(reader.LastErrorCode(), 0);
+    EXPECT_NE(reader.LastErrorCode(), pdfLoadOk) << path;
   }
 }
 
