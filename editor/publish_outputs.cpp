@@ -7,6 +7,7 @@
 #include "editor/copy_folder.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/exe_config.h"
+#include "editor/publish/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
 #include "editor/publish/zip_publish.h"
@@ -43,13 +44,16 @@ void CopyFileOver(const QString& source, const QString& target) {
 
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
   StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
-  CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
-  CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
-  const QString files = In(sources.PublishDir, QStringLiteral("files"));
-  if (!CopyFolder(files.toStdString(), book.Path().toStdString())) {
-    throw std::runtime_error(
-        QStringLiteral("Cannot copy the folder \"%1\" into \"%2\".").arg(files, book.Path()).toStdString());
-  }
+  // A book's pages make a copy long enough to freeze the window; it runs beside it.
+  RunOffWindowThread([&] {
+    CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
+    CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
+    const QString files = In(sources.PublishDir, QStringLiteral("files"));
+    if (!CopyFolder(files.toStdString(), book.Path().toStdString())) {
+      throw std::runtime_error(
+          QStringLiteral("Cannot copy the folder \"%1\" into \"%2\".").arg(files, book.Path()).toStdString());
+    }
+  });
   book.Commit();
 }
 
@@ -77,7 +81,10 @@ bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
   if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
     return false;
   StagedOutput book(target, StagedOutput::Kind::File);
-  BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive);
+  // Copying the player and appending the archive take as long as packing; they run beside
+  // the window too.
+  RunOffWindowThread(
+      [&] { BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive); });
   book.Commit();
   return true;
 }

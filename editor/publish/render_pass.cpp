@@ -94,18 +94,22 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     progress->show();
 
     // 3. Pages are independent: they are rendered side by side, and taken in page order.
+    // The bar counts the pages on disk, in whatever order they are finished.
     std::vector<std::shared_ptr<lc::TStepItems>> steps;
-    TPageRenderer renderer(PageJobs(normalPicDir, t, steps));
+    int finished = 0;
+    TPageRenderer renderer(PageJobs(normalPicDir, t, steps), [&](int page) {
+        ++finished;
+        // The user may have closed the progress window; the pass goes on without it.
+        if (progress) {
+            progress->lblCaption->setText(ProgressCaption(t.PageList[std::size_t(page)].fileName, count));
+            progress->pbImport->setValue(finished);
+        }
+    });
     for (int i = 0; i < count; ++i) {
         const QString& F = t.PageList[std::size_t(i)].fileName;
         const QSize thumbnail = renderer.Result(i);
         t.FCurrentStep = steps[std::size_t(i)];
         t.FThumbList.append(ThumbLine(F, thumbnail));
-        // The user may have closed the progress window; the pass goes on without it.
-        if (progress) {
-            progress->lblCaption->setText(ProgressCaption(F, count));
-            progress->pbImport->setValue(i + 1);
-        }
         QCoreApplication::processEvents();
     }
     if (count > 0)
