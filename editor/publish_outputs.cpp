@@ -19,11 +19,18 @@ QString In(const QString& folder, const QString& name) { return folder + QLatin1
 
 QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-// Removes the file when it goes out of scope, whatever ended the scope.
+// Removes the file when it goes out of scope, whatever ended the scope; a book's archive
+// takes a moment to remove, so that runs beside the window.
 class RemovedAfterwards {
  public:
   explicit RemovedAfterwards(QString path) : FPath(std::move(path)) {}
-  ~RemovedAfterwards() { QFile::remove(FPath); }
+  ~RemovedAfterwards() {
+    try {
+      RunOffWindowThread([this] { QFile::remove(FPath); });
+    } catch (...) {
+      QFile::remove(FPath);
+    }
+  }
   RemovedAfterwards(const RemovedAfterwards&) = delete;
   RemovedAfterwards& operator=(const RemovedAfterwards&) = delete;
 
@@ -64,7 +71,7 @@ void AddViewerAndPage(const PublishSources& sources) {
 
 bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,
                     const editor::TcdSettings& settings) {
-  AddViewerAndPage(sources);
+  RunOffWindowThread([&] { AddViewerAndPage(sources); });
   // The archive is written beside an old one and replaces it only once it is complete.
   return ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings);
 }
@@ -74,10 +81,13 @@ bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
   const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
   const RemovedAfterwards config(exe.ExeConfigPath);
   const RemovedAfterwards packed(archive);
-  AddViewerAndPage(sources);
-  WriteExeConfig(exe.ExeConfigPath, ExeWindowSettingsFrom(settings));
-  // An archive left by an earlier run must never end up in this book.
-  QFile::remove(archive);
+  const ExeWindowSettings window = ExeWindowSettingsFrom(settings);
+  RunOffWindowThread([&] {
+    AddViewerAndPage(sources);
+    WriteExeConfig(exe.ExeConfigPath, window);
+    // An archive left by an earlier run must never end up in this book.
+    QFile::remove(archive);
+  });
   if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
     return false;
   StagedOutput book(target, StagedOutput::Kind::File);

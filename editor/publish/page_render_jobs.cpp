@@ -7,6 +7,7 @@
 
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -59,7 +60,8 @@ struct TPageRenderer::TBuffers {
 };
 
 TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone)
-    : FNotifier(std::make_unique<QObject>())
+    : FPool(std::make_unique<QThreadPool>())
+    , FNotifier(std::make_unique<QObject>())
     , FPageDone(std::move(pageDone))
     , FJobs(std::make_shared<const std::vector<TPageJob>>(std::move(jobs)))
     , FCancelled(std::make_shared<std::atomic<bool>>(false))
@@ -68,7 +70,7 @@ TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int 
     FResults.reserve(FJobs->size());
     QObject* notifier = FNotifier.get();
     for (std::size_t i = 0; i < FJobs->size(); ++i) {
-        FResults.push_back(QtConcurrent::run([this, notifier, jobs = FJobs, cancelled = FCancelled, buffers = FBuffers, i]() -> TOutcome {
+        FResults.push_back(QtConcurrent::run(FPool.get(), [this, notifier, jobs = FJobs, cancelled = FCancelled, buffers = FBuffers, i]() -> TOutcome {
             if (*cancelled)
                 return {QSize(), QStringLiteral("cancelled")};
             TOutcome outcome;

@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QImage>
+#include <QThreadPool>
 #include <QSize>
 #include <QString>
 
@@ -60,8 +61,12 @@ private:
         QString Error;
     };
 
-    // Receives the pages' ends on the creating thread; declared first, so that it goes
-    // only after every page has stopped.
+    // The pages' own threads: the shared pool stays free for the work Qt itself spreads
+    // over threads, such as painting the window, which would otherwise wait behind every
+    // page of the book.
+    std::unique_ptr<QThreadPool> FPool;
+    // Receives the pages' ends on the creating thread; it goes only after every page has
+    // stopped.
     std::unique_ptr<QObject> FNotifier;
     std::function<void(int page)> FPageDone;
     std::shared_ptr<const std::vector<TPageJob>> FJobs;

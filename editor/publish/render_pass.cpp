@@ -9,6 +9,7 @@
 #include "editor/import/command_block.h"
 #include "editor/import/progress_window.h"
 #include "editor/publish/copy_file_attachments.h"
+#include "editor/publish/off_window_thread.h"
 #include "editor/publish/page_render_jobs.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/thumbnail.h"
@@ -78,6 +79,34 @@ void ShowPage(lc::VectView& view, const QString& picture, const lc::TStepItems& 
     view.refresh();
 }
 
+// Steps 4 to 9: the attachments, the default logo and photo, the viewer configuration,
+// the working sub-folders and, for a preview, the viewer. Touches no widget.
+void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
+{
+    // 4. - 6.
+    CopyFileAttachments(t.Attachments, t.FAttachDir);
+    for (const char* name : {"logo.jpg", "author.jpg"}) {
+        const QString target = Joined(t.FLogoDir, QLatin1String(name));
+        if (!QFile::exists(target))
+            CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(name), target);
+    }
+
+    // 7.
+    WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")),
+                    CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, t.Attachments, t.FLogoDir),
+                    t.FThumbList);
+
+    // 8.
+    const QString files = Joined(T, QStringLiteral("files"));
+    for (const QString& folder : {t.FAttachDir, t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
+        t.CopyFolder(folder, files);
+
+    // 9.
+    if (kind == TRenderPassKind::Preview)
+        CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
+                      Joined(T, QLatin1String(kPresenterFileName)));
+}
+
 void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 {
     // 1.
@@ -115,28 +144,8 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     if (count > 0)
         ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
 
-    // 4. - 6.
-    CopyFileAttachments(t.Attachments, t.FAttachDir);
-    for (const char* name : {"logo.jpg", "author.jpg"}) {
-        const QString target = Joined(t.FLogoDir, QLatin1String(name));
-        if (!QFile::exists(target))
-            CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(name), target);
-    }
-
-    // 7.
-    WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")),
-                    CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, t.Attachments, t.FLogoDir),
-                    t.FThumbList);
-
-    // 8.
-    const QString files = Joined(T, QStringLiteral("files"));
-    for (const QString& folder : {t.FAttachDir, t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
-        t.CopyFolder(folder, files);
-
-    // 9.
-    if (kind == TRenderPassKind::Preview)
-        CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
-                      Joined(T, QLatin1String(kPresenterFileName)));
+    // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
+    RunOffWindowThread([&] { LayOutFiles(T, t, kind); });
 }
 
 }  // namespace
