@@ -22,7 +22,6 @@
 #include "platform/vector/vect_view.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,12 +46,9 @@ public:
     {
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             FLongest = std::max(FLongest, FSince.nsecsElapsed());
-            if (qEnvironmentVariableIsSet("STALLDEBUG") && FSince.nsecsElapsed() > 50000000)
-                std::fprintf(stderr, "stall %.3f until %lld\n", FSince.nsecsElapsed() / 1e9, (long long)(QDateTime::currentMSecsSinceEpoch() % 100000));
             FSince.restart();
         });
         FSince.start();
-        FStart.start();
         FTimer.start(kWatchMs);
     }
     double LongestSeconds() { return std::max(FLongest, FSince.nsecsElapsed()) / 1e9; }
@@ -60,7 +56,6 @@ public:
 private:
     QTimer FTimer;
     QElapsedTimer FSince;
-    QElapsedTimer FStart;
     qint64 FLongest = 0;
 };
 

@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
   libzip-dev libmp3lame-dev libmpg123-dev libpoppler-qt6-dev
+  shared-mime-info zip unzip
   pulseaudio
   poppler-utils
   libgtest-dev libgmock-dev

@@ -27,7 +27,8 @@ std::vector<float> GaussianKernel(double radius)
     return kernel;
 }
 
-// One pass along rows (horizontal) or columns over premultiplied ARGB pixels.
+// One pass along rows (horizontal) or columns over premultiplied ARGB pixels. The rows are
+// looked up once: asking the picture for a row at every tap cost more than the sums.
 void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel,
               bool horizontal)
 {
@@ -36,14 +37,18 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
     const int h = source.height();
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
+    std::vector<const QRgb*> in(static_cast<std::size_t>(h));
+    std::vector<QRgb*> out(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        in[std::size_t(y)] = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        out[std::size_t(y)] = reinterpret_cast<QRgb*>(target.scanLine(y));
+    }
     for (int line = 0; line < lines; ++line) {
         for (int i = 0; i < length; ++i) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = -reach; k <= reach; ++k) {
                 const int j = std::clamp(i + k, 0, length - 1);
-                const QRgb p = horizontal
-                    ? reinterpret_cast<const QRgb*>(source.constScanLine(line))[j]
-                    : reinterpret_cast<const QRgb*>(source.constScanLine(j))[line];
+                const QRgb p = horizontal ? in[std::size_t(line)][j] : in[std::size_t(j)][line];
                 const float wgt = kernel[std::size_t(k + reach)];
                 acc[0] += wgt * float(qAlpha(p));
                 acc[1] += wgt * float(qRed(p));
@@ -51,11 +56,11 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
                 acc[3] += wgt * float(qBlue(p));
             }
             auto channel = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
-            const QRgb out = qRgba(channel(acc[1]), channel(acc[2]), channel(acc[3]), channel(acc[0]));
+            const QRgb px = qRgba(channel(acc[1]), channel(acc[2]), channel(acc[3]), channel(acc[0]));
             if (horizontal)
-                reinterpret_cast<QRgb*>(target.scanLine(line))[i] = out;
+                out[std::size_t(line)][i] = px;
             else
-                reinterpret_cast<QRgb*>(target.scanLine(i))[line] = out;
+                out[std::size_t(i)][line] = px;
         }
     }
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
@@ -139,6 +141,14 @@ TEST_F(ZipMethodsTest, CompressedContentIsStoredTheRestDeflatedAndAllUnpacksAsIt
   EXPECT_EQ(result.FilesWritten, static_cast<int>(cases.size()));
   for (const Case& c : cases)
     EXPECT_EQ(ReadFileBytes(unpacked + QLatin1Char('/') + c.Name), c.Bytes) << c.Name.toStdString();
+
+  // A common unpacking tool finds every entry sound too.
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  if (unzip.isEmpty()) GTEST_SKIP() << "no unzip program to check the archive with";
+  QProcess check;
+  check.start(unzip, {QStringLiteral("-t"), archive});
+  ASSERT_TRUE(check.waitForFinished());
+  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
 }
 
 TEST_F(ZipMethodsTest, WithAPasswordStoredAndDeflatedEntriesAreAllEncryptedAndComeBackWhole) {
