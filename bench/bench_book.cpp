@@ -82,6 +82,13 @@ void ReEncode(const QString& page, const QString& folder)
 
 }  // namespace
 
+void MakeWorkingFolders(const QString& work)
+{
+    for (const char* sub : {"files/attachment", "files/modepic", "files/userconfig", "files/logo",
+                            "files/backgroundmusic"})
+        QDir().mkpath(work + QLatin1String(sub));
+}
+
 BenchBook MakeBenchBook(int count, const QString& pageFolder)
 {
     QDir().mkpath(pageFolder);

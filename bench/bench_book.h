@@ -17,6 +17,9 @@ struct BenchBook {
     QStringList Pictures;
 };
 
+// The working folder's sub-folders the pass reads and fills, below `work` (with "/").
+void MakeWorkingFolders(const QString& work);
+
 // Writes `count` page pictures into `pageFolder` (made when missing), on all cores.
 BenchBook MakeBenchBook(int count, const QString& pageFolder);
 

@@ -90,9 +90,7 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     const QString work = dir.filePath(QStringLiteral("work/"));
     const QString out = dir.filePath(QStringLiteral("out"));
-    for (const char* sub : {"files/attachment", "files/modepic", "files/userconfig", "files/logo",
-                            "files/backgroundmusic"})
-        QDir().mkpath(work + QLatin1String(sub));
+    MakeWorkingFolders(work);
     QDir().mkpath(out);
 
     BenchBook book = MakeBenchBook(count, work + QStringLiteral("files/normalpic"));

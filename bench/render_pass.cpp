@@ -45,9 +45,7 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     const QString work = dir.filePath(QStringLiteral("work/"));
     const QString app_ = dir.filePath(QStringLiteral("app/"));
-    for (const char* sub : {"files/attachment", "files/modepic", "files/userconfig", "files/logo",
-                            "files/backgroundmusic"})
-        QDir().mkpath(work + QLatin1String(sub));
+    MakeWorkingFolders(work);
     QDir().mkpath(app_ + QStringLiteral("Default"));
     QImage logo(299, 49, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
