@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <stdexcept>
 
 #include "editor/copy_folder.h"
@@ -56,7 +57,12 @@ void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder)
     CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
     CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
     const QString files = In(sources.PublishDir, QStringLiteral("files"));
-    if (!CopyFolder(files.toStdString(), book.Path().toStdString())) {
+    // The publish folder goes at the end of the run: on the same disk its files move into
+    // the book in one step; elsewhere they are copied.
+    std::error_code notMoved;
+    std::filesystem::rename(QFile::encodeName(files).toStdString(),
+                            QFile::encodeName(In(book.Path(), QStringLiteral("files"))).toStdString(), notMoved);
+    if (notMoved && !CopyFolder(files.toStdString(), book.Path().toStdString())) {
       throw std::runtime_error(
           QStringLiteral("Cannot copy the folder \"%1\" into \"%2\".").arg(files, book.Path()).toStdString());
     }
