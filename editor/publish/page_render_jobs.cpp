@@ -70,7 +70,8 @@ TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int 
     FResults.reserve(FJobs->size());
     QObject* notifier = FNotifier.get();
     for (std::size_t i = 0; i < FJobs->size(); ++i) {
-        FResults.push_back(QtConcurrent::run(FPool.get(), [this, notifier, jobs = FJobs, cancelled = FCancelled, buffers = FBuffers, i]() -> TOutcome {
+        FResults.push_back(QtConcurrent::run(FPool.get(), [this, notifier, jobs = FJobs, cancelled = FCancelled,
+                                                           buffers = FBuffers, i]() -> TOutcome {
             if (*cancelled)
                 return {QSize(), QStringLiteral("cancelled")};
             TOutcome outcome;

@@ -35,10 +35,11 @@ void PackOffWindowThread(const QString& root, const QStringList& entries, const 
     window->pbImport->setValue(0);
   }
   std::atomic<double> done{0};
-  RunOffWindowThread([&] { WriteZipArchive(root, entries, archive, password, [&done](double share) { done = share; }); },
-                     [&] {
-                       if (window) window->pbImport->setValue(static_cast<int>(done * kProgressSteps));
-                     });
+  const auto pack = [&] { WriteZipArchive(root, entries, archive, password, [&done](double share) { done = share; }); };
+  const auto show = [&] {
+    if (window) window->pbImport->setValue(static_cast<int>(done * kProgressSteps));
+  };
+  RunOffWindowThread(pack, show);
 }
 
 }  // namespace
