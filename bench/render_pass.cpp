@@ -5,7 +5,9 @@
 // page after the other).
 //
 // render_pass [PAGES]
-// prints: pages <n> ours <s>s floor <s>s ratio <ours/floor> floor-one-core <s>s
+// prints: pages <n> ours <s>s floor <s>s ratio <ours/floor> floor-one-core <s>s cpu-ratio <r>
+// where cpu-ratio compares the processor time of the pass with that of the floor, a figure
+// that other work on the machine disturbs less than the clock.
 
 #include "bench/bench_book.h"
 #include "editor/book/step_items.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -53,7 +56,9 @@ int main(int argc, char* argv[])
     lc::SavePicture(logo.scaled(120, 150), app_ + QStringLiteral("Default/author.jpg"));
 
     BenchBook book = MakeBenchBook(count, work + QStringLiteral("files/normalpic"));
+    const std::clock_t floorStart = std::clock();
     const double floor = MultiCorePassFloor(book.Pictures, dir.filePath(QStringLiteral("floor")));
+    const double floorCpu = double(std::clock() - floorStart);
     const double oneCore = OneCorePassFloor(book.Pictures, dir.filePath(QStringLiteral("floor-one-core")));
 
     editor::TcdSettings settings;
@@ -75,11 +80,13 @@ int main(int argc, char* argv[])
                              CopyTree};
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t passStart = std::clock();
     RenderPagesForViewer(work + QStringLiteral("Publish"), target, TRenderPassKind::Publish);
     const double ours = timer.nsecsElapsed() / 1e9;
+    const double oursCpu = double(std::clock() - passStart);
     FreeProgressWindow();
 
-    std::printf("pages %d ours %.2fs floor %.2fs ratio %.2f floor-one-core %.2fs\n", count, ours, floor,
-                ours / floor, oneCore);
+    std::printf("pages %d ours %.2fs floor %.2fs ratio %.2f floor-one-core %.2fs cpu-ratio %.2f\n", count, ours,
+                floor, ours / floor, oneCore, oursCpu / floorCpu);
     return 0;
 }

@@ -5,6 +5,7 @@
 # the other).
 #   bench/render_pass.sh [PAGES]      (BUILD_DIR: the build folder, default build)
 # Last line: pages <n> ours <seconds>s floor <seconds>s ratio <ours/floor> floor-one-core <seconds>s
+#            cpu-ratio <processor time of the pass / of the floor>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace lc {
@@ -27,41 +28,62 @@ std::vector<float> GaussianKernel(double radius)
     return kernel;
 }
 
-// One pass along rows (horizontal) or columns over premultiplied ARGB pixels. The rows are
-// looked up once: asking the picture for a row at every tap cost more than the sums.
-void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel,
-              bool horizontal)
+constexpr int kChannels = 4;
+
+// sums[m] += weight * bytes[m] for m < n: the four bytes of a pixel are weighed alike,
+// whichever channel each holds. Done in fixed blocks so that the compiler makes vector code.
+void AddWeighted(float* __restrict sums, const std::uint8_t* __restrict bytes, float weight, std::size_t n)
+{
+    constexpr std::size_t kBlock = 16;
+    std::size_t m = 0;
+    for (; m + kBlock <= n; m += kBlock)
+        for (std::size_t j = 0; j < kBlock; ++j)
+            sums[m + j] += weight * float(bytes[m + j]);
+    for (; m < n; ++m)
+        sums[m] += weight * float(bytes[m]);
+}
+
+void StoreRounded(std::uint8_t* out, const float* sums, std::size_t n)
+{
+    for (std::size_t m = 0; m < n; ++m)
+        out[m] = std::uint8_t(std::clamp(int(std::lround(sums[m])), 0, 255));
+}
+
+// One pass along rows (horizontal) or columns over premultiplied ARGB pixels. Every output
+// takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; the
+// taps are the outer loop, so that the inner one runs over neighbouring pixels at once.
+void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel, bool horizontal)
 {
     const int reach = int(kernel.size() / 2);
     const int w = source.width();
     const int h = source.height();
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
-    std::vector<const QRgb*> in(static_cast<std::size_t>(h));
-    std::vector<QRgb*> out(static_cast<std::size_t>(h));
+    const std::size_t rowBytes = std::size_t(w) * kChannels;
+    std::vector<float> sums(rowBytes);
     for (int y = 0; y < h; ++y) {
-        in[std::size_t(y)] = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        out[std::size_t(y)] = reinterpret_cast<QRgb*>(target.scanLine(y));
-    }
-    for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < length; ++i) {
-            float acc[4] = {0, 0, 0, 0};
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        if (horizontal) {
+            const std::uint8_t* row = source.constScanLine(y);
             for (int k = -reach; k <= reach; ++k) {
-                const int j = std::clamp(i + k, 0, length - 1);
-                const QRgb p = horizontal ? in[std::size_t(line)][j] : in[std::size_t(j)][line];
-                const float wgt = kernel[std::size_t(k + reach)];
-                acc[0] += wgt * float(qAlpha(p));
-                acc[1] += wgt * float(qRed(p));
-                acc[2] += wgt * float(qGreen(p));
-                acc[3] += wgt * float(qBlue(p));
+                const float weight = kernel[std::size_t(k + reach)];
+                // Outputs whose tap k falls inside the row, then those before and after it.
+                const int first = std::clamp(-k, 0, w);
+                const int last = std::clamp(w - k, first, w);
+                if (last > first)
+                    AddWeighted(sums.data() + std::size_t(first) * kChannels,
+                                row + std::size_t(first + k) * kChannels, weight,
+                                std::size_t(last - first) * kChannels);
+                for (int x = 0; x < first; ++x)
+                    AddWeighted(sums.data() + std::size_t(x) * kChannels, row, weight, kChannels);
+                for (int x = last; x < w; ++x)
+                    AddWeighted(sums.data() + std::size_t(x) * kChannels,
+                                row + std::size_t(w - 1) * kChannels, weight, kChannels);
             }
-            auto channel = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
-            const QRgb px = qRgba(channel(acc[1]), channel(acc[2]), channel(acc[3]), channel(acc[0]));
-            if (horizontal)
-                out[std::size_t(line)][i] = px;
-            else
-                out[std::size_t(i)][line] = px;
+        } else {
+            for (int k = -reach; k <= reach; ++k)
+                AddWeighted(sums.data(), source.constScanLine(std::clamp(y + k, 0, h - 1)),
+                            kernel[std::size_t(k + reach)], rowBytes);
         }
+        StoreRounded(target.scanLine(y), sums.data(), rowBytes);
     }
 }
 
