@@ -190,6 +190,7 @@ void Tfrmleafcast::CreateWorkFolders() {
 void Tfrmleafcast::FormShow() {
   pgc1->setCurrentIndex(0);
   lstEffectLists->setCurrentRow(1);
+  KeepEffectChoice();
   pgc1->setTabVisible(pgc1->indexOf(tsCode), false);
 }
 

@@ -35,7 +35,7 @@ void Tfrmleafcast::CreatePageList() {
 
   lc::PageListHooks hooks;
   hooks.Dialogs = &FDialogs;
-  hooks.UpdateEffectPreview = [this] { UpdateEffectPreview(); };
+  hooks.UpdateEffectPreview = [this] { FollowEffectPreview(); };
   hooks.ResetEffectControls = [this] { ResetEffectControls(); };
   hooks.UpdateEditActions = [this] { UpdateEditActions(); };
   hooks.ResetCaption = [this] { ResetCaption(); };
