@@ -180,12 +180,10 @@ void Tfrmleafcast::CreatePageTabs() {
 
   tsDesc = Named(new QWidget(pgc1), "tsDesc");
   auto* desc = new QVBoxLayout(tsDesc);
-  // The description is edited in the narration dialog; this memo only carries it
-  // between the page list and the page.
+  // The selected page's description, where a user looks for it; the narration dialog
+  // edits the same text.
   mmoDescription = Named(new QPlainTextEdit(tsDesc), "mmoDescription");
-  mmoDescription->setVisible(false);
   desc->addWidget(mmoDescription);
-  desc->addStretch(1);
   pgc1->addTab(tsDesc, "Description");
 
   tsAttachment = Named(new QWidget(pgc1), "tsAttachment");

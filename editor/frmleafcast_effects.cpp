@@ -168,8 +168,12 @@ void Tfrmleafcast::udTimeClick() {
 void Tfrmleafcast::mmoDescriptionChange() {
   if (FStepList.StepCount() == 0)
     return;
-  if (const std::shared_ptr<lc::TStepItems> step = SelectedStep())
-    step->FDescription = mmoDescription->toPlainText();
+  const std::shared_ptr<lc::TStepItems> step = SelectedStep();
+  if (!step || step->FDescription == mmoDescription->toPlainText())
+    return;
+  step->FDescription = mmoDescription->toPlainText();
+  // A typed description is saved with the book; opening another project must ask first.
+  FModified = true;
 }
 
 void Tfrmleafcast::actApplySelectExecute() {

@@ -148,6 +148,8 @@ void PageList::UpdatePageActions()
     With(m_ui.actRemoveAll, [&](QAction& action) { action.setEnabled(n > 0); });
     With(m_ui.edttime, [&](QWidget& edit) { edit.setEnabled(n > 0); });
     With(m_ui.udTime, [&](QSpinBox& time) { time.setEnabled(n > 0); });
+    // Without a page a typed description would go nowhere.
+    With(m_ui.mmoDescription, [&](QPlainTextEdit& memo) { memo.setEnabled(n > 0); });
     if (m_ui.pageTabs && m_ui.tsAttachment)
         m_ui.pageTabs->setTabVisible(m_ui.pageTabs->indexOf(m_ui.tsAttachment), n > 0);
     With(m_ui.lbdemo, [&](QLabel& demo) { demo.setVisible(n == 0); });
