@@ -105,6 +105,7 @@ public:
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);
+  void ShowFontName(const QString& stored);
   void ShowDrawingDefaults();
   void ShowToolDefaults();
   void UpdateObjectToolbar();
