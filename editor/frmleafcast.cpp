@@ -78,8 +78,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
   middle->addWidget(pnlLeft);
-  middle->addWidget(pnlCenter, 1);
-  middle->addWidget(pnlRight);
+  middle->addWidget(pnlCenter, 5);
+  middle->addWidget(pnlRight, 1);
   column->addWidget(pnlTop);
   column->addLayout(middle, 1);
   column->addWidget(pnlBottom);

@@ -8,6 +8,7 @@
 #include "editor/find_step.h"
 #include "editor/kept_files.h"
 #include "editor/page_drop.h"
+#include "editor/status_progress.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/vector/vect_view.h"
@@ -199,7 +200,7 @@ void PageList::ievMleftEndDrag()
 
 void PageList::ievMleftProgress(int percent)
 {
-    With(m_ui.pbView, [&](QProgressBar& bar) { bar.setValue(percent); });
+    With(m_ui.pbView, [&](QProgressBar& bar) { ShowProgress(bar, percent); });
 }
 
 bool PageList::listHasFocus() const
