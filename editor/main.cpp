@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
   try {
     Tfrmleafcast frmleafcast(dialogs, QString::fromStdString(common::AppFolder()));
     // Made after the window: the web engine resets the handling of these signals when
-    // the window starts it.
-    TerminationWatcher watcher([&frmleafcast] { frmleafcast.close(); });
+    // the window starts it. Nobody is there to answer a question about unsaved changes.
+    TerminationWatcher watcher([&frmleafcast] { frmleafcast.CloseWithoutQuestion(); });
     frmleafcast.show();
     return app.exec();
   } catch (const std::exception& error) {

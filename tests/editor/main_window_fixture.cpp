@@ -90,7 +90,7 @@ Tfrmleafcast& MainWindowFixture::StartWithBook() {
   return form;
 }
 
-void MainWindowFixture::Close() { FForm->close(); }
+void MainWindowFixture::Close() { FForm->CloseWithoutQuestion(); }
 
 std::string MainWindowFixture::Data(const std::string& relative) const {
   return FTemp / ("data/" + relative);

@@ -34,6 +34,7 @@ protected:
   Tfrmleafcast& Start();
   // Starts with two pages of 400 x 300 as an import leaves them, a red box drawn on the first.
   Tfrmleafcast& StartWithBook();
+  // Ends the window as a request to end the program does: without a question.
   void Close();
 
   // Runs `action` once a modal window of type T is up.
