@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -153,8 +154,12 @@ void Tfrmleafcast::FormCreate() {
   FAttachmentLines.clear();
   FThumbList.clear();
 
-  FWorkDir = QString::fromStdString(common::GetCommonAppDataFolder()) + QStringLiteral("/Corvale/leafcast/");
-  CreatePrivateFolder(Local(FWorkDir));
+  const std::string data = common::GetCommonAppDataFolder();
+  FWorkDir = QString::fromStdString(data) + QStringLiteral("/Corvale/leafcast/");
+  // A working folder that is not the user's own would be written into, and deleted at
+  // the end, wherever it leads: the editor does not start on it.
+  if (const std::string problem = CreateWorkFolder(data, "Corvale/leafcast"); !problem.empty())
+    throw std::runtime_error(problem);
   CreateWorkFolders();
 
   FillFontList(cbbFontName);
