@@ -13,11 +13,13 @@
 #include <QIcon>
 
 #include <exception>
+#include <iostream>
 
 int main(int argc, char** argv) {
   // Loaded before anything else, saved after everything else: a second copy that is
   // refused below still reads and writes the settings once.
   editor::TcdSettingsUnit settingsUnit;
+  settingsUnit.ReportLoadError(std::cerr);
   CreateTemplatesFolder();
 
   common::LanguageFile = common::ResolveLanguageFile("Software\\Corvale\\Leafcast\\Language");
