@@ -1,5 +1,7 @@
 #include "editor/copy_folder.h"
 
+#include "platform/atomic_file.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -48,8 +50,8 @@ std::string CopyTree(const fs::path& source, const fs::path& target) {
     } else if (fs::is_regular_file(status)) {
       if (std::string cleared = ClearLink(destination); !cleared.empty())
         note(std::move(cleared));
-      else if (!fs::copy_file(entry.path(), destination, fs::copy_options::overwrite_existing, error))
-        note(Failure("copy", entry.path(), error) + " (to \"" + destination.string() + "\")");
+      else
+        note(platform::CopyFileContents(entry.path().string(), destination.string()));
     }
   }
   return first;

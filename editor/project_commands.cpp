@@ -12,6 +12,7 @@
 #include "editor/frmleafcast.h"
 #include "editor/history_files.h"
 #include "editor/project_folder.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
@@ -29,8 +30,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -332,10 +331,9 @@ std::vector<lc::AttachmentRow> ProjectCommands::CollectFileAttachments(const QSt
         // A file that is gone keeps its row, as the user sees it; the pages must not be
         // lost over it.
         if (QFileInfo(rows[i].Path).isFile() && !QFileInfo::exists(target)) {
-            std::error_code error;
-            if (!std::filesystem::copy_file(rows[i].Path.toStdString(), target.toStdString(), error))
-                throw lc::FileAccessError(QStringLiteral("copy the attachment"), rows[i].Path,
-                                          QString::fromStdString(error.message()));
+            const std::string failure = platform::CopyFileContents(rows[i].Path.toStdString(), target.toStdString());
+            if (!failure.empty())
+                throw lc::ProjectFileError(failure);
         }
         // The list names the stored copy, so that each row finds its own file again.
         if (lc::ProjectMediaName(rows[i].Path) != stored[i])

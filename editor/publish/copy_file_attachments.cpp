@@ -1,5 +1,7 @@
 #include "editor/publish/copy_file_attachments.h"
 
+#include "platform/atomic_file.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -23,16 +25,10 @@ std::vector<UserConfigAttachment> CopyFileAttachments(const std::vector<UserConf
         // Two rows may name one file; replacing a file with itself would empty it.
         if (fs::equivalent(source, destination, error))
             continue;
-        error.clear();
-        const fs::file_status status = fs::status(source, error);
-        if (!error && !fs::is_regular_file(status))
-            error = std::make_error_code(fs::exists(status) ? std::errc::is_a_directory
-                                                            : std::errc::no_such_file_or_directory);
-        if (!error)
-            fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-        if (error)
-            throw std::runtime_error("Cannot copy the attachment \"" + source.string() + "\" to \""
-                                     + destination.string() + "\": " + error.message());
+        if (const std::string failure = platform::CopyFileContents(source.string(), destination.string());
+            !failure.empty())
+            throw std::runtime_error("The attachment \"" + row.Title.toStdString() + "\" cannot go with the book. "
+                                     + failure);
     }
     return stored;
 }

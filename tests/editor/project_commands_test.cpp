@@ -6,6 +6,7 @@
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
 #include "tests/editor/main_window_fixture.h"
+#include "tests/support/small_disk.h"
 
 #include <QAction>
 #include <QDir>
@@ -796,6 +797,62 @@ TEST_F(ProjectCommandsTest, ClosingWithUnsavedWorkAsksFirst) {
       EXPECT_FALSE(fs::exists(WorkDir()));
     }
     fs::remove_all(FTemp / "books");
+  }
+}
+
+// A save that meets a full disk says so, naming the file, and the last saved copy stays.
+TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
+  const SmallDisk disk(FTemp / "books", 256);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  Tfrmleafcast& form = StartShown();
+  const QString xml = SaveTrip(form);
+  const auto before = Snapshot(FTemp / "books/Trip");
+  const struct {
+    const char* name;
+    std::function<void()> grow;  // what the new copy needs room for
+  } cases[] = {
+      {"a page picture", [&] {
+         QImage noise(400, 400, QImage::Format_RGB32);
+         for (int y = 0; y < noise.height(); ++y)
+           for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+         noise.save(form.FNormalPicDir + "/2.jpg", "JPG", 100);
+         auto step = std::make_shared<lc::TStepItems>();
+         step->FPath = form.FNormalPicDir + "/2.jpg";
+         form.FStepList.AddStep(step);
+         form.ievMleft->appendImage(step->FPath);
+       }},
+      {"the project file", [&] {
+         QString text;
+         for (int i = 0; i < 12000; ++i) text += QString::number(i * 7919 % 104729, 36);
+         form.FStepList.GetStep(0)->FDescription = text;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.grow();
+    {
+      QFile filler(Path("books/filler"));
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {}
+    }
+    // Room for a little, not for the new copy.
+    QFile(Path("books/filler")).resize(QFileInfo(Path("books/filler")).size() - 16 * 1024);
+    form.FModified = true;
+    try {
+      form.projectCommands->actSaveProjectExecute();
+      ADD_FAILURE() << "the save went through";
+    } catch (const lc::ProjectFileError& error) {
+      EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(FTemp / "books/Trip"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(form.FModified);
+    EXPECT_EQ(Snapshot(FTemp / "books/Trip"), before);
+    fs::remove(FTemp / "books/filler");
+    if (form.FStepList.StepCount() > 1) {
+      form.FStepList.RemoveStep(form.FStepList.GetStep(1).get());
+      form.ievMleft->removeImage(1);
+    }
   }
 }
 

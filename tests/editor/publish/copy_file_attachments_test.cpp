@@ -74,7 +74,7 @@ TEST_F(CopyFileAttachmentsTest, AFileThatCannotBeCopiedEndsTheRunNamingItAndTheR
         const char* reason;
     } cases[] = {
         {"docs/gone.doc", "No such file or directory"},
-        {"docs/folder", "Is a directory"},
+        {"docs/folder", "it is a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -265,7 +265,7 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         // A book must not list an attachment that leads nowhere.
         {"attachment gone",
          [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
-         "plan.pdf\" to"},
+         "plan.pdf\""},
         {"attachment gone, the reason",
          [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
          "No such file or directory"},
