@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,29 @@ protected:
     EXPECT_TRUE(form.projectCommands->actSaveProjectAsExecute());
     FDialogs.Log.clear();
     return Path("books/Trip/Trip.xml");
+  }
+
+  // The roads by which a book with one page loses its pages, each as the user takes it.
+  struct Road {
+    const char* name;
+    std::function<void(Tfrmleafcast&)> leave;
+  };
+  std::vector<Road> RoadsThatEmptyTheBook() {
+    return {
+        {"import", [](Tfrmleafcast& form) { form.ResetBook(); }},
+        {"remove all",
+         [this](Tfrmleafcast& form) {
+           FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+           form.actRemoveAll->trigger();
+         }},
+        {"last page removed",
+         [](Tfrmleafcast& form) {
+           form.activateWindow();
+           form.ievMleft->selectWithoutEvent(0);
+           form.ievMleft->setFocus();
+           form.actRemoveLeft->trigger();
+         }},
+    };
   }
 
   ScopedEnv FConfig;
@@ -606,25 +630,7 @@ TEST_F(ProjectCommandsTest, TheDemoNeverSavesOverTheProjectKnownBefore) {
 // Once the pages no longer come from the project they were opened or saved as, Save
 // Project must ask for a name instead of writing the new book over that project.
 TEST_F(ProjectCommandsTest, PagesThatLeftTheirProjectAreNeverSavedOverIt) {
-  const struct {
-    const char* name;
-    std::function<void(Tfrmleafcast&)> leave;
-  } roads[] = {
-      {"import", [](Tfrmleafcast& form) { form.ResetBook(); }},
-      {"remove all",
-       [this](Tfrmleafcast& form) {
-         FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
-         form.actRemoveAll->trigger();
-       }},
-      {"last page removed",
-       [](Tfrmleafcast& form) {
-         form.activateWindow();
-         form.ievMleft->selectWithoutEvent(0);
-         form.ievMleft->setFocus();
-         form.actRemoveLeft->trigger();
-       }},
-  };
-  for (const auto& road : roads) {
+  for (const Road& road : RoadsThatEmptyTheBook()) {
     SCOPED_TRACE(road.name);
     Tfrmleafcast& form = StartShown();
     const QString xml = SaveTrip(form);
@@ -654,18 +660,9 @@ TEST_F(ProjectCommandsTest, PagesThatLeftTheirProjectAreNeverSavedOverIt) {
 // import, Remove All) keeps the user's own rows only.
 TEST_F(ProjectCommandsTest, NothingOfTheDemoReachesTheBookMadeAfterIt) {
   fs::copy(fs::path(LEAFCAST_SOURCE_DIR) / "data/Demo", AppDir() + "/Demo", fs::copy_options::recursive);
-  const struct {
-    const char* name;
-    std::function<void(Tfrmleafcast&)> leave;
-  } roads[] = {
-      {"import", [](Tfrmleafcast& form) { form.ResetBook(); }},
-      {"remove all",
-       [this](Tfrmleafcast& form) {
-         FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
-         form.actRemoveAll->trigger();
-       }},
-  };
-  for (const auto& road : roads) {
+  // Removing one of the demo's pages leaves the others.
+  const std::vector<Road> roads = RoadsThatEmptyTheBook();
+  for (const Road& road : std::span(roads).first(2)) {
     SCOPED_TRACE(road.name);
     Tfrmleafcast& form = StartShown();
     emit form.DemoRequested();
