@@ -267,7 +267,7 @@ bool Tfrmleafcast::MayClose() {
 }
 
 void Tfrmleafcast::ShowModifiedMark() {
-  static const QString kMark = QStringLiteral("[*]");
+  const QString kMark = QStringLiteral("[*]");
   const bool unsaved = !FClosed && HasUnsavedChanges();
   const QString title = windowTitle();
   if (unsaved && !title.endsWith(kMark))
