@@ -19,6 +19,7 @@ PACKAGES=(
   clang libclang-rt-14-dev qpdf poppler-utils
   xvfb xauth
   fonts-liberation fonts-dejavu-core
+  nodejs npm
 )
 
 missing=()
@@ -29,3 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# The viewer's page-turn library, exactly as viewer/package-lock.json pins it; the build
+# bundles it into Presenter.js, so nothing is fetched when a book is read.
+(cd "$(dirname "$0")/../viewer" && npm ci --ignore-scripts --no-audit --no-fund)

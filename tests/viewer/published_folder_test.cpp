@@ -45,7 +45,7 @@ TEST_P(PublishedFolderTest, ShowsPageOneAndThePageCount) {
   viewer.Eval("LeafcastViewer.pause()");
   EXPECT_EQ(viewer.Eval("document.title").toString(), "Quarterly review");
   EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString(), "1 / 3");
-  EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-layer.lcv-shown img').naturalWidth === 960"));
+  EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth === 960"));
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
 }
 
