@@ -112,6 +112,21 @@ int main(int argc, char **argv) {
       })(start);
       document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
     };)");
+  // The engine's own frame rhythm with nothing moving, to tell the viewer's frames from
+  // the machine's.
+  viewer.Eval(R"(
+    (function () {
+      var frames = [], start = performance.now();
+      window.benchIdle = null;
+      (function frame(now) {
+        frames.push(now);
+        if (now - start < 700) { requestAnimationFrame(frame); return; }
+        var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
+        window.benchIdle = Math.max.apply(null, gaps.concat([0]));
+      })(start);
+    })())");
+  viewer.WaitFor("window.benchIdle !== null", 5000);
+  const double idleFrame = viewer.Eval("window.benchIdle").toDouble();
   std::vector<double> turns;
   double longestFrame = 0;
   for (int i = 0; i < 12 && i < pages - 1; ++i) {
@@ -122,6 +137,8 @@ int main(int argc, char **argv) {
     }
     const QVariantList result = viewer.Eval("window.benchResult").toList();
     turns.push_back(result.value(0).toDouble());
+    fprintf(stderr, "turn %d: %.0f ms, longest frame %.0f ms\n", i + 1, result.value(0).toDouble(),
+            result.value(1).toDouble());
     if (i > 0) longestFrame = std::max(longestFrame, result.value(1).toDouble());  // the first warms up
     viewer.Wait(100);
   }
@@ -129,7 +146,8 @@ int main(int argc, char **argv) {
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
   std::sort(turns.begin(), turns.end());
   const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
-  printf("turn-animation %dms longest-frame %.0fms pictures-held %d\n", 700, longestFrame, loaded);
+  printf("turn-animation %dms longest-frame %.0fms idle-frame %.0fms pictures-held %d\n", 700, longestFrame,
+         idleFrame, loaded);
   printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
          turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
   return 0;

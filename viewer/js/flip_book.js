@@ -55,7 +55,7 @@ FlipBook.prototype.build = function (pages, base, start, options) {
     width: width, height: height, size: 'stretch',
     minWidth: this.minWidthFor(this.node.clientWidth, this.node.clientHeight), maxWidth: 100000, minHeight: 1, maxHeight: 100000,
     showCover: true, usePortrait: true, autoSize: true, startPage: start,
-    flippingTime: TURN_MILLISECONDS, maxShadowOpacity: 0.5, mobileScrollSupport: true,
+    flippingTime: TURN_MILLISECONDS, maxShadowOpacity: 0.5, mobileScrollSupport: true, drawShadow: false,
     useMouseEvents: !options.reducedMotion, showPageCorners: !options.reducedMotion
   });
   this.lib = lib;
