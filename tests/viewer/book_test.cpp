@@ -2,6 +2,7 @@
 #include "viewer_harness.h"
 
 #include <QRect>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,11 @@ class BookTest : public ::testing::Test {
     viewer_->Eval("LeafcastViewer.pause()");
     ASSERT_TRUE(Settle());
   }
-  bool Settle() { return viewer_->WaitFor("!LeafcastViewer.state().transitioning"); }
+  // Input reaches the page a little after it was sent; a turn it starts then takes its time.
+  bool Settle() {
+    viewer_->Wait(200);
+    return viewer_->WaitFor("!LeafcastViewer.state().transitioning");
+  }
   QVariantMap State() { return viewer_->Eval("LeafcastViewer.state()").toMap(); }
   int Page() {
     Settle();
@@ -176,6 +181,118 @@ TEST_F(BookTest, OnlyPagesNearTheOneReadHoldTheirPicture) {
   EXPECT_LE(State()["picturesLoaded"].toInt(), 14);
   EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-leaf[data-page=\"15\"] img').getAttribute('src')").toString(), "");
   NoErrors();
+}
+
+TEST_F(BookTest, DoubleClickAndCtrlWheelZoomADragMovesAboutEscapeReturns) {
+  Open(NumberedBook(4, false));
+  const QRect box = Box();
+  const QPoint middle = box.center();
+  auto dblclick = [&](QPoint at) {
+    viewer_->Eval(QStringLiteral("document.querySelector('.lcv-stage').dispatchEvent(new MouseEvent('dblclick', "
+                                 "{bubbles: true, cancelable: true, clientX: %1, clientY: %2}))").arg(at.x()).arg(at.y()));
+  };
+  dblclick(middle);
+  EXPECT_GT(State()["zoom"].toDouble(), 2);
+  // While zoomed a drag moves the pages about and does not turn them.
+  const QString transform = "document.querySelector('.lcv-book').style.transform";
+  const QString before = viewer_->Eval(transform).toString();
+  viewer_->Drag(middle, middle + QPoint(-200, -100));
+  EXPECT_NE(viewer_->Eval(transform).toString(), before);
+  EXPECT_EQ(Page(), 1);
+  viewer_->Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}))");
+  EXPECT_EQ(State()["zoom"].toDouble(), 1.0);
+  EXPECT_EQ(viewer_->Eval(transform).toString(), "");
+  // Ctrl with the wheel zooms in steps; the same gesture back returns.
+  const QString wheel = "document.querySelector('.lcv-stage').dispatchEvent(new WheelEvent('wheel', "
+                        "{bubbles: true, cancelable: true, ctrlKey: true, deltaY: %1, clientX: %2, clientY: %3}))";
+  viewer_->Eval(wheel.arg(-300).arg(middle.x()).arg(middle.y()));
+  EXPECT_GT(State()["zoom"].toDouble(), 1.5);
+  viewer_->Eval(wheel.arg(600).arg(middle.x()).arg(middle.y()));
+  EXPECT_EQ(State()["zoom"].toDouble(), 1.0);
+  // A pinch of two fingers zooms too.
+  viewer_->Eval(R"(
+    (function () {
+      var stage = document.querySelector('.lcv-stage'), r = stage.getBoundingClientRect();
+      var cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+      function touches(d) {
+        return [new Touch({identifier: 1, target: stage, clientX: cx - d, clientY: cy}),
+                new Touch({identifier: 2, target: stage, clientX: cx + d, clientY: cy})];
+      }
+      var one = [touches(20)[0]];
+      stage.dispatchEvent(new TouchEvent('touchstart', {touches: one, changedTouches: one, bubbles: true, cancelable: true}));
+      stage.dispatchEvent(new TouchEvent('touchstart', {touches: touches(20), changedTouches: [touches(20)[1]], bubbles: true, cancelable: true}));
+      stage.dispatchEvent(new TouchEvent('touchmove', {touches: touches(60), changedTouches: touches(60), bubbles: true, cancelable: true}));
+      stage.dispatchEvent(new TouchEvent('touchend', {touches: [], changedTouches: touches(60), bubbles: true, cancelable: true}));
+    })())");
+  EXPECT_NEAR(State()["zoom"].toDouble(), 3.0, 0.01);
+  // Turning the page leaves the zoom.
+  viewer_->Eval("LeafcastViewer.next()");
+  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(State()["zoom"].toDouble(), 1.0);
+  NoErrors();
+}
+
+TEST_F(BookTest, WithReducedMotionTurnsAreAShortFade) {
+  book_ = std::make_unique<BookFixture>(NumberedBook(4, false));
+  viewer_ = std::make_unique<ViewerHarness>();
+  viewer_->PreferReducedMotion();
+  ASSERT_TRUE(viewer_->LoadUrl(QUrl::fromLocalFile(book_->htmlPath())));
+  ASSERT_TRUE(viewer_->WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  viewer_->Eval("LeafcastViewer.pause()");
+  Settle();
+  viewer_->Eval("LeafcastViewer.next()");
+  EXPECT_TRUE(viewer_->Eval("LeafcastViewer.state().transitioning").toBool());
+  EXPECT_EQ(State()["effect"].toInt(), 1);  // the fade
+  EXPECT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 2 && !LeafcastViewer.state().transitioning", 1000));
+  // A drag does not curl the page; a swipe turns it with the fade.
+  const QRect box = Box();
+  viewer_->Drag(QPoint(box.right() - 3, box.bottom() - 3), QPoint(box.left() + 20, box.bottom() - 30));
+  EXPECT_EQ(Page(), 3);
+  EXPECT_EQ(State()["effect"].toInt(), 1);
+  NoErrors();
+}
+
+TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
+  Open(NumberedBook(40, false));
+  viewer_->Click(".lcv-counter");
+  ASSERT_TRUE(viewer_->WaitFor("document.activeElement === document.querySelector('.lcv-page-jump')"));
+  viewer_->Eval("document.querySelector('.lcv-page-jump').value = '27'");
+  viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
+                "{key: 'Enter', bubbles: true, cancelable: true}))");
+  EXPECT_EQ(Page(), 27);
+  EXPECT_TRUE(viewer_->Eval("document.querySelector('.lcv-page-jump').hidden").toBool());
+  // A number outside the book changes nothing.
+  viewer_->Click(".lcv-counter");
+  viewer_->Eval("document.querySelector('.lcv-page-jump').value = '400'");
+  viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
+                "{key: 'Enter', bubbles: true, cancelable: true}))");
+  EXPECT_EQ(Page(), 27);
+  NoErrors();
+}
+
+TEST_F(BookTest, EveryControlHasANameAndIsReachedByTheKeyboard) {
+  Open(ThreePageBook());
+  EXPECT_EQ(viewer_->Eval("Array.from(document.querySelectorAll('.lcv-root button, .lcv-root input, .lcv-root a[href]'))"
+                          ".filter(function(n){return !(n.getAttribute('aria-label') || n.textContent.trim() || "
+                          "(n.querySelector('img[alt]') || {}).alt);})"
+                          ".map(function(n){return n.outerHTML.slice(0, 60);}).join(' ')")
+                .toString()
+                .toStdString(),
+            "");
+  // Tab walks the visible controls; the focused one is outlined.
+  QStringList reached;
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(viewer_->view().focusProxy() ? viewer_->view().focusProxy() : &viewer_->view(), Qt::Key_Tab);
+    viewer_->Wait(30);
+    const QVariantMap focus = viewer_->Eval("(function(){var n=document.activeElement;return {name: n.getAttribute('aria-label') "
+                                            "|| n.textContent.trim(), outline: getComputedStyle(n).outlineStyle};})()")
+                                  .toMap();
+    reached << focus["name"].toString();
+    if (focus["name"].toString() == "Next page") EXPECT_NE(focus["outline"].toString(), "none");
+  }
+  for (const char *name : {"Play", "Next page", "Full screen", "Attachments"}) {
+    EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " not reached: " << reached.join(", ").toStdString();
+  }
 }
 
 // Sound is refused until the reader touches the page, as browsers do.

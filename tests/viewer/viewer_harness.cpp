@@ -89,6 +89,19 @@ void ViewerHarness::RefuseLocalFileReads() {
   page_->scripts().insert(refuse);
 }
 
+void ViewerHarness::PreferReducedMotion() {
+  page_->scripts().insert(StartupScript("reduced-motion", QStringLiteral(R"(
+    (function () {
+      var query = window.matchMedia;
+      window.matchMedia = function (text) {
+        if (/prefers-reduced-motion:\s*reduce/.test(text)) {
+          return { matches: true, media: text, addEventListener: function () {}, addListener: function () {} };
+        }
+        return query.call(window, text);
+      };
+    })();)")));
+}
+
 void ViewerHarness::Click(const QString &selector) {
   const QVariantList box = Eval("(function(){var r=document.querySelector('" + selector +
                                 "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")

@@ -42,6 +42,8 @@ class ViewerHarness {
   bool LoadUrl(const QUrl &url);
   // Makes script reads of local files fail, as browsers do for a page opened from disk.
   void RefuseLocalFileReads();
+  // Makes the page see the system's reduced-motion setting switched on.
+  void PreferReducedMotion();
   // Clicks the element matched by `selector` with a real mouse event (a user gesture).
   void Click(const QString &selector);
   // Real mouse input at a point of the page (CSS pixels): a click, or a press, a move in

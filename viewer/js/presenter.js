@@ -18,6 +18,7 @@ function Presenter(root, base, bridge, options) {
   this.reducedMotion = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
   this.pages = new FlipBook(this.v.stage, this.bus);
   this.overlay = new EffectOverlay(this.v.stage);
+  this.zoom = new BookZoom(this.v.stage, this.pages.node, this.bus);
   this.address = new PageAddress(this.bus, options.ownsWindow);
   this.narration = new Narration(this.v.audio, this.v.soundButton);
   this.narration.onChange = function () { self.soundChanged(); };
@@ -189,6 +190,7 @@ Presenter.prototype.layoutChanged = function () {
 // Stops whatever belongs to the page on screen: its transition, its timer, its sound.
 Presenter.prototype.stopPage = function () {
   this.showToken++;
+  this.zoom.reset();
   this.overlay.settle();
   this.clearDwell();
   this.narration.stop();
@@ -484,6 +486,7 @@ Presenter.prototype.state = function () {
     atEnd: this.atEnd,
     fullscreen: this.isFullscreen(),
     soundRefused: this.narration.refused(),
+    zoom: this.zoom.scale,
     picturesLoaded: this.pages.pictures ? this.pages.pictures.loadedCount() : 0
   };
 };

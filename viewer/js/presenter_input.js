@@ -50,7 +50,9 @@ function onPresenterKey(p, event) {
       p.togglePlay();
       break;
     case 'Escape': case 'Esc':
-      if (!p.v.attachPanel.hidden) {
+      if (p.zoom.zoomed()) {
+        p.zoom.reset();
+      } else if (!p.v.attachPanel.hidden) {
         p.toggleAttachments(false);
         p.v.attachButton.focus({ preventScroll: true });
       } else if (p.bridge.embedded) {
@@ -105,7 +107,7 @@ function bindPagePresses(p) {
     down = { x: event.clientX, y: event.clientY, type: event.pointerType, time: Date.now() };
   });
   stage.addEventListener('pointerup', function (event) {
-    if (!down || !p.reducedMotion) return;
+    if (!down || !p.reducedMotion || p.zoom.zoomed()) return;
     var dx = event.clientX - down.x;
     var dy = event.clientY - down.y;
     if (Math.abs(dx) >= SWIPE_DISTANCE && Math.abs(dx) > Math.abs(dy)) {
@@ -116,7 +118,7 @@ function bindPagePresses(p) {
   stage.addEventListener('click', function (event) {
     var press = down;
     down = null;
-    if (!p.book || p.transitioning() || event.detail > 1) return;
+    if (!p.book || p.transitioning() || p.zoom.zoomed() || event.detail > 1) return;
     var hit = p.pages.hitTest(event.clientX, event.clientY);
     if (!hit) return;
     var mouse = press && press.type === 'mouse' && !p.reducedMotion;
