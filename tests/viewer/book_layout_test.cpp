@@ -80,6 +80,9 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
   EXPECT_EQ(viewer.Eval(kLayoutCheck).toString().toStdString(), "") << c.name << ", after turns";
   EXPECT_EQ(viewer.Eval("window.scrollY").toInt(), hostScroll) << c.name;
   if (c.embedded) {
+    // The container keeps the height the page gives it (the embed code's 600 px), whatever
+    // the length of the slide list.
+    EXPECT_LE(viewer.Eval("document.getElementById('Presente').offsetHeight").toInt(), 600);
     EXPECT_LE(viewer.Eval("document.querySelector('.lcv-presenter').offsetHeight").toInt(),
               viewer.Eval("document.getElementById('Presente').clientHeight").toInt());
   }
