@@ -130,6 +130,33 @@ TEST_F(BookTest, UprightPagesLieAsASpreadOnAWideWindowAndSingleOnANarrowOne) {
   NoErrors();
 }
 
+// In a spread the page read is the first after a turn, the one the reader clicks, and the
+// second once the book playing by itself has given the first its time; a new spread
+// arrives with its first page's transition.
+TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
+  Open(NumberedBook(7, true), QSize(1280, 900), "page=2");
+  ASSERT_EQ(InView(), (QVariantList{2, 3}));
+  EXPECT_EQ(State()["page"].toInt(), 2);
+  const QRect box = Box();
+  viewer_->ClickAt(QPoint(box.left() + box.width() * 3 / 4, box.center().y()));
+  EXPECT_EQ(Page(), 3);
+  EXPECT_EQ(InView(), (QVariantList{2, 3}));
+  EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-page-title').textContent").toString(), "Page 3");
+  viewer_->ClickAt(QPoint(box.left() + box.width() / 4, box.center().y()));
+  EXPECT_EQ(Page(), 2);
+
+  viewer_->Eval("LeafcastViewer.setTimeScale(0.3); LeafcastViewer.play()");
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 3", 5000));
+  EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{2, 3}));  // already in view: no transition
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
+  EXPECT_TRUE(viewer_->Eval("!document.querySelector('.lcv-overlay').hidden").toBool());
+  EXPECT_EQ(viewer_->Eval("document.querySelectorAll('.lcv-overlay-layer')[1].querySelectorAll('img').length").toInt(), 2);
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 4 && !LeafcastViewer.state().transitioning", 5000));
+  EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{4, 5}));
+  EXPECT_EQ(State()["effect"].toInt(), 1);
+  NoErrors();
+}
+
 TEST_F(BookTest, LandscapePagesShowOneAtATimeAsLargeAsTheWindowAllows) {
   Open(NumberedBook(4, false), QSize(1280, 900));
   EXPECT_FALSE(State()["spread"].toBool());
