@@ -76,6 +76,7 @@ Presenter.prototype.showMessage = function (text) {
 Presenter.prototype.start = function (book) {
   var self = this;
   this.book = book;
+  this.bookHasNotes = book.pages.some(function (page) { return !!page.notes.trim(); });
   if (!document.title && book.theme) document.title = book.theme;
   fillBookParts(this.v, book, this.base, this.thumbnails, function (i) { self.goTo(i); });
   if (book.pages.length === 0) {
@@ -366,10 +367,9 @@ Presenter.prototype.updatePageText = function (page, index) {
   v.notes.textContent = page.notes;
   // While the book has notes their place stays, so the pages keep their size from page
   // to page.
-  var bookHasNotes = this.book.pages.some(function (p) { return !!p.notes.trim(); });
-  v.notes.hidden = !this.notesOpen || !bookHasNotes;
+  v.notes.hidden = !this.notesOpen || !this.bookHasNotes;
   v.notes.classList.toggle('lcv-empty', !page.notes.trim());
-  v.notesButton.hidden = !bookHasNotes;
+  v.notesButton.hidden = !this.bookHasNotes;
   markCurrentSlide(v, index);
 };
 
