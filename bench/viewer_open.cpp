@@ -127,6 +127,34 @@ int main(int argc, char **argv) {
     })())");
   viewer.WaitFor("window.benchIdle !== null", 5000);
   const double idleFrame = viewer.Eval("window.benchIdle").toDouble();
+  // The same for a page arriving with a fade as the book plays by itself: a full-page
+  // change drawn by the engine alone, the floor for any turn on this machine.
+  viewer.Eval(R"(
+    window.benchFade = function () {
+      var frames = [], start = performance.now(), from = LeafcastViewer.state().page;
+      window.benchResult = null;
+      (function frame(now) {
+        frames.push(now);
+        var s = LeafcastViewer.state();
+        if (s.page !== from && !s.transitioning) {
+          var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
+          window.benchResult = [now - start, Math.max.apply(null, gaps.concat([0]))];
+        } else {
+          requestAnimationFrame(frame);
+        }
+      })(start);
+      LeafcastViewer.setTimeScale(0.7);
+      LeafcastViewer.advance();
+    };)");
+  std::vector<double> fadeFrames;
+  for (int i = 0; i < 5 && i < pages - 2; ++i) {
+    viewer.Eval("benchFade()");
+    if (!viewer.WaitFor("window.benchResult", 10000)) break;
+    fadeFrames.push_back(viewer.Eval("window.benchResult").toList().value(1).toDouble());
+    viewer.Wait(100);
+  }
+  std::sort(fadeFrames.begin(), fadeFrames.end());
+  const double fadeFrame = fadeFrames.empty() ? 0 : fadeFrames[fadeFrames.size() / 2];
   std::vector<double> turns;
   double longestFrame = 0;
   for (int i = 0; i < 12 && i < pages - 1; ++i) {
@@ -146,8 +174,8 @@ int main(int argc, char **argv) {
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
   std::sort(turns.begin(), turns.end());
   const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
-  printf("turn-animation %dms longest-frame %.0fms idle-frame %.0fms pictures-held %d\n", 700, longestFrame,
-         idleFrame, loaded);
+  printf("turn-animation %dms longest-frame %.0fms idle-frame %.0fms fade-longest-frame %.0fms pictures-held %d\n",
+         700, longestFrame, idleFrame, fadeFrame, loaded);
   printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
          turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
   return 0;
