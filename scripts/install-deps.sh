@@ -19,6 +19,7 @@ PACKAGES=(
   clang libclang-rt-14-dev qpdf poppler-utils
   xvfb xauth
   fonts-liberation fonts-dejavu-core
+  firefox-esr python3
 )
 
 missing=()

@@ -17,7 +17,12 @@ import sys
 import tempfile
 import time
 
-PORT = 2829
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
 
 
 class Marionette:
@@ -74,13 +79,14 @@ def main():
     book, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
     profile = tempfile.mkdtemp(prefix="lc-firefox-")
+    port = free_port()
     with open(os.path.join(profile, "user.js"), "w") as prefs:
-        prefs.write(f'user_pref("marionette.port", {PORT});\n')
+        prefs.write(f'user_pref("marionette.port", {port});\n')
     firefox = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
                                 "--profile", profile, "--window-size=1280,900"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        ff = Marionette(PORT)
+        ff = Marionette(port)
         ff.call("WebDriver:NewSession", {"capabilities": {}})
         ff.call("WebDriver:SetWindowRect", {"width": 1280, "height": 900})
         ff.call("WebDriver:Navigate", {"url": "file://" + os.path.abspath(book) + "/book.html#page=2"})
