@@ -135,7 +135,8 @@ int main(int argc, char* argv[])
                                  {}, &window,
                                  [&book](const QString& name) { return lc::FindStep(book.Steps, name); },
                                  [](const QString& source, const QString& targetFolder) {
-                                     return CopyFolder(source.toStdString(), targetFolder.toStdString());
+                                     return QString::fromStdString(
+                                         CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
                                  }};
         TPublishRun run{&window, dialogs, settings, work, programFolder, exeConfigPath,
                         [&target](const QString& T) { RenderPagesForViewer(T, target, TRenderPassKind::Publish); },

@@ -13,6 +13,7 @@
 #include "editor/publish/staged_output.h"
 #include "editor/publish/zip_publish.h"
 #include "editor/settings/cd_settings.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -43,11 +44,10 @@ class RemovedAfterwards {
 
 void CopyFileOver(const QString& source, const QString& target) {
   QFile::remove(target);
-  QFile file(source);
-  if (!file.copy(target)) {
-    throw std::runtime_error(
-        QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, file.errorString()).toStdString());
-  }
+  // The system's own reason (a full disk, say) rather than a copy routine's summary.
+  const std::string failure =
+      platform::CopyFileContents(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString());
+  if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
@@ -62,10 +62,9 @@ void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder)
     std::error_code notMoved;
     std::filesystem::rename(QFile::encodeName(files).toStdString(),
                             QFile::encodeName(In(book.Path(), QStringLiteral("files"))).toStdString(), notMoved);
-    if (notMoved && !CopyFolder(files.toStdString(), book.Path().toStdString())) {
-      throw std::runtime_error(
-          QStringLiteral("Cannot copy the folder \"%1\" into \"%2\".").arg(files, book.Path()).toStdString());
-    }
+    if (!notMoved) return;
+    if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
+      throw std::runtime_error(failure);
   });
   book.Commit();
 }
