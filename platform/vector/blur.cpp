@@ -1,5 +1,7 @@
 #include "platform/vector/blur.h"
 
+#include "platform/imaging/weighted_bytes.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -30,19 +32,6 @@ std::vector<float> GaussianKernel(double radius)
 
 constexpr int kChannels = 4;
 
-// sums[m] += weight * bytes[m] for m < n: the four bytes of a pixel are weighed alike,
-// whichever channel each holds. Done in fixed blocks so that the compiler makes vector code.
-void AddWeighted(float* __restrict sums, const std::uint8_t* __restrict bytes, float weight, std::size_t n)
-{
-    constexpr std::size_t kBlock = 16;
-    std::size_t m = 0;
-    for (; m + kBlock <= n; m += kBlock)
-        for (std::size_t j = 0; j < kBlock; ++j)
-            sums[m + j] += weight * float(bytes[m + j]);
-    for (; m < n; ++m)
-        sums[m] += weight * float(bytes[m]);
-}
-
 void StoreRounded(std::uint8_t* out, const float* sums, std::size_t n)
 {
     for (std::size_t m = 0; m < n; ++m)
@@ -69,18 +58,18 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
                 const int first = std::clamp(-k, 0, w);
                 const int last = std::clamp(w - k, first, w);
                 if (last > first)
-                    AddWeighted(sums.data() + std::size_t(first) * kChannels,
+                    AddWeightedBytes(sums.data() + std::size_t(first) * kChannels,
                                 row + std::size_t(first + k) * kChannels, weight,
                                 std::size_t(last - first) * kChannels);
                 for (int x = 0; x < first; ++x)
-                    AddWeighted(sums.data() + std::size_t(x) * kChannels, row, weight, kChannels);
+                    AddWeightedBytes(sums.data() + std::size_t(x) * kChannels, row, weight, kChannels);
                 for (int x = last; x < w; ++x)
-                    AddWeighted(sums.data() + std::size_t(x) * kChannels,
+                    AddWeightedBytes(sums.data() + std::size_t(x) * kChannels,
                                 row + std::size_t(w - 1) * kChannels, weight, kChannels);
             }
         } else {
             for (int k = -reach; k <= reach; ++k)
-                AddWeighted(sums.data(), source.constScanLine(std::clamp(y + k, 0, h - 1)),
+                AddWeightedBytes(sums.data(), source.constScanLine(std::clamp(y + k, 0, h - 1)),
                             kernel[std::size_t(k + reach)], rowBytes);
         }
         StoreRounded(target.scanLine(y), sums.data(), rowBytes);
