@@ -39,13 +39,18 @@ void WriteRenamed(QImageWriter& writer, const QImage& out, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw PictureError("Cannot write the picture", path, file.errorString());
     writer.setDevice(&file);
-    const bool written = writer.write(out);
+    // The file's own error names the system's reason (a full disk, say); the writer's
+    // only says that writing failed.
+    QString reason;
+    if (!writer.write(out))
+        reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     file.close();
-    const bool failedClose = file.error() != QFileDevice::NoError;
-    if (!written || failedClose ||
-        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = !written ? writer.errorString() : failedClose ? file.errorString()
-                                                                            : QString::fromLocal8Bit(std::strerror(errno));
+    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    if (reason.isEmpty() &&
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
         QFile::remove(partial);
         throw PictureError("Cannot write the picture", path, reason);
     }
