@@ -3,6 +3,7 @@
 #include "pdfreader/pdf_extra.h"
 
 #include <istream>
+#include <new>
 
 namespace pdfreader {
 namespace {
@@ -47,10 +48,11 @@ bool TPDFDocument::ReadDocument(std::istream& stream) {
 
 bool TPDFDocument::ReadDocument(TPDFInput& input) {
   bool result = false;
+  ReadFailure = TPDFReadFailure::Damaged;
   try {
     const std::int64_t size = input.Size();
     // Offsets in a PDF are 32-bit here; a larger file is refused before anything is allocated.
-    if (size < 0 || size > INT32_MAX) throw EPDFError("file too large");
+    if (size < 0 || size > INT32_MAX) throw EPDFLimitError("file too large");
     FileText.assign(static_cast<std::size_t>(size), '\0');
     std::int64_t done = 0;
     do {
@@ -59,12 +61,22 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
         throw EPDFError("Read file error. code: " + std::to_string(static_cast<unsigned>(input.LastError())));
       done += wanted;
     } while (done < size);
+    if (!CheckHeader()) ReadFailure = TPDFReadFailure::NotPdf;
     result = ParseDocument();
     if (!result) ResetDocument();
+  } catch (const EPDFLimitError&) {
+    ReadFailure = TPDFReadFailure::TooLarge;
+    ResetDocument();
+    result = false;
+  } catch (const std::bad_alloc&) {
+    ReadFailure = TPDFReadFailure::TooLarge;
+    ResetDocument();
+    result = false;
   } catch (...) {
     ResetDocument();
     result = false;
   }
+  if (result) ReadFailure = TPDFReadFailure::None;
   TryPassword("");
   return result;
 }

@@ -55,6 +55,9 @@ private:
   TPDFDocument* FDocument;
 };
 
+// Why ReadDocument returned false.
+enum class TPDFReadFailure { None, NotPdf, Damaged, TooLarge };
+
 class TPDFDocument {
 public:
   explicit TPDFDocument(const TPDFLimits& limits = {});
@@ -114,6 +117,7 @@ public:
   std::unordered_set<std::int32_t> SeenNumbers;
   std::vector<std::int32_t> SectionOffsets;
   bool LinearizedFlag = false;
+  TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument
 
   // Security state.
   bool Encrypted = false;

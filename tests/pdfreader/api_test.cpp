@@ -43,18 +43,33 @@ TEST(ReaderApi, StartsWithTheBlankDocument) {
   EXPECT_EQ(As<TPDFArray>(blank.Trailer->GetItem("ID", false))->ItemCount(), 2);
 }
 
-TEST(ReaderApi, UnreadableFilesKeepTheBlankDocument) {
+TEST(ReaderApi, UnreadableFilesKeepTheBlankDocumentAndTellWhy) {
   TempDir dir;
   WriteFile(dir / "text.pdf", "This is only a text file.\n");
+  WriteFile(dir / "empty.pdf", "");
+  WriteFile(dir / "broken.pdf", "%PDF-1.4\nbroken");
+  WriteFile(dir / "header-late.pdf", std::string(1100, ' ') + Pages(2, "3 0 R 4 0 R"));
   ASSERT_EQ(mkfifo((dir / "pipe.pdf").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.pdf");
-  for (const std::filesystem::path& path :
-       {dir / "missing.pdf", dir / "text.pdf", dir / "folder.pdf", dir / "pipe.pdf", std::filesystem::path("/dev/zero")}) {
+  const struct {
+    std::filesystem::path path;
+    std::int32_t error;
+  } cases[] = {
+      {dir / "missing.pdf", pdfLoadNoFile},
+      {dir / "folder.pdf", pdfLoadNoFile},
+      {dir / "pipe.pdf", pdfLoadNoFile},
+      {"/dev/zero", pdfLoadNoFile},
+      {dir / "text.pdf", pdfLoadNotPdf},
+      {dir / "empty.pdf", pdfLoadNotPdf},
+      {dir / "header-late.pdf", pdfLoadNotPdf},
+      {dir / "broken.pdf", pdfLoadDamaged},
+  };
+  for (const auto& c : cases) {
     TiSEDRovudODE reader;
-    EXPECT_EQ(reader.LoadFromFile(path), 0) << path;
-    EXPECT_EQ(reader.PageCount(), 1) << path;
+    EXPECT_EQ(reader.LoadFromFile(c.path), 0) << c.path;
+    EXPECT_EQ(reader.PageCount(), 1) << c.path;
     EXPECT_EQ(reader.Documents().size(), 1u);
-    EXPECT_NE(reader.LastErrorCode(), pdfLoadOk) << path;
+    EXPECT_EQ(reader.LastErrorCode(), c.error) << c.path;
   }
 }
 
@@ -110,7 +125,12 @@ TEST(ReaderApi, LimitsBoundWhatAFileMayCost) {
   TiSEDRovudODE reader(limits);
   std::istringstream in(pdf.Build("/Root 1 0 R"));
   EXPECT_EQ(reader.LoadFromStream(in), 0);
+  EXPECT_EQ(reader.LastErrorCode(), pdfLoadTooLarge);
   EXPECT_EQ(reader.PageCount(), 1);
+  // A load that works afterwards clears the reason.
+  std::istringstream good(Pages(2, "3 0 R 4 0 R"));
+  EXPECT_EQ(reader.LoadFromStream(good), 1);
+  EXPECT_EQ(reader.LastErrorCode(), pdfLoadOk);
 }
 
 } // namespace
