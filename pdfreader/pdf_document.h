@@ -145,6 +145,11 @@ public:
 private:
   friend class TPDFIndObj;
   void LinearizationProbe();
+  void TakeTrailer(std::string_view text);
+  // Repairs of an unusable cross reference (the file is read for definitions instead).
+  void RebuildFromFile();
+  void FillUnverifiedFromFile();
+  std::string_view HeadOf(const TPDFIndObj& entry) const;
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();
 
@@ -164,6 +169,7 @@ private:
   std::unordered_map<std::int64_t, TPDFIndObj*> FIndex; // (number, generation) -> first entry
   std::int32_t FHighestNumber = 0;
   std::unordered_map<std::int32_t, TObjectStreamData> FObjectStreams;
+  std::vector<std::int32_t> FUnverified; // numbers whose entries missed their definitions
   int FFetchDepth = 0; // objects being parsed inside one another (/Length, containers)
 };
 

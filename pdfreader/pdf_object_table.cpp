@@ -8,6 +8,7 @@
 #include "pdfreader/pdf_xref.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pdfreader {
 namespace {
@@ -50,13 +51,23 @@ bool TPDFDocument::ReadCrossReference() {
   bool result = false;
   try {
     result = reader.ReadXRefSection(start);
-  } catch (...) {
-    BuildObjectTable();
+  } catch (const EPDFLimitError&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    result = false;
+  }
+  // A chain that cannot be read, or entries that miss their objects, are common damage that
+  // common readers mend by reading the file itself.
+  if (!result || Trailer == nullptr) {
+    RebuildFromFile();
+    return Trailer != nullptr;
   }
   XRefEntries.shrink_to_fit();
   BuildObjectTable();
-  return result;
+  if (!FUnverified.empty()) FillUnverifiedFromFile();
+  return true;
 }
 
 void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type) {
@@ -76,8 +87,10 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::in
   XRefEntries.push_back(entry);
 }
 
-void TPDFDocument::OnTrailer(const std::string& text) {
-  if (Trailer != nullptr) return;
+void TPDFDocument::OnTrailer(const std::string& text) { TakeTrailer(text); }
+
+void TPDFDocument::TakeTrailer(std::string_view text) {
+  if (Trailer != nullptr || text.empty()) return;
   auto* dict = As<TPDFDictionary>(Store->ParseText(text));
   if (dict == nullptr) return;
   Trailer = dict;
@@ -111,15 +124,21 @@ void TPDFDocument::BuildObjectTable() {
 
   // A definition that is not where its entry says drops the entry.
   const std::string_view text = FileText;
+  FUnverified.clear();
+  auto missesItsObject = [&](const TKey& key) {
+    if (!key.Record) return false;
+    const TXRefEntry& entry = XRefEntries[key.Index];
+    if (entry.InObjectStream) return false;
+    if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
+    std::string_view head = text.substr(static_cast<std::size_t>(key.Offset), kVerifyWindow);
+    return ReadIntToken(head) != entry.ObjectNumber || ReadIntToken(head) != entry.Generation ||
+           ReadKeyword(head) != "obj";
+  };
   keys.erase(std::remove_if(keys.begin(), keys.end(),
                             [&](const TKey& key) {
-                              if (!key.Record) return false;
-                              const TXRefEntry& entry = XRefEntries[key.Index];
-                              if (entry.InObjectStream) return false;
-                              if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
-                              std::string_view head = text.substr(static_cast<std::size_t>(key.Offset), kVerifyWindow);
-                              return ReadIntToken(head) != entry.ObjectNumber ||
-                                     ReadIntToken(head) != entry.Generation || ReadKeyword(head) != "obj";
+                              if (!missesItsObject(key)) return false;
+                              FUnverified.push_back(XRefEntries[key.Index].ObjectNumber);
+                              return true;
                             }),
              keys.end());
 

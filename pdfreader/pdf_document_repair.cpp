@@ -1,0 +1,113 @@
+// Reading a file whose cross reference cannot be used, as common readers do: the object table
+// is made again from the definitions found in the file itself, and the trailer from the last
+// trailer dictionary (or cross-reference stream dictionary) of the file.
+
+#include "pdfreader/pdf_document.h"
+
+#include "pdfreader/pdf_extra.h"
+#include "pdfreader/pdf_object_scan.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace pdfreader {
+namespace {
+
+constexpr std::size_t kHeadWindow = 512;
+
+// The newest definition of each object number: the last one in the file.
+std::vector<TObjectDefinition> NewestDefinitions(std::vector<TObjectDefinition> definitions) {
+  std::stable_sort(definitions.begin(), definitions.end(),
+                   [](const TObjectDefinition& a, const TObjectDefinition& b) { return a.Number < b.Number; });
+  std::vector<TObjectDefinition> newest;
+  for (std::size_t i = 0; i < definitions.size(); ++i)
+    if (i + 1 == definitions.size() || definitions[i + 1].Number != definitions[i].Number)
+      newest.push_back(definitions[i]);
+  std::sort(newest.begin(), newest.end(),
+            [](const TObjectDefinition& a, const TObjectDefinition& b) { return a.Offset < b.Offset; });
+  return newest;
+}
+
+TXRefEntry PlainRecord(const TObjectDefinition& definition) {
+  TXRefEntry record;
+  record.ObjectNumber = definition.Number;
+  record.Generation = definition.Generation;
+  record.Offset = static_cast<std::int32_t>(definition.Offset);
+  record.InUse = true;
+  return record;
+}
+
+} // namespace
+
+std::string_view TPDFDocument::HeadOf(const TPDFIndObj& entry) const {
+  if (entry.InObjectStream || entry.Start <= 0) return {};
+  return std::string_view(FileText).substr(static_cast<std::size_t>(entry.Start),
+                                           std::min<std::size_t>(kHeadWindow, static_cast<std::size_t>(entry.Length)));
+}
+
+void TPDFDocument::FillUnverifiedFromFile() {
+  const std::unordered_set<std::int32_t> missing(FUnverified.begin(), FUnverified.end());
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText)))
+    if (missing.count(definition.Number) != 0) XRefEntries.push_back(PlainRecord(definition));
+  BuildObjectTable();
+}
+
+void TPDFDocument::RebuildFromFile() {
+  XRefEntries.clear();
+  std::unordered_set<std::int32_t> plain;
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText))) {
+    XRefEntries.push_back(PlainRecord(definition));
+    plain.insert(definition.Number);
+  }
+  if (Trailer == nullptr) TakeTrailer(LastTrailerText(FileText));
+  BuildObjectTable();
+
+  // Objects kept in object streams: each container's header names them.
+  std::vector<TPDFIndObj*> containers;
+  for (const auto& entry : ObjectTable)
+    if (HeadOf(*entry).find("/ObjStm") != std::string_view::npos) containers.push_back(entry.get());
+  bool added = false;
+  for (TPDFIndObj* container : containers) {
+    const TObjectStreamData* data = ObjectStreamData(container);
+    if (data == nullptr || !data->Usable) continue;
+    for (std::int64_t i = 0; i < data->N; ++i) {
+      const auto* number = As<TPDFNumeric>(data->Header->ItemAt(static_cast<int>(2 * i)));
+      if (number == nullptr) continue;
+      const std::int32_t n = LowInt32(number->GetInt());
+      if (!plain.insert(n).second) continue;
+      TXRefEntry record;
+      record.ObjectNumber = n;
+      record.InUse = true;
+      record.InObjectStream = true;
+      record.ContainerNumber = container->ObjectNumber;
+      record.IndexInContainer = static_cast<std::int32_t>(i);
+      XRefEntries.push_back(record);
+      added = true;
+    }
+  }
+  if (added) BuildObjectTable();
+
+  // Without a trailer keyword the newest cross-reference stream dictionary serves.
+  if (Trailer == nullptr) {
+    for (auto it = ObjectTable.rbegin(); it != ObjectTable.rend() && Trailer == nullptr; ++it) {
+      if (HeadOf(**it).find("/XRef") == std::string_view::npos) continue;
+      const auto* stream = As<TPDFStream>((*it)->GetIndObject());
+      if (stream != nullptr && stream->Dictionary()->GetTypeName() == "XRef") TakeTrailer(stream->Dictionary()->ToText());
+    }
+  }
+  if (Trailer == nullptr && !ObjectTable.empty()) Trailer = Store->NewDictionary();
+  if (Trailer == nullptr || As<TPDFDictionary>(Trailer->GetItem("Root", true)) != nullptr) return;
+
+  // A trailer without a usable /Root: the newest catalog found in the file.
+  for (auto it = ObjectTable.rbegin(); it != ObjectTable.rend(); ++it) {
+    TPDFIndObj& entry = **it;
+    if (!entry.InObjectStream && HeadOf(entry).find("Catalog") == std::string_view::npos) continue;
+    const auto* dict = As<TPDFDictionary>(entry.GetIndObject());
+    if (dict == nullptr || dict->GetTypeName() != "Catalog") continue;
+    Trailer->DeleteKey("Root");
+    Trailer->SetItem("Root", Store->NewIndRef(entry.ObjectNumber, entry.Generation));
+    return;
+  }
+}
+
+} // namespace pdfreader

@@ -1,0 +1,81 @@
+#include "pdfreader/pdf_object_scan.h"
+
+#include "pdfreader/pdf_extra.h"
+
+namespace pdfreader {
+namespace {
+
+bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDelimiter(char c) {
+  switch (c) {
+  case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The definition whose keyword "obj" starts at p: white space, the generation, white space and
+// the number stand before it, and nothing of a word before the number.
+bool DefinitionBefore(std::string_view text, std::size_t p, TObjectDefinition& found) {
+  std::size_t i = p;
+  auto skip = [&](bool digits) {
+    const std::size_t end = i;
+    while (i > 0 && (digits ? IsDigit(text[i - 1]) : IsWhite(text[i - 1]))) --i;
+    return end - i;
+  };
+  if (skip(false) == 0) return false;
+  const std::size_t generationEnd = i;
+  if (skip(true) == 0) return false;
+  const std::size_t generationStart = i;
+  if (skip(false) == 0) return false;
+  const std::size_t numberEnd = i;
+  if (skip(true) == 0) return false;
+  if (i > 0 && !IsWhite(text[i - 1]) && !IsDelimiter(text[i - 1])) return false;
+  found.Number = ParseInt32Def(text.substr(i, numberEnd - i), -1);
+  found.Generation = ParseInt32Def(text.substr(generationStart, generationEnd - generationStart), -1);
+  found.Offset = static_cast<std::int64_t>(i);
+  return found.Number >= 0 && found.Generation >= 0;
+}
+
+// The next "stream" keyword at or after from that opens stream data (an end of line follows).
+std::size_t NextStreamKeyword(std::string_view text, std::size_t from) {
+  for (std::size_t p = text.find("stream", from); p != std::string_view::npos; p = text.find("stream", p + 6)) {
+    const bool ending = p >= 3 && text.substr(p - 3, 3) == "end";
+    const std::size_t after = p + 6;
+    if (!ending && after < text.size() && (text[after] == '\r' || text[after] == '\n')) return p;
+  }
+  return std::string_view::npos;
+}
+
+} // namespace
+
+std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text) {
+  std::vector<TObjectDefinition> found;
+  std::size_t stream = NextStreamKeyword(text, 0);
+  std::size_t p = text.find("obj");
+  while (p != std::string_view::npos) {
+    if (stream != std::string_view::npos && stream < p) {
+      // Stream data may hold anything: go on after its "endstream" (or after the keyword when
+      // the stream is cut off).
+      const std::size_t end = text.find("endstream", stream + 6);
+      const std::size_t resume = end != std::string_view::npos ? end + 9 : stream + 6;
+      stream = NextStreamKeyword(text, resume);
+      if (p < resume) p = text.find("obj", resume);
+      continue;
+    }
+    TObjectDefinition definition;
+    if (DefinitionBefore(text, p, definition)) found.push_back(definition);
+    p = text.find("obj", p + 3);
+  }
+  return found;
+}
+
+std::string_view LastTrailerText(std::string_view text) {
+  const std::size_t keyword = text.rfind("trailer");
+  if (keyword == std::string_view::npos) return {};
+  return text.substr(keyword + 7);
+}
+
+} // namespace pdfreader
