@@ -23,9 +23,9 @@ struct TXRefEntry {
   std::int32_t ObjectNumber = 0;
   std::int32_t Generation = 0;
   std::int32_t Offset = 0;
-  bool InUse = false;
   std::int32_t ContainerNumber = 0;
   std::int32_t IndexInContainer = 0;
+  bool InUse = false;
   bool InObjectStream = false;
 };
 
@@ -114,7 +114,6 @@ public:
   TPDFImageList Images;
   TPDFFontList Fonts;
   std::vector<TXRefEntry> XRefEntries;
-  std::unordered_set<std::int32_t> SeenNumbers;
   std::vector<std::int32_t> SectionOffsets;
   bool LinearizedFlag = false;
   TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument
@@ -148,7 +147,7 @@ private:
   void TakeTrailer(std::string_view text);
   // Repairs of an unusable cross reference (the file is read for definitions instead).
   void RebuildFromFile();
-  void FillUnverifiedFromFile();
+  void FillMissingFromFile();
   std::string_view HeadOf(const TPDFIndObj& entry) const;
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();
@@ -166,7 +165,14 @@ private:
   TObjectStreamData* ObjectStreamData(TPDFIndObj* container);
 
   TPDFBudgetRef FBudget;
-  std::unordered_map<std::int64_t, TPDFIndObj*> FIndex; // (number, generation) -> first entry
+  // Keeps the first record of each object number (the newest section's); records beyond what
+  // the file can hold are not taken.
+  void CompactXRefEntries();
+  std::size_t FXRefCompactAt = 0;
+  std::size_t FXRefCap = 0;
+  bool FXRefFull = false;
+  // (number, generation) -> first entry in table order, sorted by key.
+  std::vector<std::pair<std::int64_t, TPDFIndObj*>> FIndex;
   std::int32_t FHighestNumber = 0;
   std::unordered_map<std::int32_t, TObjectStreamData> FObjectStreams;
   std::vector<std::int32_t> FUnverified; // numbers whose entries missed their definitions

@@ -45,11 +45,16 @@ std::string_view TPDFDocument::HeadOf(const TPDFIndObj& entry) const {
                                            std::min<std::size_t>(kHeadWindow, static_cast<std::size_t>(entry.Length)));
 }
 
-void TPDFDocument::FillUnverifiedFromFile() {
-  const std::unordered_set<std::int32_t> missing(FUnverified.begin(), FUnverified.end());
-  for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText)))
-    if (missing.count(definition.Number) != 0) XRefEntries.push_back(PlainRecord(definition));
-  BuildObjectTable();
+void TPDFDocument::FillMissingFromFile() {
+  std::unordered_set<std::int32_t> known;
+  for (const auto& entry : ObjectTable) known.insert(entry->ObjectNumber);
+  bool added = false;
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText))) {
+    if (known.count(definition.Number) != 0) continue;
+    XRefEntries.push_back(PlainRecord(definition));
+    added = true;
+  }
+  if (added) BuildObjectTable();
 }
 
 void TPDFDocument::RebuildFromFile() {

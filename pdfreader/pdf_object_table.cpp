@@ -14,6 +14,8 @@ namespace pdfreader {
 namespace {
 
 constexpr std::size_t kVerifyWindow = 512;
+constexpr std::size_t kMinObjectBytes = 8;
+constexpr std::uint32_t kBoundary = UINT32_MAX;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
 
@@ -46,7 +48,11 @@ bool TPDFDocument::ReadCrossReference() {
   Trailer = nullptr;
   XRefEntries.clear();
   XRefEntries.reserve(1000);
-  SeenNumbers.clear();
+  // An object needs at least the bytes of "1 0 obj" and a line end in the file (or in an object
+  // stream the file holds compressed): more entries than that are not believed.
+  FXRefCap = std::max<std::size_t>(FileText.size() / kMinObjectBytes, 1024);
+  FXRefCompactAt = std::min<std::size_t>(FXRefCap, 65536);
+  FXRefFull = false;
   const std::int32_t start = reader.FindStartXRef();
   bool result = false;
   try {
@@ -64,15 +70,27 @@ bool TPDFDocument::ReadCrossReference() {
     RebuildFromFile();
     return Trailer != nullptr;
   }
+  CompactXRefEntries();
   XRefEntries.shrink_to_fit();
   BuildObjectTable();
-  if (!FUnverified.empty()) FillUnverifiedFromFile();
+  // Entries that miss their objects, or a catalog named but not in the table: the cross
+  // reference lost objects that the file still holds.
+  const bool rootMissing = Trailer->GetItem("Root", false) != nullptr && [this] {
+    const auto* root = As<TPDFIndRef>(Trailer->GetItem("Root", false));
+    return root == nullptr || FindIndObj(root->RefNumber(), root->RefGeneration()) == nullptr;
+  }();
+  if (!FUnverified.empty() || rootMissing) FillMissingFromFile();
   return true;
 }
 
 void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type) {
   if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
-  if (!SeenNumbers.insert(number).second) return;
+  if (XRefEntries.size() >= FXRefCompactAt) {
+    if (FXRefFull) return;
+    CompactXRefEntries();
+    FXRefFull = XRefEntries.size() >= FXRefCap;
+    if (FXRefFull) return;
+  }
   TXRefEntry entry;
   entry.ObjectNumber = number;
   entry.InUse = true;
@@ -85,6 +103,16 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::in
     entry.IndexInContainer = third;
   }
   XRefEntries.push_back(entry);
+}
+
+void TPDFDocument::CompactXRefEntries() {
+  // Records arrive newest first; a stable order by number keeps the newest of each in front.
+  std::stable_sort(XRefEntries.begin(), XRefEntries.end(),
+                   [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; });
+  XRefEntries.erase(std::unique(XRefEntries.begin(), XRefEntries.end(),
+                                [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber == b.ObjectNumber; }),
+                    XRefEntries.end());
+  FXRefCompactAt = std::min(FXRefCap, std::max<std::size_t>(2 * XRefEntries.size(), 65536));
 }
 
 void TPDFDocument::OnTrailer(const std::string& text) { TakeTrailer(text); }
@@ -106,19 +134,20 @@ void TPDFDocument::BuildObjectTable() {
   // Keys ordered by offset, a section boundary before an object at the same offset, then by
   // object number: an object's text runs to the next key.
   struct TKey {
-    std::int64_t Offset;
-    bool Record;
+    std::int32_t Offset;
     std::int32_t Number;
-    std::size_t Index;
+    std::uint32_t Index; // of the record; kBoundary for a section
+    bool IsRecord() const { return Index != kBoundary; }
   };
   std::vector<TKey> keys;
   keys.reserve(SectionOffsets.size() + XRefEntries.size());
-  for (std::int32_t offset : SectionOffsets) keys.push_back({offset, false, 0, 0});
-  for (std::size_t i = 0; i < XRefEntries.size(); ++i)
-    if (XRefEntries[i].InUse) keys.push_back({XRefEntries[i].Offset, true, XRefEntries[i].ObjectNumber, i});
+  for (std::int32_t offset : SectionOffsets) keys.push_back({offset, 0, kBoundary});
+  for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i)
+    if (XRefEntries[i].InUse)
+      keys.push_back({XRefEntries[i].Offset, XRefEntries[i].ObjectNumber, static_cast<std::uint32_t>(i)});
   std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
     if (a.Offset != b.Offset) return a.Offset < b.Offset;
-    if (a.Record != b.Record) return !a.Record;
+    if (a.IsRecord() != b.IsRecord()) return !a.IsRecord();
     return a.Number < b.Number;
   });
 
@@ -126,7 +155,7 @@ void TPDFDocument::BuildObjectTable() {
   const std::string_view text = FileText;
   FUnverified.clear();
   auto missesItsObject = [&](const TKey& key) {
-    if (!key.Record) return false;
+    if (!key.IsRecord()) return false;
     const TXRefEntry& entry = XRefEntries[key.Index];
     if (entry.InObjectStream) return false;
     if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
@@ -145,8 +174,10 @@ void TPDFDocument::BuildObjectTable() {
   ObjectTable.clear();
   FIndex.clear();
   FHighestNumber = 0;
+  ObjectTable.reserve(keys.size());
+  FIndex.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (!keys[k].Record) continue;
+    if (!keys[k].IsRecord()) continue;
     const TXRefEntry& record = XRefEntries[keys[k].Index];
     if (!record.InUse || record.Generation < 0) continue;
     const std::int64_t end = k + 1 < keys.size() ? keys[k + 1].Offset : static_cast<std::int64_t>(text.size());
@@ -158,19 +189,29 @@ void TPDFDocument::BuildObjectTable() {
     entry->InObjectStream = record.InObjectStream;
     entry->ContainerNumber = record.ContainerNumber;
     entry->IndexInContainer = record.IndexInContainer;
-    IndexEntry(entry.get());
+    if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+    FIndex.emplace_back(IndexKey(entry->ObjectNumber, entry->Generation), entry.get());
     ObjectTable.push_back(std::move(entry));
   }
+  // By key; among equal keys the first in table order stays.
+  std::stable_sort(FIndex.begin(), FIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  FIndex.erase(std::unique(FIndex.begin(), FIndex.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               FIndex.end());
 }
 
 void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
-  FIndex.emplace(IndexKey(entry->ObjectNumber, entry->Generation), entry); // the first one stays
+  const std::int64_t key = IndexKey(entry->ObjectNumber, entry->Generation);
+  const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
+                                   [](const auto& item, std::int64_t wanted) { return item.first < wanted; });
+  if (at == FIndex.end() || at->first != key) FIndex.insert(at, {key, entry}); // the first one stays
   if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
 }
 
 TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) const {
-  const auto it = FIndex.find(IndexKey(number, generation));
-  return it != FIndex.end() ? it->second : nullptr;
+  const std::int64_t key = IndexKey(number, generation);
+  const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
+                                   [](const auto& item, std::int64_t wanted) { return item.first < wanted; });
+  return at != FIndex.end() && at->first == key ? at->second : nullptr;
 }
 
 TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
