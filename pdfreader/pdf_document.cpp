@@ -126,6 +126,7 @@ void TPDFDocument::ResetDocument() {
   PageTree.reset();
   Store->ClearObjects();
   FObjectStreams.clear();
+  FObjectStreamBytes = 0;
   Trailer = Store->NewDictionary();
   ObjectTable.clear();
   FIndex.clear();

@@ -29,6 +29,24 @@ struct TXRefEntry {
   bool InObjectStream = false;
 };
 
+// Holds a decoded object stream in the document's cache while an object's text is read from it.
+class TDocumentObjectStreamPin {
+public:
+  TDocumentObjectStreamPin() = default;
+  ~TDocumentObjectStreamPin() {
+    if (FPins != nullptr) --*FPins;
+  }
+  TDocumentObjectStreamPin(const TDocumentObjectStreamPin&) = delete;
+  TDocumentObjectStreamPin& operator=(const TDocumentObjectStreamPin&) = delete;
+  template <class T> void Hold(T* data) {
+    FPins = &data->Pins;
+    ++*FPins;
+  }
+
+private:
+  int* FPins = nullptr;
+};
+
 class TPDFIndObj {
 public:
   explicit TPDFIndObj(TPDFDocument* document) : FDocument(document) {}
@@ -36,7 +54,9 @@ public:
   TPDFObject* GetIndObject();
   void ParseIndObj();
   std::string GetIndObjText();
-  bool FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length);
+  // parsed: the first object of text when the caller has it already.
+  bool FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length,
+                      const TPDFDictionary* parsed = nullptr);
   void DecryptIndObj();
 
   std::int32_t ObjectNumber = 0;
@@ -52,6 +72,8 @@ public:
 
 private:
   std::string ExtractFromObjectStream();
+  // The object's text inside its container, without the "N G obj" before it.
+  bool ObjectStreamSlice(std::string_view& body, TDocumentObjectStreamPin& pin);
   TPDFDocument* FDocument;
 };
 
@@ -154,15 +176,29 @@ private:
 
   // Decoded object streams by container number, so reading every object of a file decodes each
   // container once. An entry made before the container was decrypted is made again after.
+  // Decoded object streams are kept within a byte budget (the least recently used go first);
+  // their headers are kept as plain numbers, not as objects of the store.
   struct TObjectStreamData {
+    static constexpr std::int64_t kNotANumber = INT64_MIN;
     bool Decrypted = false;
     bool Usable = false;
     std::string Data;
     std::int64_t First = 0;
     std::int64_t N = 0;
-    TPDFArray* Header = nullptr;
+    std::vector<std::int64_t> Header; // the header's items; kNotANumber for other objects
+    std::uint64_t LastUse = 0;
+    int Pins = 0; // texts being read from it: it stays in the cache
+    // Item i of the header when it is a number.
+    const std::int64_t* HeaderNumber(std::int64_t i) const {
+      if (i < 0 || i >= static_cast<std::int64_t>(Header.size()) || Header[static_cast<std::size_t>(i)] == kNotANumber)
+        return nullptr;
+      return &Header[static_cast<std::size_t>(i)];
+    }
   };
   TObjectStreamData* ObjectStreamData(TPDFIndObj* container);
+  void TrimObjectStreamCache(std::int32_t keep);
+  std::uint64_t FObjectStreamUses = 0;
+  std::uint64_t FObjectStreamBytes = 0;
 
   TPDFBudgetRef FBudget;
   // Keeps the first record of each object number (the newest section's); records beyond what

@@ -76,9 +76,9 @@ void TPDFDocument::RebuildFromFile() {
     const TObjectStreamData* data = ObjectStreamData(container);
     if (data == nullptr || !data->Usable) continue;
     for (std::int64_t i = 0; i < data->N; ++i) {
-      const auto* number = As<TPDFNumeric>(data->Header->ItemAt(static_cast<int>(2 * i)));
+      const std::int64_t* number = data->HeaderNumber(2 * i);
       if (number == nullptr) continue;
-      const std::int32_t n = LowInt32(number->GetInt());
+      const std::int32_t n = LowInt32(*number);
       if (!plain.insert(n).second) continue;
       TXRefEntry record;
       record.ObjectNumber = n;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace pdfreader {
 namespace {
@@ -26,11 +27,6 @@ std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
 std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t length) {
   if (start < 0 || length <= 0 || start >= static_cast<std::int64_t>(text.size())) return {};
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-}
-
-const TPDFNumeric* NumberItem(const TPDFArray* array, std::int64_t i) {
-  if (i < 0 || i > INT32_MAX) return nullptr;
-  return As<TPDFNumeric>(array->ItemAt(static_cast<int>(i)));
 }
 
 } // namespace
@@ -270,13 +266,24 @@ void TPDFIndObj::ParseIndObj() {
     ~TDepthGuard() { --Depth; }
   } guard{FDocument->FFetchDepth};
 
-  const std::string text = GetIndObjText();
-  if (InObjectStream) DecryptedFlag = true;
-  std::string_view rest = text;
-  const std::int32_t number = ParseInt32Def(ReadNumberText(rest), 0);
-  const std::int32_t generation = ParseInt32Def(ReadNumberText(rest), 0);
+  // The text is read where it lies (the file, or the decoded container held in place while it
+  // is parsed), never copied: an object's text may run over a large part of the file.
+  std::string_view rest;
+  std::int32_t number = ObjectNumber;
+  std::int32_t generation = Generation;
+  bool found = false;
+  TDocumentObjectStreamPin pin;
+  if (InObjectStream) {
+    DecryptedFlag = true;
+    found = ObjectStreamSlice(rest, pin);
+  } else {
+    rest = Start > 0 ? Slice(FDocument->FileText, Start, Length) : std::string_view();
+    number = ParseInt32Def(ReadNumberText(rest), 0);
+    generation = ParseInt32Def(ReadNumberText(rest), 0);
+    found = number == ObjectNumber && generation == Generation && ReadKeyword(rest) == "obj";
+  }
   TPDFObject* object = nullptr;
-  if (number == ObjectNumber && generation == Generation && ReadKeyword(rest) == "obj") {
+  if (found) {
     try {
       object = store.ParseText(rest);
     } catch (...) {
@@ -285,7 +292,7 @@ void TPDFIndObj::ParseIndObj() {
     if (object == nullptr) object = store.NewNull();
     std::int64_t start = 0;
     std::int64_t length = 0;
-    if (auto* dict = As<TPDFDictionary>(object); dict != nullptr && FindStreamData(rest, start, length)) {
+    if (auto* dict = As<TPDFDictionary>(object); dict != nullptr && FindStreamData(rest, start, length, dict)) {
       const std::string data(Slice(rest, start - 1, length));
       TPDFStream* stream = store.NewStream(data);
       stream->Dictionary()->CopyEntries(dict);
@@ -299,10 +306,13 @@ void TPDFIndObj::ParseIndObj() {
   Object->MarkIndirect(number, generation);
 }
 
-bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length) {
+bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length,
+                                const TPDFDictionary* parsed) {
   if (text.find("stream") == std::string_view::npos || text.find("endstream") == std::string_view::npos) return false;
-  TPDFStructure scratch(FDocument->FBudget);
-  const auto* dict = As<TPDFDictionary>(scratch.ParseText(text));
+  // The caller has usually parsed the text already: parsing a large object twice is not free.
+  std::optional<TPDFStructure> scratch;
+  const TPDFDictionary* dict = parsed;
+  if (dict == nullptr) dict = As<TPDFDictionary>(scratch.emplace(FDocument->FBudget).ParseText(text));
   if (dict == nullptr) return false;
   const std::size_t keyword = text.find("stream", static_cast<std::size_t>(std::max(dict->EndPos - 1, 0)));
   if (keyword == std::string_view::npos) return false;
@@ -334,7 +344,10 @@ TPDFDocument::TObjectStreamData* TPDFDocument::ObjectStreamData(TPDFIndObj* cont
   auto* stream = As<TPDFStream>(container->GetIndObject());
   if (stream == nullptr) return nullptr;
   auto cached = FObjectStreams.find(container->ObjectNumber);
-  if (cached != FObjectStreams.end() && cached->second.Decrypted == container->DecryptedFlag) return &cached->second;
+  if (cached != FObjectStreams.end() && cached->second.Decrypted == container->DecryptedFlag) {
+    cached->second.LastUse = ++FObjectStreamUses;
+    return &cached->second;
+  }
   TObjectStreamData data;
   data.Decrypted = container->DecryptedFlag;
   const auto* first = As<TPDFNumeric>(stream->Dictionary()->GetItem("First", false));
@@ -342,34 +355,73 @@ TPDFDocument::TObjectStreamData* TPDFDocument::ObjectStreamData(TPDFIndObj* cont
   data.First = first != nullptr ? first->GetInt() : 0;
   data.N = n != nullptr ? n->GetInt() : 0;
   if (data.First > 0 && data.N > 0) {
+    // Room first: what the cache holds beyond its budget goes before the next decoding adds.
+    TrimObjectStreamCache(container->ObjectNumber);
     data.Data = stream->DecodeFilters();
+    // Only the first 2N items are ever read, so the parse stops there.
+    TPDFLimits limits = Limits();
+    limits.MaxObjects = static_cast<std::uint64_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(limits.MaxObjects), 2 * std::min<std::int64_t>(data.N, INT32_MAX) + 8));
+    TPDFStructure scratch(std::make_shared<TPDFBudget>(limits));
     const std::string headerText = "[ " + std::string(Slice(data.Data, 0, data.First)) + " ]";
-    data.Header = As<TPDFArray>(Store->ParseText(headerText));
-    data.Usable = data.Header != nullptr && data.Header->ItemCount() / 2 >= data.N;
+    if (const auto* header = As<TPDFArray>(scratch.ParseText(headerText))) {
+      data.Header.reserve(static_cast<std::size_t>(header->ItemCount()));
+      for (int i = 0; i < header->ItemCount(); ++i) {
+        const auto* number = As<TPDFNumeric>(header->ItemAt(i));
+        data.Header.push_back(number != nullptr ? number->GetInt() : TObjectStreamData::kNotANumber);
+      }
+      data.Usable = static_cast<std::int64_t>(data.Header.size()) / 2 >= data.N;
+    }
   }
-  return &(FObjectStreams[container->ObjectNumber] = std::move(data));
+  data.LastUse = ++FObjectStreamUses;
+  if (cached != FObjectStreams.end()) FObjectStreamBytes -= cached->second.Data.size();
+  FObjectStreamBytes += data.Data.size();
+  TObjectStreamData& kept = FObjectStreams[container->ObjectNumber] = std::move(data);
+  TrimObjectStreamCache(container->ObjectNumber);
+  return &kept;
+}
+
+void TPDFDocument::TrimObjectStreamCache(std::int32_t keep) {
+  while (FObjectStreamBytes > Limits().MaxObjectStreamCache && !FObjectStreams.empty()) {
+    auto oldest = FObjectStreams.end();
+    for (auto it = FObjectStreams.begin(); it != FObjectStreams.end(); ++it)
+      if (it->first != keep && it->second.Pins == 0 &&
+          (oldest == FObjectStreams.end() || it->second.LastUse < oldest->second.LastUse))
+        oldest = it;
+    if (oldest == FObjectStreams.end()) return;
+    FObjectStreamBytes -= oldest->second.Data.size();
+    FObjectStreams.erase(oldest);
+  }
 }
 
 std::string TPDFIndObj::ExtractFromObjectStream() {
   const std::string prefix = IntToText(ObjectNumber) + " " + IntToText(Generation) + " obj\r";
-  const std::string fallback = prefix + "null\rendobj";
+  std::string_view body;
+  TDocumentObjectStreamPin pin;
+  if (!ObjectStreamSlice(body, pin)) return prefix + "null\rendobj";
+  return prefix + std::string(body);
+}
+
+bool TPDFIndObj::ObjectStreamSlice(std::string_view& body, TDocumentObjectStreamPin& pin) {
   TPDFIndObj* container = FDocument->FindIndObj(ContainerNumber, 0);
-  if (container == nullptr) return fallback;
+  if (container == nullptr) return false;
   const auto* stream = As<TPDFStream>(container->GetIndObject());
-  if (stream == nullptr || stream->Dictionary()->GetTypeName() != "ObjStm") return fallback;
+  if (stream == nullptr || stream->Dictionary()->GetTypeName() != "ObjStm") return false;
   if (FDocument->EncryptionState() == 1 && !FDocument->AcceptedPassword.empty()) container->DecryptIndObj();
-  const TPDFDocument::TObjectStreamData* data = FDocument->ObjectStreamData(container);
-  if (data == nullptr || !data->Usable || IndexInContainer < 0 || IndexInContainer >= data->N) return fallback;
+  TPDFDocument::TObjectStreamData* data = FDocument->ObjectStreamData(container);
+  if (data == nullptr || !data->Usable || IndexInContainer < 0 || IndexInContainer >= data->N) return false;
   const std::int64_t i = IndexInContainer;
-  const TPDFNumeric* number = NumberItem(data->Header, 2 * i);
-  const TPDFNumeric* offset = NumberItem(data->Header, 2 * i + 1);
-  if (number == nullptr || offset == nullptr || number->GetInt() != ObjectNumber) return fallback;
-  const std::int64_t off = offset->GetInt();
+  const std::int64_t* number = data->HeaderNumber(2 * i);
+  const std::int64_t* offset = data->HeaderNumber(2 * i + 1);
+  if (number == nullptr || offset == nullptr || *number != ObjectNumber) return false;
+  const std::int64_t off = *offset;
   const auto size = static_cast<std::int64_t>(data->Data.size());
-  if (off < 0 || off > size || data->First > size) return fallback;
-  const TPDFNumeric* next = i < data->N - 1 ? NumberItem(data->Header, 2 * i + 3) : nullptr;
-  const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(next->GetInt(), 0, size) : size;
-  return prefix + std::string(Slice(data->Data, data->First + off, end - off));
+  if (off < 0 || off > size || data->First > size) return false;
+  const std::int64_t* next = i < data->N - 1 ? data->HeaderNumber(2 * i + 3) : nullptr;
+  const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(*next, 0, size) : size;
+  body = Slice(data->Data, data->First + off, end - off);
+  pin.Hold(data);
+  return true;
 }
 
 } // namespace pdfreader
