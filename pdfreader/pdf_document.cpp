@@ -91,7 +91,9 @@ bool TPDFDocument::ParseDocument() {
   // once more when loading ends.
   TryPassword("");
   PageTree.reset();
-  PageTree = std::make_unique<TPDFPageTree>(GetPagesDict(), &Images);
+  // A page is an object of its own: a /Count beyond the objects of the file is not believed.
+  TPDFDictionary* pages = GetPagesDict();
+  PageTree = std::make_unique<TPDFPageTree>(pages, &Images, static_cast<std::int64_t>(ObjectTable.size()));
   PageTree->DecryptNotification = [this](std::int32_t number, std::int32_t generation) {
     DecryptReferenced(number, generation);
   };

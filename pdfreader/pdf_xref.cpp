@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace pdfreader {
@@ -17,7 +18,8 @@ constexpr std::int64_t kHeaderWindow = 20;
 constexpr std::int64_t kEntryLength = 20;
 constexpr std::int64_t kTrailerWindow = 2048;
 constexpr std::int64_t kStreamDictWindow = 20480;
-// Nesting of /Prev and /XRefStm sections; each level is a recursive call.
+// Nesting of /XRefStm sections (a hybrid section inside a hybrid section's chain...); each level
+// is a recursive call. /Prev chains are walked in a loop and have no such bound.
 constexpr int kMaxSectionNesting = 1000;
 
 bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -84,46 +86,77 @@ std::int32_t TPDFXRefReader::FindStartXRef() {
   return ParseInt32Def(window.substr(p, q - p), 0);
 }
 
-bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
+bool TPDFXRefReader::LocateSection(std::int32_t offset, std::int64_t& position, bool& isStream) {
   const std::int64_t start = std::max<std::int64_t>(0, static_cast<std::int64_t>(offset) - 10);
   const std::string_view window = ReadAt(start, kSectionWindow);
   const std::size_t txref = window.find("txref");
   std::size_t xref = window.find("xref");
   const std::size_t obj = window.find(" obj");
   if (txref != std::string::npos && xref != std::string::npos && xref == txref + 1) xref = std::string::npos;
-
-  bool isStream = false;
-  std::int64_t position = 0;
+  isStream = false;
   if (xref == std::string::npos && obj != std::string::npos) {
     isStream = true;
     position = start + static_cast<std::int64_t>(obj) + 4;
-  } else if (xref != std::string::npos && (obj == std::string::npos || obj > xref)) {
-    position = start + static_cast<std::int64_t>(xref) + 4;
-  } else {
-    return false;
-  }
-
-  const auto known = FSections.find(position);
-  if (known != FSections.end()) {
-    // A loop fails the read; a section read before keeps its result and is not read again.
-    if (known->second != TSectionState::Succeeded) return false;
-    if (OnXRefSection) OnXRefSection(offset);
     return true;
   }
-  if (FNesting >= kMaxSectionNesting) return false;
-  FSections[position] = TSectionState::Reading;
-  ++FNesting;
+  if (xref != std::string::npos && (obj == std::string::npos || obj > xref)) {
+    position = start + static_cast<std::int64_t>(xref) + 4;
+    return true;
+  }
+  return false;
+}
+
+bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
+  // The /Prev chain is walked in a loop, so a file of any number of incremental updates is read
+  // without deepening the stack; each section is still read once. Sections report their offsets
+  // oldest first, once the whole chain behind them has been read.
+  struct TRead {
+    std::int32_t Offset;
+    std::int64_t Position;
+  };
+  std::vector<TRead> chain;
   bool result = false;
+  std::int32_t current = offset;
+  auto settle = [&](TSectionState state) {
+    for (const TRead& read : chain) FSections[read.Position] = state;
+  };
+  if (FNesting >= kMaxSectionNesting) return false;
+  ++FNesting;
   try {
-    result = isStream ? ReadXRefStream(position) : ReadXRefTable(position);
+    for (;;) {
+      std::int64_t position = 0;
+      bool isStream = false;
+      if (!LocateSection(current, position, isStream)) break;
+      const auto known = FSections.find(position);
+      if (known != FSections.end()) {
+        // A loop fails the read; a section read before keeps its result and is not read again.
+        if (known->second == TSectionState::Succeeded) {
+          chain.push_back({current, -1});
+          result = true;
+        }
+        break;
+      }
+      FSections[position] = TSectionState::Reading;
+      chain.push_back({current, position});
+      std::optional<std::int32_t> prev;
+      if (!(isStream ? ReadStreamSection(position, prev) : ReadTableSection(position, prev))) break;
+      if (!prev) {
+        result = true;
+        break;
+      }
+      current = *prev;
+    }
   } catch (...) {
     --FNesting;
-    FSections[position] = TSectionState::Failed;
+    std::erase_if(chain, [](const TRead& read) { return read.Position < 0; });
+    settle(TSectionState::Failed);
     throw;
   }
   --FNesting;
-  FSections[position] = result ? TSectionState::Succeeded : TSectionState::Failed;
-  if (result && OnXRefSection) OnXRefSection(offset);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it->Position >= 0) FSections[it->Position] = result ? TSectionState::Succeeded : TSectionState::Failed;
+    if (result && OnXRefSection) OnXRefSection(it->Offset);
+  }
   return result;
 }
 
@@ -162,6 +195,18 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
 }
 
 bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
+  std::optional<std::int32_t> prev;
+  if (!ReadTableSection(position, prev)) return false;
+  return prev ? ReadXRefSection(*prev) : true;
+}
+
+bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
+  std::optional<std::int32_t> prev;
+  if (!ReadStreamSection(position, prev)) return false;
+  return prev ? ReadXRefSection(*prev) : true;
+}
+
+bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int32_t>& prev) {
   std::int64_t first = 0;
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
@@ -194,12 +239,12 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
   if (OnTrailer) OnTrailer(trailer->ToText());
   if (const TPDFObject* xrefStm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false)))
     ReadXRefSection(NumberValue(xrefStm));
-  if (const TPDFObject* prev = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
-    return ReadXRefSection(NumberValue(prev));
+  if (const TPDFObject* prevNumber = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
+    prev = NumberValue(prevNumber);
   return true;
 }
 
-bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
+bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std::int32_t>& next) {
   const std::string_view text = ReadAt(position, kStreamDictWindow);
   TPDFStructure store(FBudget);
   auto* dict = As<TPDFDictionary>(store.ParseText(text));
@@ -267,7 +312,7 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
     }
   }
   if (OnTrailer) OnTrailer(dict->ToText());
-  if (prev > 0) return ReadXRefSection(prev);
+  if (prev > 0) next = prev;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,12 @@ public:
 
 private:
   enum class TSectionState { Reading, Succeeded, Failed };
+
+  // Where the section asked for at offset starts (just after its keyword), and its kind.
+  bool LocateSection(std::int32_t offset, std::int64_t& position, bool& isStream);
+  // One section's entries and trailer; prev: the older section it names.
+  bool ReadTableSection(std::int64_t position, std::optional<std::int32_t>& prev);
+  bool ReadStreamSection(std::int64_t position, std::optional<std::int32_t>& prev);
 
   TXRStringStream& FStream;
   TPDFBudgetRef FBudget;

@@ -14,6 +14,8 @@ using namespace testing_support;
 
 std::string Pages(int count, const std::string& kids, const std::string& trailer = "/Root 1 0 R") {
   PdfBuilder pdf;
+  // Objects enough for the pages /Count names (a larger /Count is not believed).
+  for (int n = 5; n < 5 + count; ++n) pdf.Add(n, "null");
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
   pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
@@ -85,6 +87,21 @@ TEST(ReaderApi, CountsByTheRootWhateverTheKids) {
   EXPECT_EQ(reader.SelectPage(0), 0);
   EXPECT_EQ(reader.SelectPage(13), 0);
   EXPECT_EQ(reader.SelectedDocument()->PageTree->CurrentPage(), 2);
+}
+
+TEST(ReaderApi, CountBeyondTheObjectsIsNotBelieved) {
+  // Two pages in a file of four objects that claims billions: the pages are counted instead.
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 6 0 R 4 0 R 3 0 R 2 0 R] /Count 2147483647 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(4, "<< /Type /Pages /Kids [5 0 R 4 0 R] /Count 2147483647 >>");
+  pdf.Add(5, "<< /Type /Page /Parent 4 0 R >>");
+  std::istringstream in(pdf.Build("/Root 1 0 R"));
+  TiSEDRovudODE reader;
+  ASSERT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 2);
+  EXPECT_EQ(reader.SelectPage(1), 1);
 }
 
 TEST(ReaderApi, LoadsWithoutRootToNoPages) {

@@ -200,10 +200,13 @@ inline std::vector<THostileFile> HostileFiles() {
       {"many-updates",
        [] {
          // 20000 incremental updates, each naming the one before.
-         std::string out = "%PDF-1.4\n" + OnePageTree();
-         std::size_t prev = out.size();
-         out += "xref\n0 4\n0000000000 65535 f \n0000000009 00000 n \n";
-         out += "trailer\n<< /Size 4 /Root 1 0 R >>\n";
+         std::string out = WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                                      {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+                                      {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")}},
+                                     "/Root 1 0 R");
+         const std::size_t tail = out.rfind("startxref\n");
+         std::size_t prev = std::stoul(out.substr(tail + 10));
+         out.resize(tail);
          for (int i = 0; i < 20000; ++i) {
            const std::size_t here = out.size();
            out += "xref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 4 /Root 1 0 R /Prev " + std::to_string(prev) +

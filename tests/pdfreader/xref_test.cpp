@@ -125,6 +125,24 @@ TEST(XRefTable, PrevChainOrder) {
   EXPECT_EQ(run.Joined(), "e3:3,0n t e2:2,0n t e1:1,0n t s0 s200 s400");
 }
 
+TEST(XRefTable, LongPrevChainsAreRead) {
+  // Thousands of incremental updates, each naming the one before.
+  const int sections = 5000;
+  std::string text;
+  for (int i = 0; i < sections; ++i) {
+    std::string section = "xref\n" + std::to_string(i) + " 1\n0000000001 00000 n \ntrailer\n<<";
+    if (i > 0) section += "/Prev " + std::to_string((i - 1) * 100);
+    section += ">>";
+    text += section + Pad(100 - section.size());
+  }
+  XRefRun run(text);
+  EXPECT_TRUE(run.Reader.ReadXRefSection((sections - 1) * 100));
+  EXPECT_EQ(std::count(run.Events.begin(), run.Events.end(), "t"), sections);
+  EXPECT_EQ(run.Events.front(), "e" + std::to_string(sections - 1) + ":1,0n");
+  EXPECT_EQ(run.Events.back(), "s" + std::to_string((sections - 1) * 100)); // the newest reports last
+  EXPECT_EQ(run.Events[run.Events.size() - sections], "s0");
+}
+
 TEST(XRefTable, BrokenPrevFailsTheWholeRead) {
   XRefRun run("xref\n1 1\n0000000001 00000 n \ntrailer\n<</Size 2 /Prev 5000>>");
   EXPECT_FALSE(run.Reader.ReadXRefSection(0));
