@@ -53,14 +53,21 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
     const std::int64_t size = input.Size();
     // Offsets in a PDF are 32-bit here; a larger file is refused before anything is allocated.
     if (size < 0 || size > INT32_MAX) throw EPDFLimitError("file too large");
-    FileText.assign(static_cast<std::size_t>(size), '\0');
-    std::int64_t done = 0;
-    do {
-      const std::int64_t wanted = std::min(size - done, kReadChunk);
-      if (input.Read(FileText.data() + done, wanted) != wanted)
-        throw EPDFError("Read file error. code: " + std::to_string(static_cast<unsigned>(input.LastError())));
-      done += wanted;
-    } while (done < size);
+    // A file is mapped, not copied, so that memory does not grow with the file's size.
+    if (auto mapping = input.Map()) {
+      FMapping = std::move(mapping);
+      FileText = FMapping->Text();
+    } else {
+      FOwnedText.assign(static_cast<std::size_t>(size), '\0');
+      std::int64_t done = 0;
+      do {
+        const std::int64_t wanted = std::min(size - done, kReadChunk);
+        if (input.Read(FOwnedText.data() + done, wanted) != wanted)
+          throw EPDFError("Read file error. code: " + std::to_string(static_cast<unsigned>(input.LastError())));
+        done += wanted;
+      } while (done < size);
+      FileText = FOwnedText;
+    }
     if (!CheckHeader()) ReadFailure = TPDFReadFailure::NotPdf;
     result = ParseDocument();
     if (!result) ResetDocument();
@@ -104,7 +111,7 @@ bool TPDFDocument::ParseDocument() {
 }
 
 bool TPDFDocument::CheckHeader() {
-  const std::string_view window = std::string_view(FileText).substr(0, kHeaderWindow);
+  const std::string_view window = FileText.substr(0, kHeaderWindow);
   const std::size_t pdf = window.find("%PDF-");
   const std::size_t ps = window.find("%!PS-Adobe-");
   if (pdf == std::string_view::npos && ps == std::string_view::npos) return false;
@@ -133,8 +140,10 @@ void TPDFDocument::ResetDocument() {
   ObjectTable.clear();
   FIndex.clear();
   FHighestNumber = 0;
-  FileText.clear();
-  FileText.shrink_to_fit();
+  FileText = {};
+  FOwnedText.clear();
+  FOwnedText.shrink_to_fit();
+  FMapping.reset();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &Images);
   Images.clear();
   Fonts.clear();
@@ -161,7 +170,7 @@ TPDFDictionary* TPDFDocument::GetRootDict() {
 TPDFDictionary* TPDFDocument::GetPagesDict() { return As<TPDFDictionary>(GetRootDict()->GetItem("Pages", true)); }
 
 void TPDFDocument::LinearizationProbe() {
-  const std::string_view window = std::string_view(FileText).substr(0, kHeaderWindow);
+  const std::string_view window = FileText.substr(0, kHeaderWindow);
   LinearizedFlag = false;
   if (window.find("/Linearized") == std::string_view::npos) return;
   const std::size_t obj = window.find(" obj");

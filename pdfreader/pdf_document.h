@@ -127,7 +127,9 @@ public:
   void SetInfoEntry(const std::string& key, const std::string& value);
   TPDFDictionary* GetInfoDict();
 
-  std::string FileText;
+  // The whole file: a read-only mapping of it, or the bytes read from a stream, kept unchanged
+  // for the document's life.
+  std::string_view FileText;
   std::string PDFVersion;
   std::unique_ptr<TPDFStructure> Store;
   std::vector<std::unique_ptr<TPDFIndObj>> ObjectTable;
@@ -201,6 +203,8 @@ private:
   std::uint64_t FObjectStreamBytes = 0;
 
   TPDFBudgetRef FBudget;
+  std::unique_ptr<TPDFFileMapping> FMapping;
+  std::string FOwnedText;
   // Keeps the first record of each object number (the newest section's); records beyond what
   // the file can hold are not taken.
   void CompactXRefEntries();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <istream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,18 @@ TPDFFileInput::TPDFFileInput(const std::filesystem::path& path) {
     return;
   }
   FHandle = handle;
+}
+
+TPDFFileMapping::~TPDFFileMapping() {
+  if (FSize > 0) ::munmap(const_cast<void*>(FAddress), FSize);
+}
+
+std::unique_ptr<TPDFFileMapping> TPDFFileInput::Map() {
+  const std::int64_t size = Size();
+  if (FHandle < 0 || size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX) return nullptr;
+  void* address = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, FHandle, 0);
+  if (address == MAP_FAILED) return nullptr;
+  return std::make_unique<TPDFFileMapping>(address, static_cast<std::size_t>(size));
 }
 
 TPDFFileInput::~TPDFFileInput() {

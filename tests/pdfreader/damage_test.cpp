@@ -81,7 +81,7 @@ std::string ShiftOffsets(std::string text) {
   std::size_t p = text.find("xref\n0 ");
   for (p = text.find(" 00000 n", p); p != std::string::npos; p = text.find(" 00000 n", p + 8)) {
     const std::int64_t offset = std::stoll(text.substr(p - 10, 10)) + 3;
-    char digits[11];
+    char digits[24];
     std::snprintf(digits, sizeof digits, "%010lld", static_cast<long long>(offset));
     text.replace(p - 10, 10, digits);
   }

@@ -124,9 +124,11 @@ struct THostileFile {
   std::function<std::string()> Make;
 };
 
-// A cross-reference stream of one-byte entries: every decoded byte is an entry.
-inline std::string XRefStreamEntries(char type) {
-  const std::string head = "%PDF-1.5\n" + OnePageTree();
+// A cross-reference stream of one-byte entries: every decoded byte is an entry. padding: bytes
+// of comment before it, so that the file may hold many objects.
+inline std::string XRefStreamEntries(char type, std::size_t padding = 0) {
+  std::string head = "%PDF-1.5\n" + OnePageTree();
+  for (std::size_t n = 0; n < padding; n += 64) head += "%" + std::string(62, '.') + "\n";
   const std::string data = DeflateRepeated(std::string(1, type), kNearCap);
   const std::size_t xref = head.size();
   return head + Stream(4, "/Type /XRef /Size 2147483647 /W [1 0 0] /Root 1 0 R /Filter /FlateDecode", data) +
@@ -137,6 +139,7 @@ inline std::vector<THostileFile> HostileFiles() {
   return {
       {"xref-stream-compressed-entries", [] { return XRefStreamEntries('\2'); }},
       {"xref-stream-plain-entries", [] { return XRefStreamEntries('\1'); }},
+      {"xref-stream-entries-10mb", [] { return XRefStreamEntries('\2', 9u << 20); }},
       {"ascii85-zeros",
        [] {
          // A cross-reference stream of Flate, then ASCII85 of "z" only: each byte of the second
