@@ -138,6 +138,7 @@ void TPDFDocument::ResetDocument() {
   FObjectStreamBytes = 0;
   Trailer = Store->NewDictionary();
   ObjectTable.clear();
+  FEntries.clear();
   FIndex.clear();
   FHighestNumber = 0;
   FileText = {};

@@ -8,6 +8,7 @@
 #include "pdfreader/pdf_structure.h"
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -132,7 +133,7 @@ public:
   std::string_view FileText;
   std::string PDFVersion;
   std::unique_ptr<TPDFStructure> Store;
-  std::vector<std::unique_ptr<TPDFIndObj>> ObjectTable;
+  std::vector<TPDFIndObj*> ObjectTable; // entries owned by the document, in table order
   TPDFDictionary* Trailer = nullptr;
   std::unique_ptr<TPDFPageTree> PageTree;
   TPDFImageList Images;
@@ -204,6 +205,7 @@ private:
 
   TPDFBudgetRef FBudget;
   std::unique_ptr<TPDFFileMapping> FMapping;
+  std::deque<TPDFIndObj> FEntries; // the entries of ObjectTable, in one place each
   std::string FOwnedText;
   // Keeps the first record of each object number (the newest section's); records beyond what
   // the file can hold are not taken.

@@ -70,7 +70,7 @@ void TPDFDocument::RebuildFromFile() {
   // Objects kept in object streams: each container's header names them.
   std::vector<TPDFIndObj*> containers;
   for (const auto& entry : ObjectTable)
-    if (HeadOf(*entry).find("/ObjStm") != std::string_view::npos) containers.push_back(entry.get());
+    if (HeadOf(*entry).find("/ObjStm") != std::string_view::npos) containers.push_back(entry);
   bool added = false;
   for (TPDFIndObj* container : containers) {
     const TObjectStreamData* data = ObjectStreamData(container);

@@ -1,5 +1,6 @@
 #include "pdfreader/pdf_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <istream>
@@ -39,6 +40,13 @@ TPDFFileInput::TPDFFileInput(const std::filesystem::path& path) {
 
 TPDFFileMapping::~TPDFFileMapping() {
   if (FSize > 0) ::munmap(const_cast<void*>(FAddress), FSize);
+}
+
+void TPDFFileMapping::Release(std::size_t from, std::size_t to) const {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  from = (from + page - 1) / page * page; // whole pages inside the range only
+  to = std::min(to, FSize) / page * page;
+  if (from < to) ::madvise(static_cast<char*>(const_cast<void*>(FAddress)) + from, to - from, MADV_DONTNEED);
 }
 
 std::unique_ptr<TPDFFileMapping> TPDFFileInput::Map() {

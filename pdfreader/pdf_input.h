@@ -20,6 +20,8 @@ public:
   TPDFFileMapping(const TPDFFileMapping&) = delete;
   TPDFFileMapping& operator=(const TPDFFileMapping&) = delete;
   std::string_view Text() const { return {static_cast<const char*>(FAddress), FSize}; }
+  // Gives the pages of [from, to) back to the system; they are read again when next touched.
+  void Release(std::size_t from, std::size_t to) const;
 
 private:
   const void* FAddress;

@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kVerifyWindow = 512;
 constexpr std::size_t kMinObjectBytes = 8;
 constexpr std::uint32_t kBoundary = UINT32_MAX;
+constexpr std::size_t kReleaseStep = 8u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
 
@@ -67,7 +68,6 @@ bool TPDFDocument::ReadCrossReference() {
     return Trailer != nullptr;
   }
   CompactXRefEntries();
-  XRefEntries.shrink_to_fit();
   BuildObjectTable();
   // Entries that miss their objects, or a catalog named but not in the table: the cross
   // reference lost objects that the file still holds.
@@ -103,7 +103,8 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::in
 
 void TPDFDocument::CompactXRefEntries() {
   // Records arrive newest first; a stable order by number keeps the newest of each in front.
-  std::stable_sort(XRefEntries.begin(), XRefEntries.end(),
+  auto byNumber = [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; };
+  if (!std::is_sorted(XRefEntries.begin(), XRefEntries.end(), byNumber)) std::stable_sort(XRefEntries.begin(), XRefEntries.end(),
                    [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; });
   XRefEntries.erase(std::unique(XRefEntries.begin(), XRefEntries.end(),
                                 [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber == b.ObjectNumber; }),
@@ -159,15 +160,24 @@ void TPDFDocument::BuildObjectTable() {
     return ReadIntToken(head) != entry.ObjectNumber || ReadIntToken(head) != entry.Generation ||
            ReadKeyword(head) != "obj";
   };
+  // The checks go through the file in order; what lies behind them is handed back to the
+  // system, so a large file never stays resident as a whole.
+  std::size_t released = 0;
   keys.erase(std::remove_if(keys.begin(), keys.end(),
                             [&](const TKey& key) {
+                              if (FMapping && key.Offset > 0 && static_cast<std::size_t>(key.Offset) > released + kReleaseStep) {
+                                FMapping->Release(released, static_cast<std::size_t>(key.Offset));
+                                released = static_cast<std::size_t>(key.Offset);
+                              }
                               if (!missesItsObject(key)) return false;
                               FUnverified.push_back(XRefEntries[key.Index].ObjectNumber);
                               return true;
                             }),
              keys.end());
+  if (FMapping) FMapping->Release(released, text.size());
 
   ObjectTable.clear();
+  FEntries.clear();
   FIndex.clear();
   FHighestNumber = 0;
   ObjectTable.reserve(keys.size());
@@ -177,7 +187,7 @@ void TPDFDocument::BuildObjectTable() {
     const TXRefEntry& record = XRefEntries[keys[k].Index];
     if (!record.InUse || record.Generation < 0) continue;
     const std::int64_t end = k + 1 < keys.size() ? keys[k + 1].Offset : static_cast<std::int64_t>(text.size());
-    auto entry = std::make_unique<TPDFIndObj>(this);
+    TPDFIndObj* entry = &FEntries.emplace_back(this);
     entry->ObjectNumber = record.ObjectNumber;
     entry->Generation = record.Generation;
     entry->Start = record.Offset;
@@ -186,8 +196,8 @@ void TPDFDocument::BuildObjectTable() {
     entry->ContainerNumber = record.ContainerNumber;
     entry->IndexInContainer = record.IndexInContainer;
     if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
-    FIndex.emplace_back(IndexKey(entry->ObjectNumber, entry->Generation), entry.get());
-    ObjectTable.push_back(std::move(entry));
+    FIndex.emplace_back(IndexKey(entry->ObjectNumber, entry->Generation), entry);
+    ObjectTable.push_back(entry);
   }
   // By key; among equal keys the first in table order stays.
   std::stable_sort(FIndex.begin(), FIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -215,14 +225,13 @@ TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
   if (As<TPDFNumeric>(Trailer->GetItem("Size", false)) == nullptr) Trailer->SetItem("Size", Store->NewNumeric(1));
   const std::int64_t highest = ObjectTable.empty() ? 0 : FHighestNumber;
   const auto number = static_cast<std::int32_t>(std::min<std::int64_t>(highest + 1, INT32_MAX));
-  auto entry = std::make_unique<TPDFIndObj>(this);
-  entry->ObjectNumber = number;
-  entry->ParsedFlag = true;
-  entry->Object = object;
+  TPDFIndObj* added = &FEntries.emplace_back(this);
+  added->ObjectNumber = number;
+  added->ParsedFlag = true;
+  added->Object = object;
   object->MarkIndirect(number, 0);
-  TPDFIndObj* added = entry.get();
   IndexEntry(added);
-  ObjectTable.push_back(std::move(entry));
+  ObjectTable.push_back(added);
   Trailer->SetItem("Size", Store->NewNumeric(static_cast<double>(highest) + 2));
   return added;
 }
