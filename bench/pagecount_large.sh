@@ -23,36 +23,44 @@ while IFS= read -r -d '' f; do
     *) cp "$f" "$work/src/$n.pdf" ;;
   esac
   qpdf --check "$work/src/$n.pdf" >/dev/null 2>&1 || rm -f "$work/src/$n.pdf"
-done < <(find /usr/share/doc "$BUILD_DIR/outside-pdfs" \( -name '*.pdf' -o -name '*.pdf.gz' \) -size +500k -print0 2>/dev/null)
-sources=("$work"/src/*.pdf)
-[ -e "${sources[0]}" ] || { echo "no PDF manuals found" >&2; exit 1; }
+done < <(find /usr/share/doc "$BUILD_DIR/outside-pdfs" \( -name '*.pdf' -o -name '*.pdf.gz' \) -size +100k -print0 2>/dev/null)
+# The heaviest pages first (bytes per page), so that sizes and page counts grow together.
+declare -A pagesOf sizeOf
+sources=()
+while read -r _ f; do sources+=("$f"); done < <(
+  for f in "$work"/src/*.pdf; do
+    [ -e "$f" ] || continue
+    pagesOf[$f]=$(qpdf --show-npages "$f")
+    sizeOf[$f]=$(stat -c %s "$f")
+    echo "$((sizeOf[$f] / pagesOf[$f])) $f"
+  done | sort -rn | head -n 3)
+[ ${#sources[@]} -gt 0 ] || { echo "no PDF manuals found" >&2; exit 1; }
+for f in "${sources[@]}"; do pagesOf[$f]=$(qpdf --show-npages "$f"); sizeOf[$f]=$(stat -c %s "$f"); done
 
-# One merged file of at least PAGES pages and BYTES bytes. Every input is a file of its own
-# name, so qpdf copies its objects instead of sharing them between repeats.
+# One merged file of at least PAGES pages and BYTES bytes, without object streams, and a copy
+# with them. Every input is a file of its own name, so qpdf copies its objects instead of
+# sharing them between repeats.
 merge() {
-  local out=$1 pages=$2 bytes=$3 total=0 size=0 k=0 parts=()
+  local base=$1 pages=$2 bytes=$3 total=0 size=0 k=0 parts=()
   while [ "$total" -lt "$pages" ] || [ "$size" -lt "$bytes" ]; do
     for f in "${sources[@]}"; do
       k=$((k + 1))
       ln -f "$f" "$work/copies/$k.pdf" 2>/dev/null || cp "$f" "$work/copies/$k.pdf"
       parts+=("$work/copies/$k.pdf")
-      total=$((total + $(qpdf --show-npages "$f")))
-      size=$((size + $(stat -c %s "$f")))
-      [ "$total" -ge "$pages" ] && [ "$size" -ge "$bytes" ] && break
+      total=$((total + pagesOf[$f]))
+      size=$((size + sizeOf[$f]))
     done
   done
-  qpdf --empty --pages "${parts[@]}" -- "$out" 2>/dev/null || [ -s "$out" ]
-}
-merge "$work/a.pdf" 10000 $((100 * 1024 * 1024))
-merge "$work/b.pdf" 25000 $((200 * 1024 * 1024))
-files=()
-for base in a b; do
-  qpdf --object-streams=disable "$work/$base.pdf" "$work/$base-plain.pdf" 2>/dev/null || true
-  qpdf --object-streams=generate "$work/$base.pdf" "$work/$base-objstm.pdf" 2>/dev/null || true
+  qpdf --empty --object-streams=disable --pages "${parts[@]}" -- "$work/$base-plain.pdf" >/dev/null 2>&1 ||
+    [ -s "$work/$base-plain.pdf" ]
+  qpdf --object-streams=generate "$work/$base-plain.pdf" "$work/$base-objstm.pdf" >/dev/null 2>&1 ||
+    [ -s "$work/$base-objstm.pdf" ]
+  rm -f "$work"/copies/*.pdf
   files+=("$work/$base-plain.pdf" "$work/$base-objstm.pdf")
-  rm -f "$work/$base.pdf"
-done
-rm -rf "$work/copies"
+}
+files=()
+merge a 10000 $((100 * 1024 * 1024))
+merge b 15000 $((190 * 1024 * 1024))
 
 # Each tool once per file in its own process; the page cache is warm for all three alike.
 run() { # tool-name file -> "<seconds> <peak-kb> <pages>"

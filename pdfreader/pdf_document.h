@@ -173,6 +173,7 @@ private:
   // Repairs of an unusable cross reference (the file is read for definitions instead).
   void RebuildFromFile();
   void FillMissingFromFile();
+  void KeepRealSectionOffsets();
   std::string_view HeadOf(const TPDFIndObj& entry) const;
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();

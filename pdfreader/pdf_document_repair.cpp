@@ -6,6 +6,7 @@
 
 #include "pdfreader/pdf_extra.h"
 #include "pdfreader/pdf_object_scan.h"
+#include "pdfreader/pdf_text_scan.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -45,7 +46,19 @@ std::string_view TPDFDocument::HeadOf(const TPDFIndObj& entry) const {
                                            std::min<std::size_t>(kHeadWindow, static_cast<std::size_t>(entry.Length)));
 }
 
+void TPDFDocument::KeepRealSectionOffsets() {
+  // Offsets that missed their objects may miss their sections too; a boundary that is not at
+  // a section would cut the text of the object it falls into.
+  std::erase_if(SectionOffsets, [this](std::int32_t offset) {
+    if (offset < 0 || static_cast<std::size_t>(offset) >= FileText.size()) return true;
+    std::string_view head = FileText.substr(static_cast<std::size_t>(offset), kHeadWindow);
+    if (head.substr(0, 4) == "xref") return false;
+    return !(ReadIntToken(head) >= 0 && ReadIntToken(head) >= 0 && ReadKeyword(head) == "obj");
+  });
+}
+
 void TPDFDocument::FillMissingFromFile() {
+  KeepRealSectionOffsets();
   std::unordered_set<std::int32_t> known;
   for (const auto& entry : ObjectTable) known.insert(entry->ObjectNumber);
   bool added = false;
@@ -54,10 +67,11 @@ void TPDFDocument::FillMissingFromFile() {
     XRefEntries.push_back(PlainRecord(definition));
     added = true;
   }
-  if (added) BuildObjectTable();
+  if (added || !FUnverified.empty()) BuildObjectTable();
 }
 
 void TPDFDocument::RebuildFromFile() {
+  KeepRealSectionOffsets();
   XRefEntries.clear();
   std::unordered_set<std::int32_t> plain;
   for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText))) {

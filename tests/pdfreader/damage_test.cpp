@@ -121,6 +121,7 @@ TEST(DamagedFiles, CountEveryPage) {
       {"no cross reference at all", sound.substr(0, xref)},
       {"object streams, startxref damaged", ReplaceStartXRef(streams, "7")},
       {"object streams, no cross reference", streams.substr(0, streams.rfind("obj\n<< /Type /XRef"))},
+      {"object streams, header after junk", std::string(300, '#') + "\n" + streams},
   };
   for (const auto& c : cases) {
     TiSEDRovudODE reader;
