@@ -24,16 +24,15 @@ while IFS= read -r -d '' f; do
   esac
   qpdf --check "$work/src/$n.pdf" >/dev/null 2>&1 || rm -f "$work/src/$n.pdf"
 done < <(find /usr/share/doc "$BUILD_DIR/outside-pdfs" \( -name '*.pdf' -o -name '*.pdf.gz' \) -size +100k -print0 2>/dev/null)
-# The heaviest pages first (bytes per page), so that sizes and page counts grow together.
+# The two manuals closest to 11 KB a page, so that 10,000-30,000 pages make 100-250 MB.
 declare -A pagesOf sizeOf
 sources=()
 while read -r _ f; do sources+=("$f"); done < <(
   for f in "$work"/src/*.pdf; do
     [ -e "$f" ] || continue
-    pagesOf[$f]=$(qpdf --show-npages "$f")
-    sizeOf[$f]=$(stat -c %s "$f")
-    echo "$((sizeOf[$f] / pagesOf[$f])) $f"
-  done | sort -rn | head -n 3)
+    per=$(($(stat -c %s "$f") / $(qpdf --show-npages "$f")))
+    echo "$(((per - 11000) * (per - 11000))) $f"
+  done | sort -n | head -n 2)
 [ ${#sources[@]} -gt 0 ] || { echo "no PDF manuals found" >&2; exit 1; }
 for f in "${sources[@]}"; do pagesOf[$f]=$(qpdf --show-npages "$f"); sizeOf[$f]=$(stat -c %s "$f"); done
 
@@ -60,7 +59,7 @@ merge() {
 }
 files=()
 merge a 10000 $((100 * 1024 * 1024))
-merge b 15000 $((190 * 1024 * 1024))
+merge b 20000 $((200 * 1024 * 1024))
 
 # Each tool once per file in its own process; the page cache is warm for all three alike.
 run() { # tool-name file -> "<seconds> <peak-kb> <pages>"

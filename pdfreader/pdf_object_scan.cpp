@@ -1,20 +1,14 @@
 #include "pdfreader/pdf_object_scan.h"
 
+#include "pdfreader/pdf_chars.h"
 #include "pdfreader/pdf_extra.h"
 
 namespace pdfreader {
 namespace {
 
-bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+bool IsWhite(char c) { return IsPdfWhite(c); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsDelimiter(char c) {
-  switch (c) {
-  case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-    return true;
-  default:
-    return false;
-  }
-}
+bool IsDelimiter(char c) { return IsPdfDelimiter(c); }
 
 // The definition whose keyword "obj" starts at p: white space, the generation, white space and
 // the number stand before it, and nothing of a word before the number.
