@@ -58,7 +58,7 @@ merge() {
   files+=("$work/$base-plain.pdf" "$work/$base-objstm.pdf")
 }
 files=()
-merge a 10000 $((100 * 1024 * 1024))
+merge a 10000 $((110 * 1024 * 1024))
 merge b 20000 $((200 * 1024 * 1024))
 
 # Each tool once per file in its own process; the page cache is warm for all three alike.

@@ -136,17 +136,30 @@ void TPDFDocument::BuildObjectTable() {
     std::uint32_t Index; // of the record; kBoundary for a section
     bool IsRecord() const { return Index != kBoundary; }
   };
-  std::vector<TKey> keys;
-  keys.reserve(SectionOffsets.size() + XRefEntries.size());
-  for (std::int32_t offset : SectionOffsets) keys.push_back({offset, 0, kBoundary});
-  for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i)
-    if (XRefEntries[i].InUse)
-      keys.push_back({XRefEntries[i].Offset, XRefEntries[i].ObjectNumber, static_cast<std::uint32_t>(i)});
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+  auto before = [](const TKey& a, const TKey& b) {
     if (a.Offset != b.Offset) return a.Offset < b.Offset;
     if (a.IsRecord() != b.IsRecord()) return !a.IsRecord();
     return a.Number < b.Number;
-  });
+  };
+  // Objects in object streams all stand at offset 0, and the records come ordered by number:
+  // when nothing else stands at 0 or before, only the rest needs sorting.
+  std::vector<TKey> keys;
+  std::vector<TKey> placed;
+  keys.reserve(SectionOffsets.size() + XRefEntries.size());
+  for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
+    const TXRefEntry& record = XRefEntries[i];
+    if (!record.InUse) continue;
+    const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
+    if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
+    else placed.push_back(key);
+  }
+  for (std::int32_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
+  const bool compressedInOrder = std::is_sorted(keys.begin(), keys.end(), before);
+  const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
+  if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
+  keys.insert(keys.end(), placed.begin(), placed.end());
+  placed = {};
+  if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
 
   // A definition that is not where its entry says drops the entry.
   const std::string_view text = FileText;
@@ -199,8 +212,12 @@ void TPDFDocument::BuildObjectTable() {
     FIndex.emplace_back(IndexKey(entry->ObjectNumber, entry->Generation), entry);
     ObjectTable.push_back(entry);
   }
-  // By key; among equal keys the first in table order stays.
-  std::stable_sort(FIndex.begin(), FIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // By key; among equal keys the first in table order stays. The table is mostly in key order
+  // already (objects in streams by number), so the sorted front is merged with the rest.
+  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  const auto sortedEnd = std::is_sorted_until(FIndex.begin(), FIndex.end(), byKey);
+  std::stable_sort(sortedEnd, FIndex.end(), byKey);
+  std::inplace_merge(FIndex.begin(), sortedEnd, FIndex.end(), byKey);
   FIndex.erase(std::unique(FIndex.begin(), FIndex.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                FIndex.end());
 }
