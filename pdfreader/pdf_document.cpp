@@ -51,8 +51,7 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
   ReadFailure = TPDFReadFailure::Damaged;
   try {
     const std::int64_t size = input.Size();
-    // Offsets in a PDF are 32-bit here; a larger file is refused before anything is allocated.
-    if (size < 0 || size > INT32_MAX) throw EPDFLimitError("file too large");
+    if (size < 0) throw EPDFError("no size");
     // A file is mapped, not copied, so that memory does not grow with the file's size.
     if (auto mapping = input.Map()) {
       FMapping = std::move(mapping);

@@ -23,7 +23,7 @@ class TPDFDocument;
 struct TXRefEntry {
   std::int32_t ObjectNumber = 0;
   std::int32_t Generation = 0;
-  std::int32_t Offset = 0;
+  std::int64_t Offset = 0;
   std::int32_t ContainerNumber = 0;
   std::int32_t IndexInContainer = 0;
   bool InUse = false;
@@ -64,8 +64,8 @@ public:
   std::int32_t Generation = 0;
   bool ParsedFlag = false;
   TPDFObject* Object = nullptr; // in the document's store
-  std::int32_t Start = 0;
-  std::int32_t Length = 0;
+  std::int64_t Start = 0;
+  std::int64_t Length = 0;
   bool DecryptedFlag = false;
   bool InObjectStream = false;
   std::int32_t ContainerNumber = 0;
@@ -99,9 +99,9 @@ public:
 
   // Object table.
   bool ReadCrossReference();
-  void OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type);
+  void OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type);
   void OnTrailer(const std::string& text);
-  int OnXRefSection(std::int32_t offset);
+  int OnXRefSection(std::int64_t offset);
   void BuildObjectTable();
   TPDFIndObj* FindIndObj(std::int32_t number, std::int32_t generation) const;
   TPDFIndObj* AddIndObj(TPDFObject* object);
@@ -139,7 +139,7 @@ public:
   TPDFImageList Images;
   TPDFFontList Fonts;
   std::vector<TXRefEntry> XRefEntries;
-  std::vector<std::int32_t> SectionOffsets;
+  std::vector<std::int64_t> SectionOffsets;
   bool LinearizedFlag = false;
   TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument
 

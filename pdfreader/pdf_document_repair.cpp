@@ -33,7 +33,7 @@ TXRefEntry PlainRecord(const TObjectDefinition& definition) {
   TXRefEntry record;
   record.ObjectNumber = definition.Number;
   record.Generation = definition.Generation;
-  record.Offset = static_cast<std::int32_t>(definition.Offset);
+  record.Offset = definition.Offset;
   record.InUse = true;
   return record;
 }
@@ -49,7 +49,7 @@ std::string_view TPDFDocument::HeadOf(const TPDFIndObj& entry) const {
 void TPDFDocument::KeepRealSectionOffsets() {
   // Offsets that missed their objects may miss their sections too; a boundary that is not at
   // a section would cut the text of the object it falls into.
-  std::erase_if(SectionOffsets, [this](std::int32_t offset) {
+  std::erase_if(SectionOffsets, [this](std::int64_t offset) {
     if (offset < 0 || static_cast<std::size_t>(offset) >= FileText.size()) return true;
     std::string_view head = FileText.substr(static_cast<std::size_t>(offset), kHeadWindow);
     if (head.substr(0, 4) == "xref") return false;

@@ -37,11 +37,11 @@ std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t l
 bool TPDFDocument::ReadCrossReference() {
   TXRStringStream stream(FileText);
   TPDFXRefReader reader(stream, FBudget);
-  reader.OnXRefEntry = [this](std::int32_t number, std::int32_t second, std::int32_t third, char type) {
+  reader.OnXRefEntry = [this](std::int32_t number, std::int64_t second, std::int32_t third, char type) {
     OnXRefEntry(number, second, third, type);
   };
   reader.OnTrailer = [this](const std::string& text) { OnTrailer(text); };
-  reader.OnXRefSection = [this](std::int32_t offset) { return OnXRefSection(offset); };
+  reader.OnXRefSection = [this](std::int64_t offset) { return OnXRefSection(offset); };
   Trailer = nullptr;
   XRefEntries.clear();
   XRefEntries.reserve(1000);
@@ -50,7 +50,7 @@ bool TPDFDocument::ReadCrossReference() {
   FXRefCap = std::max<std::size_t>(FileText.size() / kMinObjectBytes, 1024);
   FXRefCompactAt = std::min<std::size_t>(FXRefCap, 65536);
   FXRefFull = false;
-  const std::int32_t start = reader.FindStartXRef();
+  const std::int64_t start = reader.FindStartXRef();
   bool result = false;
   try {
     result = reader.ReadXRefSection(start);
@@ -79,7 +79,7 @@ bool TPDFDocument::ReadCrossReference() {
   return true;
 }
 
-void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type) {
+void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type) {
   if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
   if (XRefEntries.size() >= FXRefCompactAt) {
     if (FXRefFull) return;
@@ -95,7 +95,7 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::in
     entry.Offset = second;
   } else {
     entry.InObjectStream = true;
-    entry.ContainerNumber = second;
+    entry.ContainerNumber = LowInt32(second);
     entry.IndexInContainer = third;
   }
   XRefEntries.push_back(entry);
@@ -122,7 +122,7 @@ void TPDFDocument::TakeTrailer(std::string_view text) {
   for (const char* key : {"Prev", "Type", "W", "Index", "Length", "Filter"}) Trailer->DeleteKey(key);
 }
 
-int TPDFDocument::OnXRefSection(std::int32_t offset) {
+int TPDFDocument::OnXRefSection(std::int64_t offset) {
   SectionOffsets.push_back(offset);
   return static_cast<int>(SectionOffsets.size());
 }
@@ -131,7 +131,7 @@ void TPDFDocument::BuildObjectTable() {
   // Keys ordered by offset, a section boundary before an object at the same offset, then by
   // object number: an object's text runs to the next key.
   struct TKey {
-    std::int32_t Offset;
+    std::int64_t Offset;
     std::int32_t Number;
     std::uint32_t Index; // of the record; kBoundary for a section
     bool IsRecord() const { return Index != kBoundary; }
@@ -153,7 +153,7 @@ void TPDFDocument::BuildObjectTable() {
     if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
     else placed.push_back(key);
   }
-  for (std::int32_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
+  for (std::int64_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
   const bool compressedInOrder = std::is_sorted(keys.begin(), keys.end(), before);
   const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
   if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
@@ -204,7 +204,7 @@ void TPDFDocument::BuildObjectTable() {
     entry->ObjectNumber = record.ObjectNumber;
     entry->Generation = record.Generation;
     entry->Start = record.Offset;
-    entry->Length = static_cast<std::int32_t>(std::clamp<std::int64_t>(end - record.Offset, 0, INT32_MAX));
+    entry->Length = std::max<std::int64_t>(end - record.Offset, 0);
     entry->InObjectStream = record.InObjectStream;
     entry->ContainerNumber = record.ContainerNumber;
     entry->IndexInContainer = record.IndexInContainer;

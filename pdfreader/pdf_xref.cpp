@@ -29,6 +29,8 @@ std::int32_t NumberValue(const TPDFObject* object) {
   return LowInt32(As<TPDFNumeric>(object)->GetInt());
 }
 
+std::int64_t OffsetValue(const TPDFObject* object) { return As<TPDFNumeric>(object)->GetInt(); }
+
 } // namespace
 
 std::int64_t TXRStringStream::Read(char* buffer, std::int64_t n) {
@@ -59,7 +61,7 @@ std::string_view TPDFXRefReader::ReadAt(std::int64_t offset, std::int64_t n) {
   return FStream.Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(n));
 }
 
-std::int32_t TPDFXRefReader::FindStartXRef() {
+std::int64_t TPDFXRefReader::FindStartXRef() {
   const std::int64_t size = FStream.Size();
   const std::int64_t windowStart = std::max<std::int64_t>(0, size - kTailWindow);
   const std::string_view window = ReadAt(windowStart, kTailWindow);
@@ -74,7 +76,7 @@ std::int32_t TPDFXRefReader::FindStartXRef() {
     while (end > 0 && IsWhite(before[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && IsDigit(before[start - 1])) --start;
-    return ParseInt32Def(before.substr(start, end - start), 0);
+    return ParseInt64Def(before.substr(start, end - start), 0);
   }
   const std::size_t keyword = window.find("startxref");
   if (keyword == std::string_view::npos) return 0;
@@ -83,10 +85,10 @@ std::int32_t TPDFXRefReader::FindStartXRef() {
   if (p >= window.size()) return 0;
   std::size_t q = p;
   while (q < window.size() && IsDigit(window[q])) ++q;
-  return ParseInt32Def(window.substr(p, q - p), 0);
+  return ParseInt64Def(window.substr(p, q - p), 0);
 }
 
-bool TPDFXRefReader::LocateSection(std::int32_t offset, std::int64_t& position, bool& isStream) {
+bool TPDFXRefReader::LocateSection(std::int64_t offset, std::int64_t& position, bool& isStream) {
   const std::int64_t start = std::max<std::int64_t>(0, static_cast<std::int64_t>(offset) - 10);
   const std::string_view window = ReadAt(start, kSectionWindow);
   const std::size_t txref = window.find("txref");
@@ -106,17 +108,17 @@ bool TPDFXRefReader::LocateSection(std::int32_t offset, std::int64_t& position, 
   return false;
 }
 
-bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
+bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
   // The /Prev chain is walked in a loop, so a file of any number of incremental updates is read
   // without deepening the stack; each section is still read once. Sections report their offsets
   // oldest first, once the whole chain behind them has been read.
   struct TRead {
-    std::int32_t Offset;
+    std::int64_t Offset;
     std::int64_t Position;
   };
   std::vector<TRead> chain;
   bool result = false;
-  std::int32_t current = offset;
+  std::int64_t current = offset;
   auto settle = [&](TSectionState state) {
     for (const TRead& read : chain) FSections[read.Position] = state;
   };
@@ -138,7 +140,7 @@ bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
       }
       FSections[position] = TSectionState::Reading;
       chain.push_back({current, position});
-      std::optional<std::int32_t> prev;
+      std::optional<std::int64_t> prev;
       if (!(isStream ? ReadStreamSection(position, prev) : ReadTableSection(position, prev))) break;
       if (!prev) {
         result = true;
@@ -195,18 +197,18 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
 }
 
 bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
-  std::optional<std::int32_t> prev;
+  std::optional<std::int64_t> prev;
   if (!ReadTableSection(position, prev)) return false;
   return prev ? ReadXRefSection(*prev) : true;
 }
 
 bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
-  std::optional<std::int32_t> prev;
+  std::optional<std::int64_t> prev;
   if (!ReadStreamSection(position, prev)) return false;
   return prev ? ReadXRefSection(*prev) : true;
 }
 
-bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int32_t>& prev) {
+bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev) {
   std::int64_t first = 0;
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
@@ -218,7 +220,7 @@ bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::
     for (std::int64_t number = first; number < first + count && number <= INT32_MAX; ++number) {
       if (p + 18 > lines.size() || !IsDigit(lines[p])) break;
       const std::string_view entry = lines.substr(p, 18);
-      const std::int32_t offset = ParseInt32Def(entry.substr(0, 10), 0);
+      const std::int64_t offset = ParseInt64Def(entry.substr(0, 10), 0);
       const std::int32_t generation = ParseInt32Def(entry.substr(11, 5), 0);
       const char type = entry[17];
       if (OnXRefEntry) OnXRefEntry(static_cast<std::int32_t>(number), offset, generation, type);
@@ -238,13 +240,13 @@ bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::
   if (trailer == nullptr) return false;
   if (OnTrailer) OnTrailer(trailer->ToText());
   if (const TPDFObject* xrefStm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false)))
-    ReadXRefSection(NumberValue(xrefStm));
+    ReadXRefSection(OffsetValue(xrefStm));
   if (const TPDFObject* prevNumber = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
-    prev = NumberValue(prevNumber);
+    prev = OffsetValue(prevNumber);
   return true;
 }
 
-bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std::int32_t>& next) {
+bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& next) {
   const std::string_view text = ReadAt(position, kStreamDictWindow);
   TPDFStructure store(FBudget);
   auto* dict = As<TPDFDictionary>(store.ParseText(text));
@@ -262,7 +264,7 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
     pairs.emplace_back(0, NumberValue(dict->GetItem("Size", false)));
   }
   const auto* prevNumber = As<TPDFNumeric>(dict->GetItem("Prev", false));
-  const std::int32_t prev = prevNumber != nullptr ? NumberValue(prevNumber) : 0;
+  const std::int64_t prev = prevNumber != nullptr ? OffsetValue(prevNumber) : 0;
 
   const auto* widths = As<TPDFArray>(dict->GetItem("W", false));
   if (widths != nullptr && widths->ItemCount() >= 3) {
@@ -288,6 +290,11 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
       stream->SetDictionary(dict);
       const std::string decoded = stream->DecodeFilters();
       std::size_t read = 0;
+      auto readWide = [&decoded, &read](std::int64_t width) -> std::int64_t {
+        std::uint64_t value = 0;
+        for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
+        return static_cast<std::int64_t>(value);
+      };
       auto readField = [&decoded, &read](std::int64_t width) -> std::int32_t {
         std::uint32_t value = 0;
         for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
@@ -300,12 +307,13 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
         for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
           if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
           const std::int32_t type = w[0] == 0 ? 1 : readField(w[0]);
-          const std::int32_t field2 = readField(w[1]);
+          // An offset may pass 32 bits in a large file; other fields are kept in 32 bits.
+          const std::int64_t wide = readWide(w[1]);
           const std::int32_t field3 = readField(w[2]);
           const char kind = type == 0 ? 'f' : type == 1 ? 'n' : type == 2 ? 'c' : ' ';
           if (OnXRefEntry) {
             if (kind == ' ') OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
-            else OnXRefEntry(static_cast<std::int32_t>(number), field2, field3, kind);
+            else OnXRefEntry(static_cast<std::int32_t>(number), kind == 'n' ? wide : LowInt32(wide), field3, kind);
           }
         }
       }

@@ -104,6 +104,41 @@ TEST(ReaderApi, CountBeyondTheObjectsIsNotBelieved) {
   EXPECT_EQ(reader.SelectPage(1), 1);
 }
 
+TEST(ReaderApi, ReadsFilesPastFourGiB) {
+  // The objects and the table stand after a hole of 4.5 GB (a sparse file: nothing is written
+  // there, and the reader never reads it).
+  TempDir dir;
+  const auto path = dir / "large.pdf";
+  const std::uint64_t hole = 4'500'000'000ull;
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  std::string tail = pdf.Build("/Root 1 0 R", "");
+  // Every offset moves by the hole; the header stays in front of it.
+  for (const auto& [number, offset] : pdf.Offsets()) {
+    char old[32], moved[32];
+    std::snprintf(old, sizeof old, "%010zu 00000 n", offset);
+    std::snprintf(moved, sizeof moved, "%010llu", static_cast<unsigned long long>(offset + hole));
+    tail.replace(tail.find(old), 10, moved);
+  }
+  const std::size_t xref = tail.rfind("startxref\n") + 10;
+  tail.replace(xref, tail.find('\n', xref) - xref, std::to_string(std::stoull(tail.substr(xref)) + hole));
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "%PDF-1.4\n";
+    out.seekp(static_cast<std::streamoff>(hole));
+    out << tail;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  if (static_cast<std::uint64_t>(info.st_blocks) * 512 > (64u << 20)) GTEST_SKIP() << "no sparse files here";
+  TiSEDRovudODE reader;
+  ASSERT_EQ(reader.LoadFromFile(path), 1) << reader.LastErrorCode();
+  EXPECT_EQ(reader.PageCount(), 1);
+  EXPECT_EQ(reader.SelectedDocument()->FindIndObj(3, 0)->Start, static_cast<std::int64_t>(hole + pdf.Offsets().at(3)));
+}
+
 TEST(ReaderApi, LoadsWithoutRootToNoPages) {
   std::istringstream in(Pages(2, "3 0 R 4 0 R", ""));
   TiSEDRovudODE reader;

@@ -41,7 +41,7 @@ std::string Pad(std::size_t n) { return std::string(n, ' '); }
 TEST(FindStartXRef, TakesTheDigitsBeforeTheLastEOF) {
   const struct {
     std::string tail;
-    std::int32_t offset;
+    std::int64_t offset;
   } cases[] = {
       {"startxref\n1234\n%%EOF\n", 1234},
       {"startxref\n99\n%%EOF\nstartxref\n1234\n%%EOF", 1234},
@@ -50,7 +50,8 @@ TEST(FindStartXRef, TakesTheDigitsBeforeTheLastEOF) {
       {"startxref\n", 0},
       {"nothing here", 0},
       {"%%EOF", 0},
-      {"startxref 99999999999\n%%EOF", 0},
+      {"startxref 99999999999\n%%EOF", 99999999999}, // files past 4 GiB have such offsets
+      {"startxref 99999999999999999999\n%%EOF", 0},
   };
   for (const auto& c : cases) {
     XRefRun run(Pad(3000) + c.tail);
