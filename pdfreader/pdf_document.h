@@ -60,16 +60,17 @@ public:
                       const TPDFDictionary* parsed = nullptr);
   void DecryptIndObj();
 
+  // Ordered by size: a large file has hundreds of thousands of entries.
   std::int32_t ObjectNumber = 0;
   std::int32_t Generation = 0;
-  bool ParsedFlag = false;
   TPDFObject* Object = nullptr; // in the document's store
   std::int64_t Start = 0;
   std::int64_t Length = 0;
-  bool DecryptedFlag = false;
-  bool InObjectStream = false;
   std::int32_t ContainerNumber = 0;
   std::int32_t IndexInContainer = 0;
+  bool ParsedFlag = false;
+  bool DecryptedFlag = false;
+  bool InObjectStream = false;
 
 private:
   std::string ExtractFromObjectStream();

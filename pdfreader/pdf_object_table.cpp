@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kVerifyWindow = 512;
 constexpr std::size_t kMinObjectBytes = 8;
 constexpr std::uint32_t kBoundary = UINT32_MAX;
-constexpr std::size_t kReleaseStep = 8u << 20;
+constexpr std::size_t kReleaseStep = 2u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
 
