@@ -79,7 +79,7 @@ bool Tfrmleafcast::MayReplaceBook() {
 }
 
 void Tfrmleafcast::ResetBook() {
-  ResetCaption();
+  ForgetProjectFile();
   mmoDescription->clear();
   ievMleft->clear();
   ievPreview->document().removeAllObjects();
