@@ -2,7 +2,8 @@
 # Page counts of large merged files (10,000-30,000 pages, 100-250 MB), made with qpdf from the
 # PDF manuals on this machine (/usr/share/doc, plain or gzip'ed, and the outside files of the
 # build's tests), each with and without object streams. One process per file and tool:
-# bench/pdf_pagecount (from BUILD_DIR, default build), `qpdf --show-npages` and pdfinfo.
+# bench/pdf_pagecount (from BUILD_DIR, default build), `qpdf --show-npages` and pdfinfo; the
+# shortest of RUNS runs (default 3) counts.
 # Usage: bench/pagecount_large.sh
 # Last line: files N ours Xs qpdf Ys pdfinfo Zs ratio-qpdf R1 ratio-pdfinfo R2 peak-MB ours A qpdf B
 set -euo pipefail
@@ -61,15 +62,22 @@ files=()
 merge a 10000 $((110 * 1024 * 1024))
 merge b 20000 $((200 * 1024 * 1024))
 
-# Each tool once per file in its own process; the page cache is warm for all three alike.
+# Each tool in its own process per file, three times (the page cache is warm for all alike);
+# the shortest time and the largest peak count.
+RUNS=${RUNS:-3}
 run() { # tool-name file -> "<seconds> <peak-kb> <pages>"
-  local out
-  case $1 in
-    ours) out=$(/usr/bin/time -f '%e %M' -o "$work/t" "$TOOL" "$2" | cut -f1) ;;
-    qpdf) out=$(/usr/bin/time -f '%e %M' -o "$work/t" qpdf --show-npages "$2") ;;
-    pdfinfo) out=$(/usr/bin/time -f '%e %M' -o "$work/t" pdfinfo "$2" | awk '/^Pages:/ {print $2}') ;;
-  esac
-  echo "$(tail -n 1 "$work/t") ${out:-none}"
+  local out best="" peak=0 s kb
+  for _ in $(seq "$RUNS"); do
+    case $1 in
+      ours) out=$(/usr/bin/time -f '%e %M' -o "$work/t" "$TOOL" "$2" | cut -f1) ;;
+      qpdf) out=$(/usr/bin/time -f '%e %M' -o "$work/t" qpdf --show-npages "$2") ;;
+      pdfinfo) out=$(/usr/bin/time -f '%e %M' -o "$work/t" pdfinfo "$2" | awk '/^Pages:/ {print $2}') ;;
+    esac
+    read -r s kb < <(tail -n 1 "$work/t")
+    best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a ? b : a) }')
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  echo "$best $peak ${out:-none}"
 }
 declare -A secs=([ours]=0 [qpdf]=0 [pdfinfo]=0) peak=([ours]=0 [qpdf]=0 [pdfinfo]=0)
 printf 'MB\tours\tqpdf\tpdfinfo\tours-s\tqpdf-s\tpdfinfo-s\tours-MB\tqpdf-MB\tfile\n'
