@@ -216,7 +216,7 @@ private:
   std::size_t FXRefCap = 0;
   bool FXRefFull = false;
   // (number, generation) -> first entry in table order, sorted by key.
-  std::vector<std::pair<std::int64_t, TPDFIndObj*>> FIndex;
+  std::vector<TPDFIndObj*> FIndex;
   std::int32_t FHighestNumber = 0;
   std::unordered_map<std::int32_t, TObjectStreamData> FObjectStreams;
   std::vector<std::int32_t> FUnverified; // numbers whose entries missed their definitions

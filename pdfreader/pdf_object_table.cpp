@@ -25,6 +25,8 @@ std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
   return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
 }
 
+std::int64_t KeyOf(const TPDFIndObj* entry) { return IndexKey(entry->ObjectNumber, entry->Generation); }
+
 std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t length) {
   if (start < 0 || length <= 0 || start >= static_cast<std::int64_t>(text.size())) return {};
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
@@ -194,7 +196,6 @@ void TPDFDocument::BuildObjectTable() {
   FIndex.clear();
   FHighestNumber = 0;
   ObjectTable.reserve(keys.size());
-  FIndex.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (!keys[k].IsRecord()) continue;
     const TXRefEntry& record = XRefEntries[keys[k].Index];
@@ -209,32 +210,35 @@ void TPDFDocument::BuildObjectTable() {
     entry->ContainerNumber = record.ContainerNumber;
     entry->IndexInContainer = record.IndexInContainer;
     if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
-    FIndex.emplace_back(IndexKey(entry->ObjectNumber, entry->Generation), entry);
     ObjectTable.push_back(entry);
   }
+  keys = {}; // before the index is made, so that the two are never held together
+
   // By key; among equal keys the first in table order stays. The table is mostly in key order
   // already (objects in streams by number), so the sorted front is merged with the rest.
-  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  FIndex = ObjectTable;
+  auto byKey = [](const TPDFIndObj* a, const TPDFIndObj* b) { return KeyOf(a) < KeyOf(b); };
   const auto sortedEnd = std::is_sorted_until(FIndex.begin(), FIndex.end(), byKey);
   std::stable_sort(sortedEnd, FIndex.end(), byKey);
   std::inplace_merge(FIndex.begin(), sortedEnd, FIndex.end(), byKey);
-  FIndex.erase(std::unique(FIndex.begin(), FIndex.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+  FIndex.erase(std::unique(FIndex.begin(), FIndex.end(),
+                           [](const TPDFIndObj* a, const TPDFIndObj* b) { return KeyOf(a) == KeyOf(b); }),
                FIndex.end());
 }
 
 void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
-  const std::int64_t key = IndexKey(entry->ObjectNumber, entry->Generation);
+  const std::int64_t key = KeyOf(entry);
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
-                                   [](const auto& item, std::int64_t wanted) { return item.first < wanted; });
-  if (at == FIndex.end() || at->first != key) FIndex.insert(at, {key, entry}); // the first one stays
+                                   [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
+  if (at == FIndex.end() || KeyOf(*at) != key) FIndex.insert(at, entry); // the first one stays
   if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
 }
 
 TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) const {
   const std::int64_t key = IndexKey(number, generation);
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
-                                   [](const auto& item, std::int64_t wanted) { return item.first < wanted; });
-  return at != FIndex.end() && at->first == key ? at->second : nullptr;
+                                   [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
+  return at != FIndex.end() && KeyOf(*at) == key ? *at : nullptr;
 }
 
 TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
