@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 namespace pdfreader {
 
 class TPDFDocument;
+struct TObjectDefinition;
 
 struct TXRefEntry {
   std::int32_t ObjectNumber = 0;
@@ -176,6 +178,8 @@ private:
   void FillMissingFromFile();
   void KeepRealSectionOffsets();
   std::string_view HeadOf(const TPDFIndObj& entry) const;
+  std::vector<TObjectDefinition> ScanFile(); // the file's definitions, let go behind the scan
+  std::function<void(std::size_t)> LetGoBehind();
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();
 

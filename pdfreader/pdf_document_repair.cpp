@@ -40,6 +40,16 @@ TXRefEntry PlainRecord(const TObjectDefinition& definition) {
 
 } // namespace
 
+std::function<void(std::size_t)> TPDFDocument::LetGoBehind() {
+  // A scan over a mapped file hands back what lies behind it.
+  return [this, released = std::size_t{0}](std::size_t upTo) mutable {
+    if (FMapping) FMapping->Release(released, upTo);
+    released = upTo;
+  };
+}
+
+std::vector<TObjectDefinition> TPDFDocument::ScanFile() { return ScanObjectDefinitions(FileText, LetGoBehind()); }
+
 std::string_view TPDFDocument::HeadOf(const TPDFIndObj& entry) const {
   if (entry.InObjectStream || entry.Start <= 0) return {};
   return std::string_view(FileText).substr(static_cast<std::size_t>(entry.Start),
@@ -62,7 +72,7 @@ void TPDFDocument::FillMissingFromFile() {
   std::unordered_set<std::int32_t> known;
   for (const auto& entry : ObjectTable) known.insert(entry->ObjectNumber);
   bool added = false;
-  for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText))) {
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanFile())) {
     if (known.count(definition.Number) != 0) continue;
     XRefEntries.push_back(PlainRecord(definition));
     added = true;
@@ -74,20 +84,37 @@ void TPDFDocument::RebuildFromFile() {
   KeepRealSectionOffsets();
   XRefEntries.clear();
   std::unordered_set<std::int32_t> plain;
-  for (const TObjectDefinition& definition : NewestDefinitions(ScanObjectDefinitions(FileText))) {
+  std::vector<TObjectDefinition> maybeContainers;
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanFile())) {
     XRefEntries.push_back(PlainRecord(definition));
     plain.insert(definition.Number);
+    if (definition.ObjectStream) maybeContainers.push_back(definition);
   }
-  if (Trailer == nullptr) TakeTrailer(LastTrailerText(FileText));
+  if (Trailer == nullptr) TakeTrailer(LastTrailerText(FileText, LetGoBehind()));
   BuildObjectTable();
 
   // Objects kept in object streams: each container's header names them.
   std::vector<TPDFIndObj*> containers;
-  for (const auto& entry : ObjectTable)
-    if (HeadOf(*entry).find("/ObjStm") != std::string_view::npos) containers.push_back(entry);
+  for (const TObjectDefinition& definition : maybeContainers)
+    if (TPDFIndObj* entry = FindIndObj(definition.Number, definition.Generation)) containers.push_back(entry);
   bool added = false;
   for (TPDFIndObj* container : containers) {
+    const bool wasParsed = container->ParsedFlag;
     const TObjectStreamData* data = ObjectStreamData(container);
+    // Only the header is wanted here: the container's own data goes again (it is read anew
+    // when one of its objects is asked for), so that a file of thousands of containers does
+    // not hold them all.
+    struct TLetGo {
+      TPDFDocument& Document;
+      TPDFIndObj& Entry;
+      bool Keep;
+      ~TLetGo() {
+        if (Keep || Entry.Object == nullptr) return;
+        Document.Store->ReleaseObject(Entry.Object, true);
+        Entry.Object = nullptr;
+        Entry.ParsedFlag = false;
+      }
+    } letGo{*this, *container, wasParsed};
     if (data == nullptr || !data->Usable) continue;
     for (std::int64_t i = 0; i < data->N; ++i) {
       const std::int64_t* number = data->HeaderNumber(2 * i);

@@ -45,11 +45,20 @@ std::size_t NextStreamKeyword(std::string_view text, std::size_t from) {
 
 } // namespace
 
-std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text) {
+std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text,
+                                                     const std::function<void(std::size_t)>& passed) {
+  constexpr std::size_t kReportStep = 2u << 20;
   std::vector<TObjectDefinition> found;
   std::size_t stream = NextStreamKeyword(text, 0);
   std::size_t p = text.find("obj");
+  std::size_t reported = 0;
   while (p != std::string_view::npos) {
+    // Behind both the next keyword and the next stream, nothing is read again.
+    const std::size_t behind = std::min(p, stream) >= 16 ? std::min(p, stream) - 16 : 0;
+    if (passed && behind > reported + kReportStep) {
+      passed(behind);
+      reported = behind;
+    }
     if (stream != std::string_view::npos && stream < p) {
       // Stream data may hold anything: go on after its "endstream" (or after the keyword when
       // the stream is cut off).
@@ -60,16 +69,32 @@ std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text) {
       continue;
     }
     TObjectDefinition definition;
-    if (DefinitionBefore(text, p, definition)) found.push_back(definition);
+    if (DefinitionBefore(text, p, definition)) {
+      // Noted while these bytes are at hand: the file is not read here again.
+      definition.ObjectStream = text.substr(p, 512).find("/ObjStm") != std::string_view::npos;
+      found.push_back(definition);
+    }
     p = text.find("obj", p + 3);
   }
+  if (passed) passed(text.size());
   return found;
 }
 
-std::string_view LastTrailerText(std::string_view text) {
-  const std::size_t keyword = text.rfind("trailer");
-  if (keyword == std::string_view::npos) return {};
-  return text.substr(keyword + 7);
+std::string_view LastTrailerText(std::string_view text, const std::function<void(std::size_t)>& passed) {
+  constexpr std::size_t kReportStep = 2u << 20;
+  // Window by window (overlapping by the keyword's length), so that a file without the keyword
+  // is never searched in one stretch.
+  constexpr std::string_view kKeyword = "trailer";
+  std::size_t last = std::string_view::npos;
+  for (std::size_t start = 0; start < text.size(); start += kReportStep) {
+    const std::string_view window = text.substr(start, kReportStep + kKeyword.size() - 1);
+    for (std::size_t p = window.find(kKeyword); p != std::string_view::npos; p = window.find(kKeyword, p + 1))
+      last = start + p;
+    if (passed) passed(start);
+  }
+  if (passed) passed(text.size());
+  if (last == std::string_view::npos) return {};
+  return text.substr(last + 7);
 }
 
 } // namespace pdfreader
