@@ -83,8 +83,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
   middle->addWidget(pnlLeft);
-  middle->addWidget(pnlCenter, 1);
-  middle->addWidget(pnlRight);
+  middle->addWidget(pnlCenter, 5);
+  middle->addWidget(pnlRight, 1);
   column->addWidget(pnlTop);
   column->addLayout(middle, 1);
   column->addWidget(pnlBottom);
@@ -204,6 +204,7 @@ void Tfrmleafcast::CreateWorkFolders() {
 void Tfrmleafcast::FormShow() {
   pgc1->setCurrentIndex(0);
   lstEffectLists->setCurrentRow(1);
+  KeepEffectChoice();
   pgc1->setTabVisible(pgc1->indexOf(tsCode), false);
 }
 

@@ -111,6 +111,7 @@ public:
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);
+  void ShowFontName(const QString& stored);
   void ShowDrawingDefaults();
   void ShowToolDefaults();
   void UpdateObjectToolbar();
@@ -119,7 +120,11 @@ public:
   void UpdatePageActions();
 
   // Transitions, times, the effect preview and the description (frmleafcast_effects.cpp).
+  // UpdateEffectPreview serves the user's own choices and refuses them with a notice while
+  // the preview plays; FollowEffectPreview serves page selection, which is never refused:
+  // the preview then catches up once the running effect has ended.
   void UpdateEffectPreview();
+  void FollowEffectPreview();
   void ResetEffectControls();
   void lstEffectListsClick();
   void lstEffectListsMouseMove(QPoint pos);
@@ -460,8 +465,20 @@ private:
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 
+  // The effect and transition time the panel stands for: a refused choice goes back to
+  // them.
+  struct EffectChoice {
+    int Effect = -1;
+    int TimeIndex = -1;
+  };
+  void KeepEffectChoice();
+  void flsEffectPlayingChanged(bool playing);
+
   UserDialogs& FDialogs;
   QString FProgramFolder;
+  EffectChoice FEffectInUse;
+  // A page was selected while the preview played; it plays that page's effect next.
+  bool FPreviewBehind = false;
   // Asks whether to save unsaved changes before the window closes: false keeps it open.
   bool MayClose();
   // The title shows whether the book has unsaved changes; brought up to date whenever

@@ -35,7 +35,7 @@ void Tfrmleafcast::CreatePageList() {
 
   lc::PageListHooks hooks;
   hooks.Dialogs = &FDialogs;
-  hooks.UpdateEffectPreview = [this] { UpdateEffectPreview(); };
+  hooks.UpdateEffectPreview = [this] { FollowEffectPreview(); };
   hooks.ResetEffectControls = [this] { ResetEffectControls(); };
   hooks.UpdateEditActions = [this] { UpdateEditActions(); };
   // Every road that empties the page list leaves the project the pages came from.
