@@ -1,6 +1,7 @@
 // Opens a generated book from disk in the programs' web engine and measures what a reader
-// feels: how long until page one shows, how long a turn by key takes and its longest frame,
-// and the most memory the engine's processes held.
+// feels: how long until page one shows, how long a turn by key takes and its longest frame
+// (one page at a time, then facing pages of a second, upright book), and the most memory
+// the engine's processes held while the long book was open.
 //   viewer_open [PAGES] [KEEP_FOLDER]
 // Last line: pages <n> first-page <ms>ms turn-median <ms>ms peak-MB <MB>
 
@@ -60,6 +61,71 @@ bool CopyTree(const QString &from, const QString &to) {
   return QProcess::execute(command, {"-r", from + "/.", to}) == 0;
 }
 
+// Each page change is timed inside the page, from its start to the book at rest on the
+// next page, with the gaps between the frames drawn meanwhile: window.benchTurn() turns
+// by key, window.benchFade() lets the book play on to its next page.
+void InstallTurnTimer(ViewerHarness &viewer) {
+  viewer.Eval(R"(
+    window.benchTimed = function (start) {
+      var frames = [], begin = performance.now(), from = LeafcastViewer.state().page;
+      window.benchResult = null;
+      (function frame(now) {
+        frames.push(now);
+        var s = LeafcastViewer.state();
+        if (s.page !== from && !s.transitioning) {
+          var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
+          window.benchResult = [now - begin, Math.max.apply(null, gaps.concat([0])), gaps.map(Math.round).join(' ')];
+        } else {
+          requestAnimationFrame(frame);
+        }
+      })(begin);
+      start();
+    };
+    window.benchTurn = function () {
+      benchTimed(function () {
+        document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+      });
+    };
+    window.benchFade = function () {
+      benchTimed(function () {
+        LeafcastViewer.setTimeScale(0.7);
+        LeafcastViewer.advance();
+      });
+    };)");
+}
+
+// Turns `count` pages by key; returns the longest frame of all but the first turn (it
+// warms up) and adds each turn's time to `durations`.
+double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector<double> *durations) {
+  double longest = 0;
+  for (int i = 0; i < count; ++i) {
+    viewer.Eval("benchTurn()");
+    if (!viewer.WaitFor("window.benchResult", 10000)) {
+      fprintf(stderr, "%s turn %d did not end\n", name, i + 1);
+      return -1;
+    }
+    const QVariantList result = viewer.Eval("window.benchResult").toList();
+    if (durations) durations->push_back(result.value(0).toDouble());
+    fprintf(stderr, "%s turn %d: %.0f ms, longest frame %.0f ms, frames %s\n", name, i + 1,
+            result.value(0).toDouble(), result.value(1).toDouble(), qPrintable(result.value(2).toString()));
+    if (i > 0) longest = std::max(longest, result.value(1).toDouble());
+    viewer.Wait(100);
+  }
+  return longest;
+}
+
+bool OpenBook(ViewerHarness &viewer, const BookFixture &book) {
+  if (!viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())) ||
+      !viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready && "
+                      "document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth > 0 && "
+                      "document.querySelector('.lcv-leaf[data-page=\"1\"]').getClientRects().length > 0",
+                      30000)) {
+    fprintf(stderr, "the book did not open: %s\n", qPrintable(viewer.Errors().join("\n")));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -82,36 +148,12 @@ int main(int argc, char **argv) {
   ViewerHarness viewer(QSize(1280, 900));
   QElapsedTimer clock;
   clock.start();
-  if (!viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())) ||
-      !viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready && "
-                      "document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth > 0 && "
-                      "document.querySelector('.lcv-leaf[data-page=\"1\"]').getClientRects().length > 0",
-                      30000)) {
-    fprintf(stderr, "the book did not open: %s\n", qPrintable(viewer.Errors().join("\n")));
-    return 1;
-  }
+  if (!OpenBook(viewer, book)) return 1;
   const qint64 firstPage = clock.elapsed();
   viewer.Eval("LeafcastViewer.pause()");
   viewer.WaitFor("!LeafcastViewer.state().transitioning");
 
-  // Each turn is timed inside the page, from the key to the book at rest on the next page,
-  // with the gaps between the frames drawn meanwhile.
-  viewer.Eval(R"(
-    window.benchTurn = function () {
-      var frames = [], start = performance.now(), from = LeafcastViewer.state().page;
-      window.benchResult = null;
-      (function frame(now) {
-        frames.push(now);
-        var s = LeafcastViewer.state();
-        if (s.page !== from && !s.transitioning) {
-          var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
-          window.benchResult = [now - start, Math.max.apply(null, gaps.concat([0]))];
-        } else {
-          requestAnimationFrame(frame);
-        }
-      })(start);
-      document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
-    };)");
+  InstallTurnTimer(viewer);
   // The engine's own frame rhythm with nothing moving, to tell the viewer's frames from
   // the machine's.
   viewer.Eval(R"(
@@ -129,23 +171,6 @@ int main(int argc, char **argv) {
   const double idleFrame = viewer.Eval("window.benchIdle").toDouble();
   // The same for a page arriving with a fade as the book plays by itself: a full-page
   // change drawn by the engine alone, the floor for any turn on this machine.
-  viewer.Eval(R"(
-    window.benchFade = function () {
-      var frames = [], start = performance.now(), from = LeafcastViewer.state().page;
-      window.benchResult = null;
-      (function frame(now) {
-        frames.push(now);
-        var s = LeafcastViewer.state();
-        if (s.page !== from && !s.transitioning) {
-          var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
-          window.benchResult = [now - start, Math.max.apply(null, gaps.concat([0]))];
-        } else {
-          requestAnimationFrame(frame);
-        }
-      })(start);
-      LeafcastViewer.setTimeScale(0.7);
-      LeafcastViewer.advance();
-    };)");
   std::vector<double> fadeFrames;
   for (int i = 0; i < 5 && i < pages - 2; ++i) {
     viewer.Eval("benchFade()");
@@ -156,26 +181,30 @@ int main(int argc, char **argv) {
   std::sort(fadeFrames.begin(), fadeFrames.end());
   const double fadeFrame = fadeFrames.empty() ? 0 : fadeFrames[fadeFrames.size() / 2];
   std::vector<double> turns;
-  double longestFrame = 0;
-  for (int i = 0; i < 12 && i < pages - 1; ++i) {
-    viewer.Eval("benchTurn()");
-    if (!viewer.WaitFor("window.benchResult", 10000)) {
-      fprintf(stderr, "turn %d did not end\n", i + 1);
-      return 1;
-    }
-    const QVariantList result = viewer.Eval("window.benchResult").toList();
-    turns.push_back(result.value(0).toDouble());
-    fprintf(stderr, "turn %d: %.0f ms, longest frame %.0f ms\n", i + 1, result.value(0).toDouble(),
-            result.value(1).toDouble());
-    if (i > 0) longestFrame = std::max(longestFrame, result.value(1).toDouble());  // the first warms up
-    viewer.Wait(100);
-  }
+  const double longestFrame = TurnPages(viewer, std::min(12, pages - 1), "single", &turns);
+  if (longestFrame < 0) return 1;
   viewer.Wait(300);
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
+  sampler.stop();
   std::sort(turns.begin(), turns.end());
   const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
-  printf("turn-animation %dms longest-frame %.0fms idle-frame %.0fms fade-longest-frame %.0fms pictures-held %d\n",
-         700, longestFrame, idleFrame, fadeFrame, loaded);
+  // Facing pages turn a leaf of their own instead of a copy of the page: upright pages.
+  double spreadFrame = 0;
+  {
+    BookOptions upright = NumberedBook(40, true);
+    upright.pageSize = QSize(768, 1024);
+    BookFixture spreadBook(upright);
+    ViewerHarness spreadViewer(QSize(1280, 900));
+    if (!OpenBook(spreadViewer, spreadBook)) return 1;
+    spreadViewer.Eval("LeafcastViewer.pause()");
+    spreadViewer.WaitFor("!LeafcastViewer.state().transitioning");
+    InstallTurnTimer(spreadViewer);
+    spreadFrame = TurnPages(spreadViewer, 12, "spread", nullptr);
+    if (spreadFrame < 0) return 1;
+  }
+  printf("turn-animation %dms longest-frame %.0fms spread-longest-frame %.0fms idle-frame %.0fms "
+         "fade-longest-frame %.0fms pictures-held %d\n",
+         700, longestFrame, spreadFrame, idleFrame, fadeFrame, loaded);
   printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
          turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
   return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens a generated book of 1000 pages (or PAGES) from disk in the programs' web engine:
 # time to the first page, the median turn by key (its animation lasts 700 ms) with its
-# longest frame, and the peak memory of the engine's processes.
+# longest frame (and that of facing pages in an upright book), and the peak memory of the
+# engine's processes.
 #   bench/viewer_open.sh [PAGES [KEEP_FOLDER]]   (BUILD_DIR: the build folder, default build)
 # Last line: pages <n> first-page <ms>ms turn-median <ms>ms peak-MB <MB>
 set -euo pipefail
