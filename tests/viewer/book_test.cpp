@@ -131,10 +131,13 @@ TEST_F(BookTest, UprightPagesLieAsASpreadOnAWideWindowAndSingleOnANarrowOne) {
 }
 
 // In a spread the page read is the first after a turn, the one the reader clicks, and the
-// second once the book playing by itself has given the first its time; a new spread
-// arrives with its first page's transition.
+// second once the book playing by itself has given the first its time; a spread the book
+// plays to arrives with its first page's transition, its second page's side blank until
+// that page arrives with its own.
 TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
-  Open(NumberedBook(7, true), QSize(1280, 900), "page=2");
+  BookOptions options = NumberedBook(7, true);
+  options.pages[4].effect = 5;
+  Open(options, QSize(1280, 900), "page=2");
   ASSERT_EQ(InView(), (QVariantList{2, 3}));
   EXPECT_EQ(State()["page"].toInt(), 2);
   const QRect box = Box();
@@ -145,15 +148,35 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   viewer_->ClickAt(QPoint(box.left() + box.width() / 4, box.center().y()));
   EXPECT_EQ(Page(), 2);
 
-  viewer_->Eval("LeafcastViewer.setTimeScale(0.3); LeafcastViewer.play()");
+  viewer_->Eval("LeafcastViewer.setTimeScale(0.5); LeafcastViewer.play()");
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 3", 5000));
   EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{2, 3}));  // already in view: no transition
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
   EXPECT_TRUE(viewer_->Eval("!document.querySelector('.lcv-overlay').hidden").toBool());
-  EXPECT_EQ(viewer_->Eval("document.querySelectorAll('.lcv-overlay-layer')[1].querySelectorAll('img').length").toInt(), 2);
+  EXPECT_EQ(viewer_->Eval("document.querySelectorAll('.lcv-overlay-layer')[1].querySelectorAll('img').length").toInt(), 1);
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 4 && !LeafcastViewer.state().transitioning", 5000));
   EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{4, 5}));
   EXPECT_EQ(State()["effect"].toInt(), 1);
+  const QPoint secondPage(box.left() + box.width() * 3 / 4, box.center().y());
+  viewer_->Wait(150);
+  EXPECT_EQ(viewer_->Grab().pixelColor(secondPage), QColor(Qt::white)) << "page 5 shows before its time";
+
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
+  const QVariantMap overlay = viewer_->Eval(
+      "(function () { var r = document.querySelector('.lcv-overlay').getBoundingClientRect();"
+      "  return { left: r.left, width: r.width }; })()").toMap();
+  EXPECT_NEAR(overlay["left"].toDouble(), box.center().x(), 2);
+  EXPECT_NEAR(overlay["width"].toDouble(), box.width() / 2.0, 2);
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning", 5000));
+  EXPECT_EQ(State()["effect"].toInt(), 5);
+  EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{4, 5}));
+  viewer_->Eval("LeafcastViewer.pause()");
+  viewer_->Wait(150);
+  const QColor shown = viewer_->Grab().pixelColor(secondPage);
+  const QColor colour = options.pages[4].colour;
+  EXPECT_NEAR(shown.red(), colour.red(), 16);
+  EXPECT_NEAR(shown.green(), colour.green(), 16);
+  EXPECT_NEAR(shown.blue(), colour.blue(), 16);
   NoErrors();
 }
 

@@ -2,6 +2,8 @@
 // author chose it. The overlay lies over the pages in view: its lower layer shows them as
 // they are, its upper layer the pages to come, and the transition runs between the two;
 // then the book shows the new pages itself and the overlay goes away.
+// In a spread the second page has a transition of its own: until it arrives, a blank leaf
+// (the veil) hides it where the book already shows it.
 
 function EffectOverlay(stage) {
   this.node = el('div', 'lcv-overlay');
@@ -10,6 +12,9 @@ function EffectOverlay(stage) {
   this.node.appendChild(this.layers[0]);
   this.node.appendChild(this.layers[1]);
   stage.appendChild(this.node);
+  this.veilNode = el('div', 'lcv-overlay lcv-veil');
+  this.veilNode.hidden = true;
+  stage.appendChild(this.veilNode);
   this.transition = null;
   this.token = 0;
 }
@@ -18,6 +23,7 @@ function fillOverlayLayer(layer, sides) {
   clearChildren(layer);
   sides.forEach(function (side) {
     var slot = el('div', 'lcv-overlay-side');
+    if (side && side.blank) slot.classList.add('lcv-blank');
     if (side && side.href) {
       var img = el('img', 'lcv-picture');
       img.alt = '';
@@ -34,7 +40,7 @@ EffectOverlay.prototype.busy = function () {
 };
 
 // Runs `effect` over `milliseconds` from the pictures `from` to `to` (each a list of
-// {href} or null, left to right) inside `box`. `onStart` runs when the new pictures are
+// {href}, {blank: true} for a page not yet brought, or null, left to right) inside `box`. `onStart` runs when the new pictures are
 // ready and the change begins, `onDone` when it has ended; a later run or settle()
 // ends this one at once.
 EffectOverlay.prototype.run = function (box, from, to, effect, milliseconds, onStart, onDone) {
@@ -71,12 +77,25 @@ EffectOverlay.prototype.run = function (box, from, to, effect, milliseconds, onS
 
 // Follows the pages when the window changes size during a change.
 EffectOverlay.prototype.place = function (box) {
-  var style = this.node.style;
+  placeOverlayNode(this.node, box);
+};
+
+EffectOverlay.prototype.veil = function (box) {
+  placeOverlayNode(this.veilNode, box);
+  this.veilNode.hidden = false;
+};
+
+EffectOverlay.prototype.unveil = function () {
+  this.veilNode.hidden = true;
+};
+
+function placeOverlayNode(node, box) {
+  var style = node.style;
   style.left = box.left + 'px';
   style.top = box.top + 'px';
   style.width = box.width + 'px';
   style.height = box.height + 'px';
-};
+}
 
 // Ends a running change at once, as if it had run to its end.
 EffectOverlay.prototype.settle = function () {

@@ -187,6 +187,16 @@ FlipBook.prototype.box = function () {
            width: spread ? rect.width : rect.pageWidth, height: rect.height };
 };
 
+// The box of page i if it is in view, in the stage's pixels.
+FlipBook.prototype.sideBox = function (i) {
+  var sides = this.sides(this.visiblePages());
+  var at = sides.indexOf(i);
+  if (at < 0) return null;
+  var box = this.box();
+  var width = box.width / sides.length;
+  return { left: box.left + at * width, top: box.top, width: width, height: box.height };
+};
+
 // Which page lies under a point of the window, and whether the point is near the page's
 // outer edge ("next" or "previous") or in its middle ("inner").
 FlipBook.prototype.hitTest = function (clientX, clientY) {

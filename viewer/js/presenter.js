@@ -5,6 +5,8 @@
 // The page being read decides the title, notes and narration. One page in view is that
 // page. Of a spread, it is the first page after a turn or a jump, the second once the
 // book playing by itself has given the first its time, or the one the reader clicks.
+// While the book plays by itself, the second page of a spread arrives with its own
+// transition once the first has had its time; until then its side lies blank.
 
 var FADE_MILLISECONDS = 250;
 var FADE_EFFECT = 1;
@@ -34,12 +36,17 @@ function Presenter(root, base, bridge, options) {
   this.showToken = 0;
   this.dwell = null;
   this.lastEffect = -1;
+  this.veiled = -1;
   this.hostFullscreen = false;
   this.notesOpen = true;
   this.bus.on('spread', function (shown) { self.spreadShown(shown); });
   this.bus.on('layout', function () { self.layoutChanged(); });
   this.bus.on('addresspage', function (i) { self.goTo(i); });
-  this.bus.on('turnstate', function () { self.updateControls(); });
+  this.bus.on('turnstate', function (state) {
+    if (state !== 'read') self.unveil();
+    self.updateControls();
+  });
+  this.bus.on('zoom', function (zoomed) { if (zoomed) self.unveil(); });
   bindPresenterInput(this);
   this.showMessage('Loading the book\u2026');
 }
@@ -110,8 +117,10 @@ Presenter.prototype.show = function (i, how) {
   var token = this.showToken;
   if (how === 'turn' && this.reducedMotion) how = 'fade';
   var inView = this.pages.visiblePages().indexOf(i) >= 0 && !this.pages.busy();
+  var veiled = this.veiled === i && inView && how === 'effect';
+  this.unveil();
   this.turningTo = -1;
-  if (how === 'jump' || (inView && how !== 'turn')) {
+  if (how === 'jump' || (inView && how !== 'turn' && !veiled)) {
     this.index = i;
     this.pages.jumpTo(i);
     this.pageArrived(how === 'effect' ? 'replace' : 'push');
@@ -138,13 +147,18 @@ Presenter.prototype.show = function (i, how) {
   var milliseconds = how === 'fade' ? FADE_MILLISECONDS : page.transitionTime * 1000 * this.timeScale;
   this.lastEffect = effect;
   var to = this.pages.spreadOf(i);
-  var sides = function (pages) {
+  // A spread the book plays to brings its first page; the second arrives after it.
+  var later = how === 'effect' && to.length === 2 && to[0] === i ? to[1] : -1;
+  var sides = function (pages, blank) {
     return self.pages.sides(pages).map(function (p) {
-      return p === null ? null : { href: mediaHref(self.book.pages[p].image, self.base) };
+      if (p === null) return null;
+      return p === blank ? { blank: true } : { href: mediaHref(self.book.pages[p].image, self.base) };
     });
   };
+  var box = veiled ? this.pages.sideBox(i) : this.pages.box();
+  var from = veiled ? [{ blank: true }] : sides(this.pages.visiblePages(), -1);
   this.turningTo = i;
-  this.overlay.run(this.pages.box(), sides(this.pages.visiblePages()), sides(to), effect, milliseconds,
+  this.overlay.run(box, from, veiled ? sides([i], -1) : sides(to, later), effect, milliseconds,
                    function () {
     // The texts change with the picture, not before it.
     if (token !== self.showToken) return;
@@ -156,6 +170,7 @@ Presenter.prototype.show = function (i, how) {
     self.turningTo = -1;
     self.index = i;
     self.pages.jumpTo(i);
+    if (later >= 0) self.veil(later);
     self.pageArrived(how === 'fade' ? 'push' : 'replace');
   });
   this.updateControls();
@@ -178,9 +193,26 @@ Presenter.prototype.spreadShown = function (shown) {
   }
 };
 
+// Hides page i, in view, until the book playing by itself brings it.
+Presenter.prototype.veil = function (i) {
+  var box = this.pages.sideBox(i);
+  if (!box) return;
+  this.veiled = i;
+  this.overlay.veil(box);
+};
+
+Presenter.prototype.unveil = function () {
+  this.veiled = -1;
+  this.overlay.unveil();
+};
+
 // The window changed its size and maybe the book its layout: the page read stays in view.
 Presenter.prototype.layoutChanged = function () {
   if (!this.book || this.index < 0) return;
+  if (this.veiled >= 0) {
+    var veiledBox = this.pages.sideBox(this.veiled);
+    if (veiledBox) this.overlay.veil(veiledBox); else this.unveil();
+  }
   if (this.pages.visiblePages().indexOf(this.index) < 0 && !this.pages.busy() && this.turningTo < 0) {
     this.pages.jumpTo(this.index);
   }
@@ -310,6 +342,8 @@ Presenter.prototype.setPlaying = function (playing) {
     return;
   }
   this.playing = playing;
+  // A reader who stops the book sees every page in view.
+  if (!playing) this.unveil();
   if (playing) this.resumePage(); else this.pausePage();
   this.updateControls();
   this.bridge.playingChanged(playing);
