@@ -159,9 +159,13 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   EXPECT_EQ(State()["effect"].toInt(), 1);
   const QPoint secondPage(box.left() + box.width() * 3 / 4, box.center().y());
   viewer_->Wait(150);
-  EXPECT_EQ(viewer_->Grab().pixelColor(secondPage), QColor(Qt::white)) << "page 5 shows before its time";
+  const QImage waiting = viewer_->Grab();
+  SaveScreenshot(waiting, "spread_second_page_waiting");
+  EXPECT_EQ(waiting.pixelColor(secondPage), QColor(Qt::white)) << "page 5 shows before its time";
 
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
+  viewer_->Wait(150);
+  SaveScreenshot(viewer_->Grab(), "spread_second_page_arriving");
   const QVariantMap overlay = viewer_->Eval(
       "(function () { var r = document.querySelector('.lcv-overlay').getBoundingClientRect();"
       "  return { left: r.left, width: r.width }; })()").toMap();
@@ -317,6 +321,40 @@ TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
   viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
                 "{key: 'Enter', bubbles: true, cancelable: true}))");
   EXPECT_EQ(Page(), 27);
+  NoErrors();
+}
+
+// A turn to a far page riffles through the last leaves before it, forward and back, rather
+// than lifting a single leaf off a spread that suddenly took the place of the one in view.
+TEST_F(BookTest, AFarPageIsReachedByRifflingTheLastLeaves) {
+  Open(NumberedBook(40, true), QSize(1280, 900), "page=2");
+  ASSERT_EQ(InView(), (QVariantList{2, 3}));
+  viewer_->Eval(R"((function watch() {
+    var shown = LeafcastViewer.state().pagesInView.join('+');
+    window.spreadsSeen = window.spreadsSeen || [];
+    if (spreadsSeen[spreadsSeen.length - 1] !== shown) spreadsSeen.push(shown);
+    requestAnimationFrame(watch);
+  })())");
+  struct Jump {
+    int to;
+    QStringList spreads;  // seen in this order, the last at rest
+  };
+  for (const Jump &jump : {Jump{21, {"16+17", "18+19", "20+21"}}, Jump{3, {"6+7", "4+5", "2+3"}},
+                           Jump{5, {"4+5"}}}) {
+    viewer_->Eval("window.spreadsSeen = []; LeafcastViewer.goTo(" + QString::number(jump.to) + ")");
+    if (jump.to == 21) {
+      viewer_->WaitFor("spreadsSeen.indexOf('16+17') >= 0", 3000);
+      SaveScreenshot(viewer_->Grab(), "far_turn_riffle");
+    }
+    EXPECT_EQ(Page(), jump.to);
+    const QStringList seen = viewer_->Eval("spreadsSeen").toStringList();
+    EXPECT_EQ(seen.mid(std::max(0, int(seen.size()) - int(jump.spreads.size()))), jump.spreads)
+        << "to page " << jump.to << ", seen " << seen.join(" ").toStdString();
+    // A neighbouring spread is one leaf away: nothing else shows on the way.
+    if (jump.spreads.size() == 1) EXPECT_LE(seen.size(), 2);
+  }
+  viewer_->Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'End', bubbles: true}))");
+  EXPECT_EQ(Page(), 40);
   NoErrors();
 }
 

@@ -19,6 +19,9 @@ var TURN_MILLISECONDS = 700;
 // A press this close to a page's outer edge (part of the page width) turns the page.
 var EDGE_PART = 0.22;
 var SPREAD_MIN_WIDTH = 600;
+// A turn to a far page riffles through the last few leaves before it, quickly.
+var RIFFLE_LEAVES = 3;
+var RIFFLE_LEAF_MILLISECONDS = 300;
 
 function FlipBook(stage, bus) {
   this.stage = stage;
@@ -30,6 +33,7 @@ function FlipBook(stage, bus) {
   this.pageRatio = 4 / 3;
   this.portraitPages = false;
   this.pictures = null;
+  this.riffle = null;
 }
 
 FlipBook.prototype.build = function (pages, base, start, options) {
@@ -66,10 +70,14 @@ FlipBook.prototype.build = function (pages, base, start, options) {
   // because the viewer jumped is not (the viewer keeps its page itself).
   lib.on('flip', function () {
     var shown = self.visiblePages();
-    self.pictures.focus(shown[0]);
+    if (!self.riffle) self.pictures.focus(shown[0]);
     if (lib.getState() !== 'read') self.bus.emit('spread', shown);
   });
-  lib.on('changeState', function (event) { self.bus.emit('turnstate', event.data); });
+  lib.on('changeState', function (event) {
+    // The library finishes a turn after reporting it: the next leaf waits for that.
+    if (event.data === 'read' && self.riffle) setTimeout(function () { self.riffleOn(); }, 0);
+    self.bus.emit('turnstate', event.data);
+  });
   this.guardPresses();
   lib.loadFromHTML(leaves);
   this.flattenCurls();
@@ -154,7 +162,7 @@ FlipBook.prototype.isSpread = function () {
 };
 
 FlipBook.prototype.busy = function () {
-  return !!this.lib && this.lib.getState() !== 'read';
+  return !!this.lib && (this.lib.getState() !== 'read' || !!this.riffle);
 };
 
 // The pages in view when page i is shown.
@@ -239,22 +247,84 @@ FlipBook.prototype.fit = function () {
 // Shows page i at once, without a turn.
 FlipBook.prototype.jumpTo = function (i) {
   if (!this.lib) return;
+  this.endRiffle();
   this.pictures.focus(i);
   this.lib.getRender().finishAnimation();
   this.lib.turnToPage(i);
 };
 
-// Turns the leaves over to page i, as a reader would.
+// Turns the leaves over to page i, as a reader would: one leaf to a neighbouring spread,
+// the last few leaves before a far one.
 FlipBook.prototype.turnTo = function (i) {
   if (!this.lib || this.visiblePages().indexOf(i) >= 0) return;
+  this.endRiffle();
   this.pictures.focus(i);
   if (this.busy()) this.lib.getRender().finishAnimation();
   var current = this.lib.getCurrentPageIndex();
+  var stops = this.leavesTo(current, i);
   var self = this;
-  // The turn should find the pictures of both sides ready.
-  this.pictures.whenReady(this.spreadOf(i), function () {
-    if (self.lib.getCurrentPageIndex() === current) self.lib.flip(i, 'bottom');
+  var riffle = stops.length > 1 ? { stops: stops, time: this.lib.getSettings().flippingTime } : null;
+  var pages = [];
+  stops.forEach(function (stop, n) {
+    pages = pages.concat(self.spreadOf(stop));
+    // The spread a riffle starts from shows too.
+    if (n === 0 && riffle) pages = pages.concat(self.spreadOf(self.beside(stop, stop > current ? -1 : 1)));
   });
+  this.riffle = riffle;
+  this.pictures.load(pages);
+  // The turn should find the pictures of every page it shows ready.
+  this.pictures.whenReady(pages, function () {
+    if (self.riffle !== riffle || self.lib.getCurrentPageIndex() !== current) return;
+    if (riffle) self.lib.getSettings().flippingTime = RIFFLE_LEAF_MILLISECONDS;
+    self.flipTo(stops[0]);
+  });
+};
+
+// The first page of the spread next to page i's, forward (1) or back (-1); -1 if none.
+FlipBook.prototype.beside = function (i, direction) {
+  var spread = this.spreadOf(i);
+  var next = direction > 0 ? spread[spread.length - 1] + 1 : spread[0] - 1;
+  return next >= 0 && next < this.count ? this.spreadOf(next)[0] : -1;
+};
+
+// The spreads a turn from page `from` to page `to` ends on, leaf by leaf (their first
+// pages): the last RIFFLE_LEAVES at most; those before are passed over at once.
+FlipBook.prototype.leavesTo = function (from, to) {
+  var direction = to > from ? 1 : -1;
+  var here = this.spreadOf(from)[0];
+  var stops = [this.spreadOf(to)[0]];
+  while (stops.length < RIFFLE_LEAVES) {
+    var before = this.beside(stops[0], -direction);
+    if (before < 0 || (before - here) * direction <= 0) break;
+    stops.unshift(before);
+  }
+  return stops;
+};
+
+// A riffle's leaf has come down: the next one turns, or the riffle is over.
+FlipBook.prototype.riffleOn = function () {
+  var riffle = this.riffle;
+  if (!riffle || this.lib.getState() !== 'read') return;
+  var shown = this.visiblePages();
+  var at = riffle.stops.indexOf(this.spreadOf(shown[0])[0]);
+  if (at < 0 || at === riffle.stops.length - 1) {
+    this.endRiffle();
+    this.pictures.focus(shown[0]);
+    return;
+  }
+  this.flipTo(riffle.stops[at + 1]);
+};
+
+// The library may decline a turn (a press came between): no riffle then waits for it.
+FlipBook.prototype.flipTo = function (i) {
+  this.lib.flip(i, 'bottom');
+  if (this.lib.getState() === 'read') this.endRiffle();
+};
+
+FlipBook.prototype.endRiffle = function () {
+  if (!this.riffle) return;
+  this.lib.getSettings().flippingTime = this.riffle.time;
+  this.riffle = null;
 };
 
 FlipBook.prototype.pictureOf = function (i) {

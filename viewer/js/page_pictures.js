@@ -23,6 +23,15 @@ PagePictures.prototype.focus = function (index) {
   }
 };
 
+// Loads the pictures of `indices` too (a turn that passes them shows them).
+PagePictures.prototype.load = function (indices) {
+  var self = this;
+  indices.forEach(function (i) {
+    var img = self.images[i];
+    if (img && self.hrefs[i] && img.getAttribute('src') !== self.hrefs[i]) img.src = self.hrefs[i];
+  });
+};
+
 // Calls done once the pictures of `indices` are loaded (or failed), at most after 5 s.
 PagePictures.prototype.whenReady = function (indices, done) {
   var self = this;
