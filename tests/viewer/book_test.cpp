@@ -353,6 +353,11 @@ TEST_F(BookTest, AFarPageIsReachedByRifflingTheLastLeaves) {
     // A neighbouring spread is one leaf away: nothing else shows on the way.
     if (jump.spreads.size() == 1) EXPECT_LE(seen.size(), 2);
   }
+  // A key pressed while the leaves riffle counts from the page they riffle to.
+  viewer_->Eval("window.spreadsSeen = []; LeafcastViewer.goTo(21)");
+  ASSERT_TRUE(viewer_->WaitFor("spreadsSeen.indexOf('16+17') >= 0", 3000));
+  viewer_->Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}))");
+  EXPECT_EQ(Page(), 22);
   viewer_->Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'End', bubbles: true}))");
   EXPECT_EQ(Page(), 40);
   NoErrors();

@@ -376,16 +376,21 @@ Presenter.prototype.choosePage = function (i) {
 };
 
 // Next and previous turn a leaf: in a spread to the first page of the next or previous one.
+// Pressed while pages are on their way, they count from the page coming.
 Presenter.prototype.next = function () {
-  var shown = this.pages.spreadOf(this.index);
+  var shown = this.pages.spreadOf(this.pageComing());
   var target = shown[shown.length - 1] + 1;
   if (this.index >= 0 && target < this.pageCount()) this.show(target, 'turn');
 };
 
 Presenter.prototype.previous = function () {
-  var shown = this.pages.spreadOf(this.index);
+  var shown = this.pages.spreadOf(this.pageComing());
   if (this.index < 0 || shown[0] === 0) return;
   this.show(this.pages.spreadOf(shown[0] - 1)[0], 'turn');
+};
+
+Presenter.prototype.pageComing = function () {
+  return this.turningTo >= 0 ? this.turningTo : this.index;
 };
 
 // What the book playing by itself does when a page's time is over.
