@@ -10,15 +10,22 @@ TCommandBlock::TCommandBlock(QWidget* Window)
 {
     if (!Window)
         return;
-    for (QAction* Action : Window->findChildren<QAction*>()) {
+    Reapply();
+    // Drops and closes reach the window's widgets from many places (the window system, the
+    // close button, a drag from a file manager); one filter over the application sees them all.
+    qApp->installEventFilter(this);
+}
+
+void TCommandBlock::Reapply()
+{
+    if (!FWindow)
+        return;
+    for (QAction* Action : FWindow->findChildren<QAction*>()) {
         if (Action->isEnabled()) {
             Action->setEnabled(false);
             FDisabled << Action;
         }
     }
-    // Drops and closes reach the window's widgets from many places (the window system, the
-    // close button, a drag from a file manager); one filter over the application sees them all.
-    qApp->installEventFilter(this);
 }
 
 TCommandBlock::~TCommandBlock()

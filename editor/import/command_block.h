@@ -18,6 +18,9 @@ public:
     explicit TCommandBlock(QWidget* Window);
     ~TCommandBlock() override;
 
+    // Blocks again what was enabled meanwhile (a change of the book updates the commands).
+    void Reapply();
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
