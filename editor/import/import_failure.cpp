@@ -28,33 +28,11 @@ TImportFailure FailureOfLoadError(std::int32_t LoadError)
 
 int FailureMessageIndex(TImportFailure Failure)
 {
-    switch (Failure) {
-    case TImportFailure::None:
-        break;
-    case TImportFailure::NoFile:
-        return 60;
-    case TImportFailure::NotPdf:
-        return 61;
-    case TImportFailure::Damaged:
-        return 62;
-    case TImportFailure::UnsupportedEncryption:
-        return 63;
-    case TImportFailure::PasswordNeeded:
-        return 64;
-    case TImportFailure::TooLarge:
-        return 65;
-    case TImportFailure::NoPages:
-        return 66;
-    case TImportFailure::RendererNotStarted:
-        return 67;
-    case TImportFailure::RendererCannotOpen:
-        return 68;
-    case TImportFailure::PageFailed:
-        return 69;
-    case TImportFailure::PageTimedOut:
-        return 70;
-    }
-    return -1;
+    // The messages stand in the table in the order of the reasons, from 60 on.
+    constexpr int kFirstMessage = 60;
+    if (Failure == TImportFailure::None)
+        return -1;
+    return kFirstMessage - 1 + static_cast<int>(Failure);
 }
 
 QString ImportFailureText(TImportFailure Failure, const QString& PdfPath, int Page)

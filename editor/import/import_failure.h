@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Why a PDF import could not go on. Every reason has its own message, which names the file.
+// Why a PDF import could not go on. Every reason has its own message, which names the file;
+// the messages follow the order of this list in the UI string table.
 enum class TImportFailure {
     None,
     NoFile,                 // missing, not a regular file, or unreadable

@@ -48,6 +48,26 @@ protected:
 
     static bool Reaped(pid_t pid) { return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH; }
 
+    // The renderer on a channel of the test's own, without the connector, past its start-up;
+    // `ready` tells whether it reported itself ready.
+    void StartOnOwnChannel(platform::ChannelChild& child, std::unique_ptr<platform::MessageChannel>& channel,
+                           bool& ready)
+    {
+        platform::ChannelPair pair;
+        QString error;
+        ASSERT_TRUE(platform::MakeChannelPair(pair, error));
+        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
+            << error.toStdString();
+        pair.Child.Reset();
+        channel = std::make_unique<platform::MessageChannel>(std::move(pair.Own));
+        ready = false;
+        channel->SetHandler([&ready](const platform::Message& m) {
+            ready = ready || (m.Id == rp::kProcessorState && m.WParam == rp::kStateReady);
+            return std::int64_t(0);
+        });
+        ASSERT_TRUE(channel->WaitForIdle(30s));
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -155,20 +175,11 @@ TEST_F(RendererTest, EndsOnQuitOrWhenTheEditorGoes)
 {
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "closed");
-        platform::ChannelPair pair;
-        QString error;
-        ASSERT_TRUE(platform::MakeChannelPair(pair, error));
         platform::ChannelChild child;
-        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
-            << error.toStdString();
-        pair.Child.Reset();
-        platform::MessageChannel channel(std::move(pair.Own));
+        std::unique_ptr<platform::MessageChannel> own;
         bool ready = false;
-        channel.SetHandler([&ready](const platform::Message& m) {
-            ready = ready || (m.Id == rp::kProcessorState && m.WParam == rp::kStateReady);
-            return std::int64_t(0);
-        });
-        ASSERT_TRUE(channel.WaitForIdle(30s));
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
+        platform::MessageChannel& channel = *own;
         EXPECT_TRUE(ready);
         if (quit) {
             platform::Message message;
@@ -217,16 +228,11 @@ TEST_F(RendererTest, EndsOnQuitWhileAPageIsDrawn)
     ASSERT_TRUE(WriteSlowPdf(Pdf()));
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "closed");
-        platform::ChannelPair pair;
-        QString error;
-        ASSERT_TRUE(platform::MakeChannelPair(pair, error));
         platform::ChannelChild child;
-        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
-            << error.toStdString();
-        pair.Child.Reset();
-        platform::MessageChannel channel(std::move(pair.Own));
-        channel.SetHandler([](const platform::Message&) { return std::int64_t(0); });
-        ASSERT_TRUE(channel.WaitForIdle(30s));
+        std::unique_ptr<platform::MessageChannel> own;
+        bool ready = false;
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
+        platform::MessageChannel& channel = *own;
         auto message = [](std::uint32_t id, std::uint64_t code = 0, const QString& text = {}) {
             platform::Message m;
             m.Id = id;

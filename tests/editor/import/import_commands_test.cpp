@@ -462,8 +462,9 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     }
     EXPECT_NE(shown, -1) << told.Text.toStdString();
     const TReaderPageCount count = ReadPdfPageCount(c.file);
-    if (!c.renderer && count.LoadError != 0)
+    if (!c.renderer && count.LoadError != 0) {
       EXPECT_EQ(shown, MessageOfLoadError(count.LoadError));
+    }
     EXPECT_EQ(told.Caption, "Caption");
     EXPECT_EQ(told.Icon, MessageIcon::Warning);
 
