@@ -10,30 +10,35 @@ TCommandBlock::TCommandBlock(QWidget* Window)
 {
     if (!Window)
         return;
-    Reapply();
+    for (QAction* Action : Window->findChildren<QAction*>()) {
+        FActions.append({Action, Action->isEnabled()});
+        Action->setEnabled(false);
+        // The window's own updates run while the job handles events (a page chosen in the
+        // list, the book replaced): what they enable is what the action gets back at the end,
+        // not before.
+        connect(Action, &QAction::enabledChanged, this, [this, Action](bool Enabled) {
+            if (!Enabled)
+                return;
+            for (TBlockedAction& Blocked : FActions)
+                if (Blocked.Action == Action)
+                    Blocked.Enabled = true;
+            Action->setEnabled(false);
+        });
+    }
     // Drops and closes reach the window's widgets from many places (the window system, the
     // close button, a drag from a file manager); one filter over the application sees them all.
     qApp->installEventFilter(this);
 }
 
-void TCommandBlock::Reapply()
-{
-    if (!FWindow)
-        return;
-    for (QAction* Action : FWindow->findChildren<QAction*>()) {
-        if (Action->isEnabled()) {
-            Action->setEnabled(false);
-            FDisabled << Action;
-        }
-    }
-}
-
 TCommandBlock::~TCommandBlock()
 {
     qApp->removeEventFilter(this);
-    for (const QPointer<QAction>& Action : FDisabled)
-        if (Action)
-            Action->setEnabled(true);
+    for (const TBlockedAction& Blocked : FActions) {
+        if (!Blocked.Action)
+            continue;
+        disconnect(Blocked.Action, nullptr, this, nullptr);
+        Blocked.Action->setEnabled(Blocked.Enabled);
+    }
 }
 
 bool TCommandBlock::eventFilter(QObject* Watched, QEvent* Event)

@@ -91,7 +91,7 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         return {};
     // While events are handled during the conversion, nothing may start a second import or
     // free the book under this one.
-    TCommandBlock Block(Context.MainWindow);
+    const TCommandBlock Block(Context.MainWindow);
     TProgressShown Progress(Context.MainWindow);
     const auto Cancelled = [&Progress] { return Progress.Cancelled(); };
     // A close seen between two pages still lets the next page through, as one seen while a
@@ -161,11 +161,8 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
             return Failed(FailureOfPage(Answer), p, Written);
         }
         Written = p;
-        if (p == 1 && Context.FirstPageWritten) {
+        if (p == 1 && Context.FirstPageWritten)
             Context.FirstPageWritten();
-            // What the book's change enabled stays out of reach until the conversion ends.
-            Block.Reapply();
-        }
         // The user's close of the progress window is seen when events were handled after
         // the previous page; the window stays, hidden, for the next job.
         if (Progress.Cancelled()) {

@@ -322,12 +322,16 @@ TEST_F(ConvertPdfTest, CommandsAreBlockedWhileConverting)
         EXPECT_FALSE(dropTaken());
         EXPECT_FALSE(window_.close());
         EXPECT_TRUE(window_.isVisible());
+        // The window's own updates (a page chosen in the list, the book replaced) do not open
+        // the commands before the conversion ends; they decide how the commands end up.
+        window_.spare->setEnabled(true);
+        EXPECT_FALSE(window_.spare->isEnabled());
         ++checked;
     });
     ConvertPdf(PdfPath(), Context(2));
     EXPECT_EQ(checked, 2);
     EXPECT_TRUE(window_.open->isEnabled());
-    EXPECT_FALSE(window_.spare->isEnabled());
+    EXPECT_TRUE(window_.spare->isEnabled());
     EXPECT_TRUE(dropTaken());
     EXPECT_TRUE(window_.close());
 }
