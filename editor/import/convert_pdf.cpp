@@ -128,7 +128,8 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     } catch (const std::exception&) {
         return Failed(TImportFailure::RendererNotStarted);
     }
-    switch (Connector->OpenDocument(PdfPath, Context.NormalPicDir, kResolution, kSmoothing)) {
+    const TRendererAnswer Opened = Connector->OpenDocument(PdfPath, Context.NormalPicDir, kResolution, kSmoothing);
+    switch (Opened) {
     case TRendererAnswer::Done:
         break;
     case TRendererAnswer::Cancelled:
@@ -139,8 +140,10 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         return Failed(TImportFailure::RendererCannotOpen);
     case TRendererAnswer::NotReady:
         return Progress.Cancelled() ? CancelledAfter(0) : Failed(TImportFailure::RendererNotStarted);
-    default:
-        return Failed(TImportFailure::PageFailed, 1);
+    case TRendererAnswer::TimedOut:
+    case TRendererAnswer::RendererGone:
+        // Opening the document is the first thing the renderer does for page 1.
+        return Failed(FailureOfPage(Opened), 1);
     }
 
     int Written = 0;
