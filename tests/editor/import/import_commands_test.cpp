@@ -384,6 +384,36 @@ int MessageOfLoadError(std::int32_t code) {
   }
 }
 
+// What the editor view paints: the colour at the middle of its page picture (invalid for
+// no picture) and whether the demo label lay over it.
+class ViewWatch : public QObject {
+public:
+  struct Painted {
+    QColor Page;
+    bool Demo;
+  };
+  explicit ViewWatch(Tfrmleafcast& form) : FForm(form) { form.ievPreview->viewport()->installEventFilter(this); }
+  ~ViewWatch() override { FForm.ievPreview->viewport()->removeEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QImage& picture = FForm.ievPreview->document().picture();
+      Log.push_back({picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center()),
+                     FForm.lbdemo->isVisible()});
+    }
+    return false;
+  }
+
+  std::vector<Painted> Log;
+
+private:
+  Tfrmleafcast& FForm;
+};
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+}
+
 } // namespace
 
 // An import that cannot go on says why, naming the file, and the book that was open stays as
@@ -474,7 +504,7 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     EXPECT_EQ(after.readAll(), picture);
     EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 2");
     EXPECT_TRUE(Form().FModified);
-    EXPECT_EQ(Form().windowTitle(), "Leafcast - old.xml");
+    EXPECT_EQ(Form().windowTitle().remove("[*]"), "Leafcast - old.xml"); // the mark follows FModified
     EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
     EXPECT_TRUE(Form().actOpenPDF->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -517,4 +547,25 @@ TEST_F(ImportCommandsTest, CancellingBeforeTheFirstPageKeepsTheBook) {
   EXPECT_EQ(Pictures(), Numbered(2));
   EXPECT_TRUE(Form().FModified);
   EXPECT_TRUE(Form().actOpenPDF->isEnabled());
+}
+
+// While the pages go in, the view shows the first page once it exists and nothing else,
+// and the demo label is gone from it.
+TEST_F(ImportCommandsTest, WhileThePagesGoInTheViewShowsTheFirstPageOnly) {
+  InstallRenderer(REAL_RENDERER);
+  const QString pdf = MakePdf("colours.pdf", 5);
+  ViewWatch watch(Form());
+  Import(pdf);
+  ASSERT_EQ(Pictures(), Numbered(5));
+  bool firstPageShown = false;
+  for (const ViewWatch::Painted& painted : watch.Log) {
+    if (!painted.Page.isValid())
+      continue;
+    EXPECT_TRUE(Near(painted.Page, kColours[0])) << painted.Page.name().toStdString();
+    EXPECT_FALSE(painted.Demo);
+    firstPageShown = true;
+  }
+  EXPECT_TRUE(firstPageShown);
+  EXPECT_FALSE(Form().lbdemo->isVisible());
+  EXPECT_TRUE(Form().ievPreview->viewport()->updatesEnabled());
 }
