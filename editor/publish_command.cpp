@@ -50,10 +50,11 @@ class ProgressWindowRelease {
 };
 
 // A ZIP book is encrypted with the keywords of the HTML page: its maker must know that
-// readers need them as the password, or the archive just seems broken.
+// readers need them as the password, or the archive just seems broken. The password itself
+// is not repeated on screen; the message says where it is set.
 QString PublishedMessage(const editor::TcdSettings& settings) {
   if (settings.FlashType == kZipBook && !settings.PHtmlKeyWord.empty())
-    return Text(common::FormatText(common::UiStrings[21], {settings.PHtmlKeyWord}));
+    return Text(common::UiStrings[21]);
   return Text(common::UiStrings[24]);
 }
 

@@ -27,12 +27,12 @@ TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
   using common::FormatText;
-  const std::string s21 = FormatText(table[21], {std::string("open sesame")});
   const std::string s35 = FormatText(table[35], {std::string("/out/book")});
   const std::string s37 = FormatText(table[37], {std::string("7"), std::int64_t{12}});
   const std::string s39 = FormatText(table[39], {std::int64_t{3}, std::int64_t{12}});
-  for (const std::string* s : {&s21, &s35, &s37, &s39}) EXPECT_EQ(s->find('%'), std::string::npos) << *s;
-  EXPECT_NE(s21.find("open sesame"), std::string::npos);
+  for (const std::string* s : {&s35, &s37, &s39}) EXPECT_EQ(s->find('%'), std::string::npos) << *s;
+  // The message of a locked ZIP book never shows the password.
+  EXPECT_EQ(table[21].find('%'), std::string::npos) << table[21];
   EXPECT_NE(s35.find("/out/book"), std::string::npos);
   EXPECT_NE(s37.find("12"), std::string::npos);
   EXPECT_NE(s39.find("3"), std::string::npos);

@@ -159,16 +159,17 @@ TEST_F(PublishCommandTest, EachOutputHoldsTheBookAndItsFolderIsOffered) {
   })) << report.join('\n').toStdString();
 }
 
-// Only a ZIP book is locked with the keywords; its message tells the maker the password.
-TEST_F(PublishCommandTest, TheMessageOfALockedZipBookNamesItsPassword) {
-  common::UiStrings[21] = "Locked with \"%s\". Open the folder?";
+// Only a ZIP book is locked with the keywords; its message tells the maker so, without
+// showing the password itself.
+TEST_F(PublishCommandTest, TheMessageOfALockedZipBookTellsItHasAPassword) {
+  common::UiStrings[21] = "Locked with the keywords. Open the folder?";
   struct Case {
     int type;
     const char* keywords;
     const char* message;
   };
   const Case cases[] = {
-      {1, "open 100% sesame", "Locked with \"open 100% sesame\". Open the folder?"},
+      {1, "open 100% sesame", "Locked with the keywords. Open the folder?"},
       {1, "", "Open the folder?"},
       {0, "open sesame", "Open the folder?"},
       {2, "open sesame", "Open the folder?"},

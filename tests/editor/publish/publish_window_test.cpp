@@ -332,7 +332,7 @@ TEST_F(PublishWindowTest, ThePublishedBookPlaysInABrowserAlsoFromTheEmbedCode) {
         << way.name << viewer.Errors().join("\n").toStdString();
     viewer.Eval("LeafcastViewer.pause()");
     EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString(), "1 / 2") << way.name;
-    EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-layer.lcv-shown img').naturalWidth === 400", 60000))
+    EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth === 400", 60000))
         << way.name;
     if (way.embedded) {
       // The viewer draws inside the element of the embed code, not over the user's page.
