@@ -113,7 +113,7 @@ FlipBook.prototype.quietenDrawing = function () {
 
 // A curling page lies flat in the book (its depth is always 0), so the flat transform
 // draws it alike. Measured in the programs' engine: frames of 33-100 ms during a turn
-// became 17-33 ms, and a third less memory. The cover's hard turn keeps its depth.
+// became 17-33 ms, and the engine held some 70 MB less. The cover's hard turn keeps its depth.
 FlipBook.prototype.flattenCurls = function () {
   var page = this.lib.getPageCollection().getPages()[0];
   if (!page) return;

@@ -170,7 +170,7 @@ Presenter.prototype.show = function (i, how) {
     self.turningTo = -1;
     self.index = i;
     self.pages.jumpTo(i);
-    if (later >= 0) self.veil(later);
+    if (later >= 0 && self.playing) self.veil(later);
     self.pageArrived(how === 'fade' ? 'push' : 'replace');
   });
   this.updateControls();
