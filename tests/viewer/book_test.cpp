@@ -181,6 +181,14 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   EXPECT_NEAR(shown.red(), colour.red(), 16);
   EXPECT_NEAR(shown.green(), colour.green(), 16);
   EXPECT_NEAR(shown.blue(), colour.blue(), 16);
+
+  // Paused while a spread arrives, the book shows both its pages.
+  viewer_->Eval("LeafcastViewer.play()");
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
+  viewer_->Eval("LeafcastViewer.pause()");
+  ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 6 && !LeafcastViewer.state().transitioning", 5000));
+  viewer_->Wait(150);
+  EXPECT_NE(viewer_->Grab().pixelColor(secondPage), QColor(Qt::white)) << "page 7 hidden while paused";
   NoErrors();
 }
 
