@@ -22,11 +22,20 @@ int main(int argc, char* argv[])
   QApplication app(argc, argv);
   int result = 0;
   {
-    player::TfrmPreview form(common::GetAppExeName());
+    // A player asked to end, even while it is still unpacking, stops, closes the normal
+    // way and removes its files.
+    bool endRequested = false;
+    QWidget* window = nullptr;
+    TerminationWatcher watcher([&] {
+      endRequested = true;
+      if (window) window->close();
+    });
+    player::TfrmPreview form(common::GetAppExeName(), nullptr, [&endRequested] { return endRequested; });
+    if (form.Abandoned() || endRequested) return 0;  // the window's end removes the files
+    // The web engine, started with the book's viewer, resets the handling of the signals.
+    watcher.Rearm();
+    window = &form;
     QApplication::setWindowIcon(form.windowIcon());
-    // Made after the window: the web engine resets the handling of these signals when the
-    // window starts it. A player asked to end closes the normal way and removes its files.
-    TerminationWatcher watcher([&form] { form.close(); });
     form.show();
     const bool probing = player::StartProbeWhenAsked(form);
     if (!form.StartError().isEmpty() && !probing)

@@ -86,8 +86,20 @@ std::string AppendArchive(const std::string& program, const std::string& archive
 
 std::string FakeProgram()
 {
-  std::string program = "\x7f" "ELF";
-  for (int i = 0; i < 300; ++i) program += static_cast<char>('a' + i % 26);
+  // A little-endian 64-bit ELF header whose one (empty) section header ends the image.
+  constexpr std::size_t kHeader = 64, kCode = 176, kSectionHeader = 64;
+  std::string program(kHeader, '\0');
+  program.replace(0, 7, "\x7f" "ELF\x02\x01\x01");
+  auto put16 = [&](std::size_t at, unsigned value) {
+    program[at] = static_cast<char>(value & 0xff);
+    program[at + 1] = static_cast<char>(value >> 8);
+  };
+  put16(0x28, kHeader + kCode);  // e_shoff (its upper bytes stay 0)
+  put16(0x3A, kSectionHeader);   // e_shentsize
+  put16(0x3C, 1);                // e_shnum
+  put16(0x3E, 0);                // e_shstrndx
+  for (std::size_t i = 0; i < kCode; ++i) program += static_cast<char>('a' + i % 26);
+  program += std::string(kSectionHeader, '\0');
   return program;
 }
 

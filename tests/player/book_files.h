@@ -30,7 +30,8 @@ std::string ExeConfigXml(const std::string& caption, const std::string& mode, co
 // A program file carrying `archive`: `program`, then the archive, then its trailer.
 std::string AppendArchive(const std::string& program, const std::string& archive);
 
-// Some bytes standing in for the player program itself.
+// Some bytes standing in for the player program itself: an ELF file with nothing but its
+// headers, so what follows it counts as appended.
 std::string FakeProgram();
 
 void WriteFile(const std::string& path, const std::string& bytes);
