@@ -78,6 +78,21 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
   };
 }
 
+std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size)
+{
+  // Central directory records: signature, then the unpacked size at 24, the name's length
+  // at 28 and the name itself at 46.
+  const std::string signature("PK\x01\x02", 4);
+  for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(archive.at(at + i)); };
+    const std::size_t nameLength = byte(28) | (byte(29) << 8);
+    if (archive.compare(at + 46, nameLength, name) != 0) continue;
+    for (int i = 0; i < 4; ++i) archive[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    return archive;
+  }
+  throw std::runtime_error("no entry " + name);
+}
+
 std::string AppendArchive(const std::string& program, const std::string& archive)
 {
   const auto trailer = EncodeTrailer(archive.size());
