@@ -169,4 +169,33 @@ TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
   EXPECT_FALSE(fs::exists(PreviewDir()));
 }
 
+// Ended while it is still unpacking a large book, the player stops at once and leaves
+// nothing of the book behind.
+TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
+{
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < 60000; ++i) entries.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
+  entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
+  fs::create_directories(Shelf());
+  WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), MakeZip(FHome / "files.zip", entries)));
+  fs::permissions(BookFile(), fs::perms::owner_all);
+
+  QProcess book;
+  book.setProcessEnvironment(BookEnvironment());
+  book.setProcessChannelMode(QProcess::ForwardedChannels);
+  book.start(QString::fromStdString(BookFile()), {});
+  ASSERT_TRUE(book.waitForStarted(60000));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!fs::exists(PreviewDir() + "/files/normalpic/100.jpg") && std::chrono::steady_clock::now() < deadline)
+    book.waitForFinished(5);
+  ASSERT_TRUE(fs::exists(PreviewDir() + "/files/normalpic/100.jpg"));
+  book.terminate();
+  const bool midway = !fs::exists(PreviewDir() + "/Presenter.js");
+  ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_TRUE(midway) << "the book was unpacked before the player was asked to end";
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
+  for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+}
+
 }  // namespace
