@@ -28,6 +28,8 @@ int main(int argc, char* argv[])
     QWidget* window = nullptr;
     TerminationWatcher watcher([&] {
       endRequested = true;
+      // The start's message, when it is still open, would keep the program waiting.
+      if (QWidget* message = QApplication::activeModalWidget()) message->close();
       if (window) window->close();
     });
     player::TfrmPreview form(common::GetAppExeName(), nullptr, [&endRequested] { return endRequested; });
@@ -38,8 +40,13 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
     const bool probing = player::StartProbeWhenAsked(form);
-    if (!form.StartError().isEmpty() && !probing)
-      QMessageBox::warning(&form, form.windowTitle(), form.StartError());
+    if (!form.StartError().isEmpty() && !probing) {
+      // Shown without a loop of its own, so that an end of the program closes it as well.
+      auto* message = new QMessageBox(QMessageBox::Warning, form.windowTitle(), form.StartError(), QMessageBox::Ok, &form);
+      message->setObjectName(QStringLiteral("msgStartError"));
+      message->setAttribute(Qt::WA_DeleteOnClose);
+      message->open();
+    }
     result = QApplication::exec();
   }
   return result;

@@ -198,4 +198,29 @@ TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
   for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
 }
 
+// A book that cannot be played says so in a message; asked to end while the message is
+// open, the player still ends and removes what it made.
+TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds)
+{
+  fs::create_directories(Shelf());
+  const std::string archive = MakeZip(FHome / "files.zip", {{"files/1.jpg", "a page but no viewer"}});
+  WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), archive));
+  fs::permissions(BookFile(), fs::perms::owner_all);
+
+  QProcess book;
+  book.setProcessEnvironment(BookEnvironment());
+  book.setProcessChannelMode(QProcess::ForwardedChannels);
+  book.start(QString::fromStdString(BookFile()), {});
+  ASSERT_TRUE(book.waitForStarted(60000));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!fs::exists(PreviewDir() + "/files/1.jpg") && std::chrono::steady_clock::now() < deadline)
+    book.waitForFinished(50);
+  book.waitForFinished(2000);  // the window and its message come up
+  ASSERT_EQ(book.state(), QProcess::Running);
+  book.terminate();
+  ASSERT_TRUE(book.waitForFinished(30000)) << "the player waits on its message";
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
+}
+
 }  // namespace
