@@ -35,23 +35,7 @@ TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppendedAndSaysWhenDataIsNoB
   ScopedTempDir dir;
   const std::string zip = MakeZip(dir / "book.zip", {{"Presenter.js", "// viewer"}});
   const std::string book = AppendArchive(FakeProgram(), zip);
-  struct Case {
-    const char* what;
-    std::string bytes;
-    bool told;
-  };
-  const std::vector<Case> cases = {
-      {"the bare program", FakeProgram(), false},
-      {"bytes that are no archive", AppendArchive(FakeProgram(), "not a zip archive"), true},
-      {"trailer of zero", FakeProgram() + std::string(4, '\0'), true},
-      {"trailer too small", FakeProgram() + std::string("\x03\0\0\0", 4), true},
-      {"trailer larger than the file", FakeProgram() + std::string("\xff\xff\xff\x7f", 4), true},
-      {"trailer reaching into the program", book.substr(0, book.size() - 4) + std::string("\xff\x01\0\0", 4), true},
-      {"a download cut short", book.substr(0, book.size() - 10), true},
-      {"shorter than a trailer", "PK", false},
-      {"no program image to go by", "MZ and some bytes\x05\0\0\0", false},
-  };
-  for (const Case& c : cases) {
+  for (const NoBookCase& c : ProgramFilesWithoutABook(book)) {
     SCOPED_TRACE(c.what);
     WriteFile(dir / "book.exe", c.bytes);
     player::TempFile copy(dir.Path(), "book", ".KVR");

@@ -118,6 +118,21 @@ std::string FakeProgram()
   return program;
 }
 
+std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book)
+{
+  return {
+      {"the bare program", FakeProgram(), false},
+      {"bytes that are no archive", AppendArchive(FakeProgram(), "not a zip archive"), true},
+      {"trailer of zero", FakeProgram() + std::string(4, '\0'), true},
+      {"trailer too small", FakeProgram() + std::string("\x03\0\0\0", 4), true},
+      {"trailer larger than the file", FakeProgram() + std::string("\xff\xff\xff\x7f", 4), true},
+      {"trailer reaching into the program", book.substr(0, book.size() - 4) + std::string("\xff\x01\0\0", 4), true},
+      {"a download cut short", book.substr(0, book.size() - 10), true},
+      {"shorter than a trailer", "PK", false},
+      {"no program image to go by", "MZ and some bytes\x05\0\0\0", false},
+  };
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

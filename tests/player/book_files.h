@@ -38,6 +38,16 @@ std::string AppendArchive(const std::string& program, const std::string& archive
 // headers, so what follows it counts as appended.
 std::string FakeProgram();
 
+// Program files that carry no book to play, made from `book` (a program with its archive):
+// the bare program, which has nothing to tell, and data after the program that is no
+// book (`told`), such as a wrong trailer or a download cut short.
+struct NoBookCase {
+  const char* what;
+  std::string bytes;
+  bool told;
+};
+std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book);
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

@@ -69,19 +69,7 @@ TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults)
 {
   const std::string zip = MakeZip(FHome / "made.zip", BookEntries("Atlas", "1", "640", "480"));
   const std::string book = AppendArchive(FakeProgram(), zip);
-  struct Case {
-    const char* what;
-    std::string bytes;
-    bool told;
-  };
-  const std::vector<Case> cases = {
-      {"the bare program", FakeProgram(), false},
-      {"trailer of zero", FakeProgram() + std::string(4, '\0'), true},
-      {"trailer too small", FakeProgram() + std::string("\x03\0\0\0", 4), true},
-      {"trailer larger than the file", FakeProgram() + std::string("\x00\x10\x00\x00", 4), true},
-      {"a download cut short", book.substr(0, book.size() - 100), true},
-  };
-  for (const Case& c : cases) {
+  for (const NoBookCase& c : ProgramFilesWithoutABook(book)) {
     SCOPED_TRACE(c.what);
     TfrmPreview form(Exe(c.bytes));
     EXPECT_EQ(!form.StartError().isEmpty(), c.told) << form.StartError().toStdString();
