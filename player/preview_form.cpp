@@ -147,8 +147,9 @@ bool TfrmPreview::UnzipPackage(const std::string& archive)
       std::cerr << "preview: left out " << skipped << '\n';
       if (list.size() < 400) list += "\n" + skipped;
     }
-    AddStartError(std::to_string(result.Skipped.size()) +
-                  " file(s) of this book could not be unpacked; its pages may show gaps:" + list);
+    const size_t count = result.Skipped.size();
+    AddStartError(std::to_string(count) + (count == 1 ? " file" : " files") +
+                  " of this book could not be unpacked; its pages may show gaps:" + list);
   }
   return true;
 }

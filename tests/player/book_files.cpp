@@ -38,7 +38,8 @@ void AddEntry(zip_t* zip, const ZipEntry& entry)
           entry.Name);
   if (entry.Stored) Check(zip_set_file_compression(zip, i, ZIP_CM_STORE, 0) == 0, zip, entry.Name);
   if (entry.Encrypted)
-    Check(zip_file_set_encryption(zip, i, ZIP_EM_TRAD_PKWARE, "secret") == 0, zip, entry.Name);
+    Check(zip_file_set_encryption(zip, i, entry.Aes ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE, "secret") == 0, zip,
+          entry.Name);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct ZipEntry {
   std::uint32_t Mode = 0;  // permission bits stored with a file; 0 leaves the library's
   bool Encrypted = false;
   bool Stored = false;  // no compression, so a test can damage the data in place
+  bool Aes = false;     // with Encrypted: AES-256 rather than the old ZIP encryption
 };
 
 // Writes the ZIP archive to `path` and returns its bytes.

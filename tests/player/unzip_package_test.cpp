@@ -181,6 +181,10 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
       {"an entry larger than declared",
        WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big}}), "big.txt", 1000), {},
        "holds more data than its archive says"},
+      {"a stored entry larger than declared",
+       WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big, Kind::File, 0, false, true}}),
+                        "big.txt", 1000),
+       {}, "holds more data than its archive says"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -191,6 +195,23 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
     EXPECT_EQ(result.FilesWritten, 0);
     EXPECT_EQ(TreeBelow(Destination()), Names{});
   }
+}
+
+// Pictures are stored as they are, texts deflated, and entries may be encrypted: none of
+// them counts against a book that keeps within the bounds.
+TEST_F(UnzipPackageTest, StoredDeflatedAndEncryptedEntriesAreWithinTheBounds)
+{
+  const std::string picture(300000, 'j');
+  const player::TUnzipResult result = Unpack({
+      {"files/normalpic/1.jpg", picture, Kind::File, 0, false, true},
+      {"Presenter.js", std::string(100000, 'v')},
+      {"files/attachment/locked.pdf", picture, Kind::File, 0, true, true, true},
+      {"files/attachment/old.pdf", picture, Kind::File, 0, true},
+  });
+  EXPECT_EQ(result.Error, "");
+  EXPECT_EQ(result.FilesWritten, 2);
+  EXPECT_EQ(result.Skipped.size(), 2u);  // no password is known
+  EXPECT_EQ(ReadFile(Destination() + "/files/normalpic/1.jpg"), picture);
 }
 
 TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
