@@ -295,7 +295,7 @@ TEST_F(MovieReachTest, APageSendsNothingThroughWebRtcOrSockets) {
     setTimeout(function () { done("waited"); }, 3000);
   )";
   Play(script);
-  QTest::qWait(500);
+  QTest::qWait(1500);  // connectivity checks towards the remote candidate follow the gathering
   EXPECT_FALSE(udp.hasPendingDatagrams());
   EXPECT_FALSE(tcp.hasPendingConnections());
 }
