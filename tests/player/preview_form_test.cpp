@@ -191,7 +191,9 @@ TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
       TfrmPreview form(Exe(AppendArchive(FakeProgram(), c.archive)));
       EXPECT_NE(form.StartError().indexOf(QString::fromUtf8(c.told)), -1) << form.StartError().toStdString();
       EXPECT_EQ(form.fls1->HasMovie(), c.plays);
-      if (!c.plays) EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+      if (!c.plays) {
+        EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+      }
       form.close();
     }
     EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
