@@ -201,6 +201,20 @@ TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
   }
 }
 
+// A player asked to end while it unpacks stops there: no window to show, nothing kept.
+TEST_F(PreviewFormTest, AnEndRequestedWhileUnpackingAbandonsTheBook)
+{
+  {
+    TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")), nullptr, [] { return true; });
+    EXPECT_TRUE(form.Abandoned());
+    EXPECT_EQ(form.StartError(), "");
+    EXPECT_FALSE(form.fls1->HasMovie());
+    EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+  }
+  EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+  ExpectNoScratchFiles();
+}
+
 // The book is the user's: the folders the player makes are for the user alone.
 TEST_F(PreviewFormTest, TheFoldersThePlayerMakesArePrivate)
 {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +171,9 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
   for (int i = 0; i < 300; ++i) huge = WithDeclaredSize(huge, "page" + std::to_string(i) + ".jpg", 0xFFFFFFF0u);
   player::TUnzipLimits roomy;
   roomy.ExpansionAllowance = UINT64_MAX / 2;
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(FDir.Path().c_str(), &space), 0);
+  const bool diskHoldsHuge = std::uint64_t{space.f_bavail} * space.f_frsize > std::uint64_t{300} * 0xFFFFFFF0u;
 
   const std::vector<RefusalCase> cases = {
       {"too many entries", plain, {3, 32, 1 << 20}, "more than the 3 a book may have"},
@@ -188,6 +192,7 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
+    if (diskHoldsHuge && c.archive == huge) continue;  // a disk of more than a terabyte free
     std::filesystem::remove_all(FDir / "out");
     WriteFile(Archive(), c.archive);
     const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination(), c.limits);
