@@ -267,9 +267,9 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
       ::stat(archivePath.c_str(), &archiveInfo) == 0 ? static_cast<std::uint64_t>(archiveInfo.st_size) : 0;
   Meter meter{0, 0, progress};
   result.Error = RefusalOf(zip.get(), count, archiveSize, destination, limits, meter.Total);
-  if (!result.Error.empty()) return result;
+  const zip_int64_t unpacked = result.Error.empty() ? count : 0;
 
-  for (zip_int64_t i = 0; i < count && meter.Tell(); ++i) {
+  for (zip_int64_t i = 0; i < unpacked && meter.Tell(); ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     const char* rawName = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
     const std::string name = rawName ? rawName : "";

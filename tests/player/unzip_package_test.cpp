@@ -194,6 +194,8 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
     SCOPED_TRACE(c.what);
     if (diskHoldsHuge && c.archive == huge) continue;  // a disk of more than a terabyte free
     std::filesystem::remove_all(FDir / "out");
+    std::filesystem::create_directories(Destination());
+    WriteFile(Destination() + "/left-from-before.txt", "x");
     WriteFile(Archive(), c.archive);
     const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination(), c.limits);
     EXPECT_NE(result.Error.find(c.why), std::string::npos) << result.Error;
