@@ -86,15 +86,16 @@ void Annotate(lc::TStepItems& step, int number)
     step.AddVect(Item(lc::VectKind::Picture, 90, 195, 330, 225, 0));
 }
 
-// Stands in for the main window's folder copy: the folder with its files, as a whole.
-bool CopyTree(const QString& source, const QString& targetFolder)
+// Stands in for the main window's folder copy: the folder with its files, as a whole;
+// empty when it worked, else why not.
+QString CopyTree(const QString& source, const QString& targetFolder)
 {
     namespace fs = std::filesystem;
     const fs::path from = source.toStdString();
     std::error_code error;
     fs::copy(from, fs::path(targetFolder.toStdString()) / from.filename(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    return !error;
+    return QString::fromStdString(error ? error.message() : std::string());
 }
 
 double Floor(const QStringList& pages, const QString& folder)

@@ -97,7 +97,10 @@ void DeleteEntries(int root)
 bool DeleteFolderTree(std::string_view folder)
 {
   if (IsRefused(folder)) return false;
-  const fs::path path(folder);
+  // "link/" and "link/." name what the link points to; the link itself is what goes.
+  std::string normal = fs::path(folder).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  const fs::path path(normal);
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (status.type() == fs::file_type::not_found) return true;

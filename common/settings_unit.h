@@ -47,6 +47,13 @@ class TSettingsUnit {
   // What went wrong while loading, or empty. The other settings are loaded all the same.
   const std::string& LoadError() const { return FLoadError; }
 
+  // Tells `out` what went wrong while loading, as the programs report it; nothing when
+  // every setting was loaded.
+  void ReportLoadError(std::ostream& out) const
+  {
+    if (!FLoadError.empty()) out << FProgramName << ": a stored setting was not loaded: " << FLoadError << '\n';
+  }
+
  private:
   TSettings*& FGlobal;
   const char* FProgramName;

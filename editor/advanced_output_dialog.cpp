@@ -37,9 +37,16 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-QLineEdit* AddEdit(QFormLayout* form, const char* name, const QString& label) {
+// A labelled row; the label carries a name of its own so that a language file reaches it.
+void AddRow(QFormLayout* form, const char* labelName, const QString& label, QWidget* field) {
+  auto* caption = Named(new QLabel(label), labelName);
+  caption->setBuddy(field);
+  form->addRow(caption, field);
+}
+
+QLineEdit* AddEdit(QFormLayout* form, const char* name, const char* labelName, const QString& label) {
   auto* edit = Named(new QLineEdit, name);
-  form->addRow(label, edit);
+  AddRow(form, labelName, label, edit);
   return edit;
 }
 
@@ -83,9 +90,15 @@ void TfrmAdvanced::BuildForm() {
   auto* htmlPage = new QVBoxLayout(tshtmlSetting);
   auto* meta = Named(new QGroupBox(QStringLiteral("HTML Meta Settings")), "grpHtmlMeta");
   auto* metaForm = new QFormLayout(meta);
-  edtHtmlTitle = AddEdit(metaForm, "edtHtmlTitle", QStringLiteral("&Title:"));
-  edtHtmlKeywords = AddEdit(metaForm, "edtHtmlKeywords", QStringLiteral("&Keywords:"));
-  edtHtmlDescription = AddEdit(metaForm, "edtHtmlDescription", QStringLiteral("&Description:"));
+  edtHtmlTitle = AddEdit(metaForm, "edtHtmlTitle", "lblHtmlTitle", QStringLiteral("&Title:"));
+  edtHtmlKeywords = AddEdit(metaForm, "edtHtmlKeywords", "lblHtmlKeywords", QStringLiteral("&Keywords:"));
+  // The keywords also lock a ZIP book; without this its maker would not know why readers
+  // cannot open it.
+  edtHtmlKeywords->setToolTip(QStringLiteral(
+      "Keywords of the HTML page. A ZIP book is protected with this text as its password: "
+      "readers need it to open the archive. Leave it empty for a ZIP book without a password."));
+  edtHtmlDescription =
+      AddEdit(metaForm, "edtHtmlDescription", "lblHtmlDescription", QStringLiteral("&Description:"));
   grp1 = Named(new QGroupBox(QStringLiteral("Add Scripts")), "grp1");
   auto* scripts = new QVBoxLayout(grp1);
   mmoScripts = Named(new QPlainTextEdit, "mmoScripts");
@@ -100,7 +113,7 @@ void TfrmAdvanced::BuildForm() {
   auto* exePage = new QVBoxLayout(tsExeSetting);
   auto* window = Named(new QGroupBox(QStringLiteral("Exe Window Info")), "grpExeWindow");
   auto* windowForm = new QFormLayout(window);
-  edtCaption = AddEdit(windowForm, "edtCaption", QStringLiteral("C&aption:"));
+  edtCaption = AddEdit(windowForm, "edtCaption", "lblCaption", QStringLiteral("C&aption:"));
   img1 = Named(new QLabel, "img1");
   img1->setFixedSize(kIconSide, kIconSide);
   btnOpen = Named(new QToolButton, "btnOpen");
@@ -112,7 +125,10 @@ void TfrmAdvanced::BuildForm() {
   iconRow->addWidget(btnOpen);
   iconRow->addWidget(btnDefault);
   iconRow->addStretch();
-  windowForm->addRow(QStringLiteral("Icon:"), iconRow);
+  auto* icon = Named(new QWidget, "pnlIcon");
+  icon->setLayout(iconRow);
+  iconRow->setContentsMargins(0, 0, 0, 0);
+  AddRow(windowForm, "lblIcon", QStringLiteral("Icon:"), icon);
 
   auto* size = Named(new QGroupBox(QStringLiteral("Window Size Option")), "grpWindowSize");
   auto* sizeForm = new QFormLayout(size);
@@ -123,8 +139,8 @@ void TfrmAdvanced::BuildForm() {
   sizeForm->addRow(rbMax);
   sizeForm->addRow(rbFullScreen);
   sizeForm->addRow(rbCustomSize);
-  edtWidth = AddEdit(sizeForm, "edtWidth", QStringLiteral("&Width:"));
-  edtHeight = AddEdit(sizeForm, "edtHeight", QStringLiteral("&Height:"));
+  edtWidth = AddEdit(sizeForm, "edtWidth", "lblWidth", QStringLiteral("&Width:"));
+  edtHeight = AddEdit(sizeForm, "edtHeight", "lblHeight", QStringLiteral("&Height:"));
   exePage->addWidget(window);
   exePage->addWidget(size);
   exePage->addStretch();

@@ -9,3 +9,8 @@
 // target inside the source, and a target that is itself a link, are refused. Returns
 // whether everything was copied.
 bool CopyFolder(const std::string& source, const std::string& target);
+
+// CopyFolder for callers that must say why a copy failed: empty when everything was
+// copied, else the first failure, naming the file or folder and the system's reason
+// (such as "No space left on device"). What could be copied is copied all the same.
+std::string CopyFolderTree(const std::string& source, const std::string& target);

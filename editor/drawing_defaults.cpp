@@ -3,6 +3,7 @@
 
 #include "editor/color_swatch.h"
 #include "editor/settings/cd_settings.h"
+#include "editor/shown_font.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,10 +20,20 @@ void Tfrmleafcast::FillFontList(QComboBox* box) {
       box->addItem(family);
 }
 
+// A stored name that is no installed font shows the font drawn in its place; the stored
+// name itself stays until the user picks a font.
+void Tfrmleafcast::ShowFontName(const QString& stored) {
+  const QString shown = ShownFontFamily(stored);
+  const int index = cbbFontName->findText(shown, Qt::MatchFixedString);
+  if (index >= 0)
+    cbbFontName->setCurrentIndex(index);
+  else
+    cbbFontName->setEditText(shown);
+}
+
 void Tfrmleafcast::ShowToolDefaults() {
   const editor::TcdSettings& settings = *editor::GlobalSettings;
-  cbbFontName->setCurrentIndex(
-      cbbFontName->findText(QString::fromStdString(settings.FontName), Qt::MatchFixedString));
+  ShowFontName(QString::fromStdString(settings.FontName));
   {
     // Showing a size is not choosing one.
     const QSignalBlocker quiet(udSize);

@@ -13,8 +13,10 @@
 #include "platform/audio/qt_audio_components.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
+#include "platform/ui/user_dialogs.h"
 #include "platform/vector/vect_view.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -32,8 +34,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace {
+
+constexpr std::size_t kSaveBeforeClosing = 44;
 
 // Sub-folders of the working folder, in the order they are made.
 struct WorkSubFolder {
@@ -78,8 +83,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
   middle->addWidget(pnlLeft);
-  middle->addWidget(pnlCenter, 1);
-  middle->addWidget(pnlRight);
+  middle->addWidget(pnlCenter, 5);
+  middle->addWidget(pnlRight, 1);
   column->addWidget(pnlTop);
   column->addLayout(middle, 1);
   column->addWidget(pnlBottom);
@@ -149,8 +154,12 @@ void Tfrmleafcast::FormCreate() {
   FAttachmentLines.clear();
   FThumbList.clear();
 
-  FWorkDir = QString::fromStdString(common::GetCommonAppDataFolder()) + QStringLiteral("/Corvale/leafcast/");
-  CreatePrivateFolder(Local(FWorkDir));
+  const std::string data = common::GetCommonAppDataFolder();
+  FWorkDir = QString::fromStdString(data) + QStringLiteral("/Corvale/leafcast/");
+  // A working folder that is not the user's own would be written into, and deleted at
+  // the end, wherever it leads: the editor does not start on it.
+  if (const std::string problem = CreateWorkFolder(data, "Corvale/leafcast"); !problem.empty())
+    throw std::runtime_error(problem);
   CreateWorkFolders();
 
   FillFontList(cbbFontName);
@@ -171,6 +180,11 @@ void Tfrmleafcast::FormCreate() {
 
   historyfile->LocalPath = FProgramFolder;
   historyfile->UpdateMenu();
+
+  // Every command that changes the book sets FModified; looking once the window waits
+  // for input catches them all.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &Tfrmleafcast::ShowModifiedMark);
 }
 
 void Tfrmleafcast::CreateWorkFolders() {
@@ -190,6 +204,7 @@ void Tfrmleafcast::CreateWorkFolders() {
 void Tfrmleafcast::FormShow() {
   pgc1->setCurrentIndex(0);
   lstEffectLists->setCurrentRow(1);
+  KeepEffectChoice();
   pgc1->setTabVisible(pgc1->indexOf(tsCode), false);
 }
 
@@ -214,9 +229,54 @@ void Tfrmleafcast::showEvent(QShowEvent* event) {
 }
 
 void Tfrmleafcast::closeEvent(QCloseEvent* event) {
+  if (!FClosed && !FCloseWithoutQuestion && !MayClose()) {
+    event->ignore();
+    return;
+  }
   if (!FClosed)
     FormClose();
   event->accept();
+}
+
+void Tfrmleafcast::CloseWithoutQuestion() {
+  FCloseWithoutQuestion = true;
+  close();
+}
+
+bool Tfrmleafcast::HasUnsavedChanges() const {
+  return ievMleft->imageCount() > 0 && (FModified || (!FHasProjectFile && !FDemoBook));
+}
+
+// Closing deletes the working folder, so the book's last chance is here.
+bool Tfrmleafcast::MayClose() {
+  if (!HasUnsavedChanges())
+    return true;
+  const MessageAnswer answer =
+      FDialogs.ShowMessage(this, QString::fromStdString(common::UiStrings[kSaveBeforeClosing]),
+                           QGuiApplication::applicationDisplayName(), MessageButtons::YesNoCancel, MessageIcon::Question);
+  if (answer == MessageAnswer::No)
+    return true;
+  if (answer != MessageAnswer::Yes)
+    return false;
+  try {
+    return projectCommands->actSaveProjectExecute();
+  } catch (const std::exception& error) {
+    FDialogs.ShowMessage(this, QString::fromUtf8(error.what()), QString::fromUtf8(kAppTitle), MessageButtons::Ok,
+                         MessageIcon::Error);
+    return false;
+  }
+}
+
+void Tfrmleafcast::ShowModifiedMark() {
+  const QString kMark = QStringLiteral("[*]");
+  const bool unsaved = !FClosed && HasUnsavedChanges();
+  const QString title = windowTitle();
+  if (unsaved && !title.endsWith(kMark))
+    setWindowTitle(title + kMark);
+  else if (!unsaved && title.endsWith(kMark))
+    setWindowTitle(title.chopped(kMark.size()));
+  if (isWindowModified() != unsaved)
+    setWindowModified(unsaved);
 }
 
 void Tfrmleafcast::dragEnterEvent(QDragEnterEvent* event) {

@@ -68,6 +68,12 @@ public:
   void FormCreate();
   void FormShow();
   void FormClose();
+  // Closes the window without asking about unsaved changes: for a request to end the
+  // program, when nobody is there to answer.
+  void CloseWithoutQuestion();
+  // The book holds work that no project keeps: changes since the last save, or pages
+  // that were never saved (the demo as it was opened aside).
+  bool HasUnsavedChanges() const;
   void CreateWorkFolders();
   void mniExit1Click();
   void mniHelp2Click();
@@ -105,6 +111,7 @@ public:
 
   // Routines of the property tool bar and the command states that start-up runs.
   void FillFontList(QComboBox* box);
+  void ShowFontName(const QString& stored);
   void ShowDrawingDefaults();
   void ShowToolDefaults();
   void UpdateObjectToolbar();
@@ -113,7 +120,11 @@ public:
   void UpdatePageActions();
 
   // Transitions, times, the effect preview and the description (frmleafcast_effects.cpp).
+  // UpdateEffectPreview serves the user's own choices and refuses them with a notice while
+  // the preview plays; FollowEffectPreview serves page selection, which is never refused:
+  // the preview then catches up once the running effect has ended.
   void UpdateEffectPreview();
+  void FollowEffectPreview();
   void ResetEffectControls();
   void lstEffectListsClick();
   void lstEffectListsMouseMove(QPoint pos);
@@ -138,6 +149,10 @@ public:
   // The attached files that lie in the working folder's "files" folder, where an opened
   // project's attachments are: a reset that keeps the rows must keep these too.
   QStringList ListedAttachmentFiles() const;
+  // Marks every row of the attachment list as the demo's, or as the user's own.
+  void MarkDemoAttachments(bool demo);
+  // Removes the demo's rows, and their files from the working folder.
+  void RemoveDemoAttachments();
 
   // State of the book being edited.
   QString FWorkDir; // with trailing "/"
@@ -154,6 +169,9 @@ public:
   QStringList FAttachmentLines;
   QString FProjectFile;
   bool FHasProjectFile = false;
+  // The pages are the demo's, as the demo label opened them: nothing of them is the
+  // user's to lose.
+  bool FDemoBook = false;
   bool FModified = false;
   int FSequenceNo = 1;
   bool FThumbMouseDown = false;
@@ -324,6 +342,11 @@ public:
   void ievMleftImageSelect(int index);
   // The window caption and the application title back to the application title.
   void ResetCaption();
+  // The pages no longer come from the project or the demo they were opened from (an
+  // import, Remove All, the last page removed): the project file is forgotten, so that
+  // Save Project asks for a name instead of writing over that project, the rows and
+  // files that came with the demo go, and the caption is reset.
+  void ForgetProjectFile();
 
   // PDF import: Import PDF and a PDF dropped on the window; both start from an empty book.
   void actOpenPDFExecute();
@@ -442,8 +465,27 @@ private:
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 
+  // The effect and transition time the panel stands for: a refused choice goes back to
+  // them.
+  struct EffectChoice {
+    int Effect = -1;
+    int TimeIndex = -1;
+  };
+  void KeepEffectChoice();
+  void flsEffectPlayingChanged(bool playing);
+
   UserDialogs& FDialogs;
   QString FProgramFolder;
+  EffectChoice FEffectInUse;
+  // A page was selected while the preview played; it plays that page's effect next.
+  bool FPreviewBehind = false;
+  // Asks whether to save unsaved changes before the window closes: false keeps it open.
+  bool MayClose();
+  // The title shows whether the book has unsaved changes; brought up to date whenever
+  // the window waits for input.
+  void ShowModifiedMark();
+
   bool FShown = false;
   bool FClosed = false;
+  bool FCloseWithoutQuestion = false;
 };

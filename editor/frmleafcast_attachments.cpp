@@ -7,8 +7,19 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Marks the rows that came with the demo, which an import must not carry into the
+// user's book.
+constexpr int kDemoRole = Qt::UserRole + 1;
+
+} // namespace
 
 void Tfrmleafcast::ConnectAttachmentHandlers() {
   connect(actAddAttach, &QAction::triggered, this, &Tfrmleafcast::actAddAttachExecute);
@@ -62,4 +73,25 @@ QStringList Tfrmleafcast::ListedAttachmentFiles() const {
       listed << path;
   }
   return listed;
+}
+
+void Tfrmleafcast::MarkDemoAttachments(bool demo) {
+  for (int i = 0; i < lvAttach->topLevelItemCount(); ++i)
+    lvAttach->topLevelItem(i)->setData(0, kDemoRole, demo);
+}
+
+void Tfrmleafcast::RemoveDemoAttachments() {
+  const QString files = QDir::cleanPath(FWorkDir + QStringLiteral("files")) + QLatin1Char('/');
+  bool removed = false;
+  for (int i = lvAttach->topLevelItemCount() - 1; i >= 0; --i) {
+    if (!lvAttach->topLevelItem(i)->data(0, kDemoRole).toBool())
+      continue;
+    const std::unique_ptr<QTreeWidgetItem> row(lvAttach->takeTopLevelItem(i));
+    const QString path = QDir::cleanPath(row->text(2));
+    if (common::LowerTrim(row->text(1).toStdString()) == "file" && path.startsWith(files))
+      QFile::remove(path);
+    removed = true;
+  }
+  if (removed)
+    SyncAttachmentLines();
 }

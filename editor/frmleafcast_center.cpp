@@ -131,11 +131,14 @@ void Tfrmleafcast::CreateToolBar() {
   pnlToolBar->setAutoFillBackground(true);
   auto* row = new QHBoxLayout(pnlToolBar);
   row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(3);
 
   lblFont = Named(new QLabel("Font:", pnlToolBar), "lblFont");
   cbbFontName = Named(new QComboBox(pnlToolBar), "cbbFontName");
   cbbFontName->setEditable(true);
-  cbbFontName->setMinimumWidth(150);
+  // Long family names must not push the bar's last buttons out of the view.
+  cbbFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbbFontName->setMinimumContentsLength(14);
   cbbFontName->setInsertPolicy(QComboBox::NoInsert);
   udSize = Named(new QSpinBox(pnlToolBar), "udSize");
   udSize->setRange(1, 999);
@@ -180,12 +183,10 @@ void Tfrmleafcast::CreatePageTabs() {
 
   tsDesc = Named(new QWidget(pgc1), "tsDesc");
   auto* desc = new QVBoxLayout(tsDesc);
-  // The description is edited in the narration dialog; this memo only carries it
-  // between the page list and the page.
+  // The selected page's description, where a user looks for it; the narration dialog
+  // edits the same text.
   mmoDescription = Named(new QPlainTextEdit(tsDesc), "mmoDescription");
-  mmoDescription->setVisible(false);
   desc->addWidget(mmoDescription);
-  desc->addStretch(1);
   pgc1->addTab(tsDesc, "Description");
 
   tsAttachment = Named(new QWidget(pgc1), "tsAttachment");
@@ -229,17 +230,20 @@ void Tfrmleafcast::CreatePageTabs() {
   pgc1->addTab(tsCode, "Embed Code");
 }
 
+// The property tool bar and the drawing tools lie in strips the page never enters, kept
+// whether they show or not: they cover no part of the page, and the page does not jump
+// when they come and go.
 void Tfrmleafcast::LayOutEditorOverlays() {
-  const QRect area = ievPreview->rect();
-  int top = 0;
-  if (!pnlToolBar->isHidden()) {
-    top = pnlToolBar->sizeHint().height();
-    pnlToolBar->setGeometry(0, 0, area.width(), top);
-  }
+  const QRect area = ievPreview->contentsRect();
+  const int top = pnlToolBar->sizeHint().height();
   const QSize tools = pnlLeftTool->sizeHint();
-  pnlLeftTool->setGeometry(0, top, tools.width(), qMin(tools.height(), qMax(0, area.height() - top)));
+  ievPreview->reserveEdges(tools.width(), top);
+  pnlToolBar->setGeometry(area.left(), area.top(), area.width(), top);
+  pnlLeftTool->setGeometry(area.left(), area.top() + top, tools.width(),
+                           qMin(tools.height(), qMax(0, area.height() - top)));
   lbdemo->adjustSize();
-  lbdemo->move((area.width() - lbdemo->width()) / 2, top + (area.height() - top) / 3);
+  const QRect page = ievPreview->viewport()->geometry();
+  lbdemo->move(page.left() + (page.width() - lbdemo->width()) / 2, page.top() + page.height() / 3);
 }
 
 void Tfrmleafcast::ConnectFrameHandlers() {

@@ -81,6 +81,7 @@ void Tfrmleafcast::ConnectEffectHandlers() {
   connect(mmoDescription, &QPlainTextEdit::textChanged, this, &Tfrmleafcast::mmoDescriptionChange);
   connect(actApplySelect, &QAction::triggered, this, &Tfrmleafcast::actApplySelectExecute);
   connect(actApplyall, &QAction::triggered, this, &Tfrmleafcast::actApplyallExecute);
+  connect(flsEffect, &MovieView::PlayingChanged, this, &Tfrmleafcast::flsEffectPlayingChanged);
 }
 
 std::shared_ptr<lc::TStepItems> Tfrmleafcast::SelectedStep() const {
@@ -95,8 +96,14 @@ void Tfrmleafcast::UpdateEffectPreview() {
     Dialogs().ShowMessage(this, QString::fromStdString(common::UiStrings[20]),
                           QString::fromStdString(common::UiStrings[12]), MessageButtons::Ok,
                           MessageIcon::Information);
+    // The refused choice must not stay on show, or the apply commands would write an
+    // effect the user was just told was not taken.
+    lstEffectLists->setCurrentRow(FEffectInUse.Effect);
+    cbbTransitionTime->setCurrentIndex(FEffectInUse.TimeIndex);
     return;
   }
+  KeepEffectChoice();
+  FPreviewBehind = false;
   const QString P = QString::fromStdString(common::AddBackslash(FWorkDir.toStdString())) +
                     QStringLiteral("effectpreview/files/userconfig/UserConfig.xml");
   if (!QFileInfo::exists(P))
@@ -109,11 +116,30 @@ void Tfrmleafcast::UpdateEffectPreview() {
   flsEffect->CallFunction(QString::fromLatin1(kEffectPreviewReload));
 }
 
+void Tfrmleafcast::FollowEffectPreview() {
+  KeepEffectChoice();
+  if (flsEffect->IsPlaying()) {
+    FPreviewBehind = true;
+    return;
+  }
+  UpdateEffectPreview();
+}
+
+void Tfrmleafcast::flsEffectPlayingChanged(bool playing) {
+  if (!playing && FPreviewBehind)
+    UpdateEffectPreview();
+}
+
+void Tfrmleafcast::KeepEffectChoice() {
+  FEffectInUse = {lstEffectLists->currentRow(), cbbTransitionTime->currentIndex()};
+}
+
 void Tfrmleafcast::ResetEffectControls() {
   cbbTransitionTime->setCurrentIndex(2);
   udTime->setValue(2);
   tbZoom->setValue(100);
   lstEffectLists->setCurrentRow(2);
+  KeepEffectChoice();
 }
 
 void Tfrmleafcast::lstEffectListsClick() { UpdateEffectPreview(); }
@@ -142,8 +168,12 @@ void Tfrmleafcast::udTimeClick() {
 void Tfrmleafcast::mmoDescriptionChange() {
   if (FStepList.StepCount() == 0)
     return;
-  if (const std::shared_ptr<lc::TStepItems> step = SelectedStep())
-    step->FDescription = mmoDescription->toPlainText();
+  const std::shared_ptr<lc::TStepItems> step = SelectedStep();
+  if (!step || step->FDescription == mmoDescription->toPlainText())
+    return;
+  step->FDescription = mmoDescription->toPlainText();
+  // A typed description is saved with the book; opening another project must ask first.
+  FModified = true;
 }
 
 void Tfrmleafcast::actApplySelectExecute() {

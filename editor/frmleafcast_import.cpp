@@ -20,7 +20,9 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <string>
 #include <vector>
@@ -79,7 +81,7 @@ bool Tfrmleafcast::MayReplaceBook() {
 }
 
 void Tfrmleafcast::ResetBook() {
-  ResetCaption();
+  ForgetProjectFile();
   mmoDescription->clear();
   ievMleft->clear();
   ievPreview->document().removeAllObjects();
@@ -110,12 +112,34 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath) {
   context.MainWindow = this;
   ConvertPdf(PdfPath, context);
 
-  TPageImagesTarget target{FStepList, FCurrentStep, *ievMleft, *ievPreview, mmoDescription->toPlainText(), [this] {
+  // Every picture passes through the editor view on its way in; the user sees the first
+  // page once it exists and nothing else until the import ends, not a run of pages under
+  // the demo label.
+  QWidget* surface = ievPreview->viewport();
+  surface->setUpdatesEnabled(false);
+  const auto thaw = qScopeGuard([surface] { surface->setUpdatesEnabled(true); });
+  const auto showFirstPage = [this, surface](int k) {
+    if (k != 0)
+      return;
+    lbdemo->hide();
+    surface->setUpdatesEnabled(true);
+    surface->repaint();
+    surface->setUpdatesEnabled(false);
+  };
+  TPageImagesTarget target{FStepList,
+                           FCurrentStep,
+                           *ievMleft,
+                           *ievPreview,
+                           mmoDescription->toPlainText(),
+                           [this, surface] {
                              mmoDescription->clear();
+                             // Page 1 is back in the view before the view paints again.
                              ievMleftImageSelect(0);
+                             surface->setUpdatesEnabled(true);
                              UpdateObjectToolbar();
                              UpdateToolActions();
                              UpdatePageActions();
-                           }};
+                           },
+                           showFirstPage};
   AddPageImages(ListPageImages(FNormalPicDir), target);
 }

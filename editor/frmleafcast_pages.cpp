@@ -35,10 +35,11 @@ void Tfrmleafcast::CreatePageList() {
 
   lc::PageListHooks hooks;
   hooks.Dialogs = &FDialogs;
-  hooks.UpdateEffectPreview = [this] { UpdateEffectPreview(); };
+  hooks.UpdateEffectPreview = [this] { FollowEffectPreview(); };
   hooks.ResetEffectControls = [this] { ResetEffectControls(); };
   hooks.UpdateEditActions = [this] { UpdateEditActions(); };
-  hooks.ResetCaption = [this] { ResetCaption(); };
+  // Every road that empties the page list leaves the project the pages came from.
+  hooks.ResetCaption = [this] { ForgetProjectFile(); };
   hooks.CreateWorkFolders = [this] { CreateWorkFolders(); };
   // The attachment list stays when the pages go, and with it the files it names.
   hooks.FilesToKeep = [this] { return ListedAttachmentFiles(); };
@@ -58,4 +59,12 @@ void Tfrmleafcast::UpdateToolActions() { FPageList->UpdateToolActions(); }
 void Tfrmleafcast::ResetCaption() {
   QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
   setWindowTitle(QString::fromUtf8(kAppTitle));
+}
+
+void Tfrmleafcast::ForgetProjectFile() {
+  FHasProjectFile = false;
+  FProjectFile.clear();
+  FDemoBook = false;
+  RemoveDemoAttachments();
+  ResetCaption();
 }

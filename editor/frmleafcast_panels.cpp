@@ -50,6 +50,9 @@ QToolButton* TopButton(QWidget* parent, const char* name, const QString& caption
   return button;
 }
 
+// The right panel's design width.
+constexpr int kRightPanelWidth = 185;
+
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
   auto* label = Named(new QLabel(caption, parent), name);
   return label;
@@ -87,7 +90,10 @@ void Tfrmleafcast::CreateLeftPanel() {
 
 void Tfrmleafcast::CreateRightPanel() {
   pnlRight = NewPanel(this, "pnlRight");
-  pnlRight->setFixedWidth(185);
+  // At least its design width and whatever its heading and buttons need (the layout sees
+  // to that, also for texts from the language file); a larger window gives it a share of
+  // the extra width, so fewer effect names need a second line.
+  pnlRight->setMaximumWidth(2 * kRightPanelWidth);
   auto* column = new QVBoxLayout(pnlRight);
   column->setContentsMargins(4, 4, 4, 4);
 
@@ -101,6 +107,13 @@ void Tfrmleafcast::CreateRightPanel() {
 
   lstEffectLists = Named(new ClickListBox(pnlRight), "lstEffectLists");
   lstEffectLists->addItems(TransitionEffectNames());
+  // Long effect names wrap inside the panel rather than hide behind its edge.
+  lstEffectLists->setWordWrap(true);
+  lstEffectLists->setTextElideMode(Qt::ElideNone);
+  lstEffectLists->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstEffectLists->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  lstEffectLists->setResizeMode(QListView::Adjust);
+  lstEffectLists->setMinimumWidth(kRightPanelWidth - 8);
   column->addWidget(lstEffectLists, 1);
 
   lblTransitionTime = NewLabel(pnlRight, "lblTransitionTime", "Image transition time:");
@@ -159,6 +172,8 @@ void Tfrmleafcast::CreateBottomBar() {
   pbView->setValue(0);
   pbView->setTextVisible(false);
   pbView->setFixedWidth(200);
+  // An empty bar looks like an edit field; it shows only while there is progress.
+  pbView->hide();
   for (QWidget* widget : std::initializer_list<QWidget*>{btnZoomOut, tbZoom, btnZoomIn, btnActual, lblZoom})
     row->addWidget(widget);
   row->addSpacing(20);

@@ -75,11 +75,7 @@ void Tfrmleafcast::ShowObjectProperties(int h) {
   SetSwatchColor(shpPenColor, o.lineColor());
   if (o.kind() == lc::VectKind::TextBox) {
     ShowFontSize(*this, o.fontHeight());
-    const int font = cbbFontName->findText(o.fontName(), Qt::MatchFixedString);
-    if (font >= 0)
-      cbbFontName->setCurrentIndex(font);
-    else
-      cbbFontName->setEditText(o.fontName());
+    ShowFontName(o.fontName());
     cbbTextAlign->setCurrentIndex(lc::IndexFromViewAlign(t));
   }
   const int fill = lc::IndexFromViewFill(f);

@@ -8,6 +8,7 @@
 #include "editor/find_step.h"
 #include "editor/hit_test.h"
 #include "editor/sequence_labels.h"
+#include "editor/status_progress.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/vector/blur.h"
 #include "platform/vector/vect_interaction.h"
@@ -187,9 +188,7 @@ void Tfrmleafcast::ievPreviewSelectObject() {
 }
 
 void Tfrmleafcast::ievPreviewProgress(int percent) {
-  pbView->setValue(percent);
-  if (percent == 100)
-    pbView->setValue(0);
+  ShowProgress(*pbView, percent == 100 ? 0 : percent);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

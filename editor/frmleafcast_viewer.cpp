@@ -40,7 +40,7 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
                            this, {}, {}};
   target.FindStep = [this](const QString& fileName) { return lc::FindStep(FStepList, fileName); };
   target.CopyFolder = [](const QString& source, const QString& targetFolder) {
-    return CopyFolder(source.toStdString(), targetFolder.toStdString());
+    return QString::fromStdString(CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
   };
   return target;
 }

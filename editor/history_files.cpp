@@ -30,12 +30,13 @@ std::string Key(int id)
     return std::to_string(id);
 }
 
-// Opens the INI file for writing too: its folder has to exist first.
+// Opens the INI file for writing too: its folder has to exist first. The list names the
+// user's projects, so it is the user's to read alone, like the settings store.
 platform::IniFile OpenIni(const QString& path)
 {
     if (!path.isEmpty())
         QDir().mkpath(QFileInfo(path).absolutePath());
-    return platform::IniFile(path.toStdString());
+    return platform::IniFile(path.toStdString(), true);
 }
 
 } // namespace

@@ -13,11 +13,13 @@
 #include <QIcon>
 
 #include <exception>
+#include <iostream>
 
 int main(int argc, char** argv) {
   // Loaded before anything else, saved after everything else: a second copy that is
   // refused below still reads and writes the settings once.
   editor::TcdSettingsUnit settingsUnit;
+  settingsUnit.ReportLoadError(std::cerr);
   CreateTemplatesFolder();
 
   common::LanguageFile = common::ResolveLanguageFile("Software\\Corvale\\Leafcast\\Language");
@@ -41,8 +43,8 @@ int main(int argc, char** argv) {
   try {
     Tfrmleafcast frmleafcast(dialogs, QString::fromStdString(common::AppFolder()));
     // Made after the window: the web engine resets the handling of these signals when
-    // the window starts it.
-    TerminationWatcher watcher([&frmleafcast] { frmleafcast.close(); });
+    // the window starts it. Nobody is there to answer a question about unsaved changes.
+    TerminationWatcher watcher([&frmleafcast] { frmleafcast.CloseWithoutQuestion(); });
     frmleafcast.show();
     return app.exec();
   } catch (const std::exception& error) {

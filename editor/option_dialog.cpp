@@ -303,6 +303,8 @@ void TfrmOption::btnOKClick()
     if (!email.isEmpty() && !IsValidEmail(email)) {
         FDialogs.ShowMessage(this, Text(common::UiStrings.at(kRefusedEmail)), Text(common::UiStrings.at(kCaption)),
                              MessageButtons::Ok, MessageIcon::Warning);
+        // The field may be on a tab the user is not looking at.
+        pgc1->setCurrentWidget(tsPresenters);
         edtEmail->setFocus();
         return;
     }

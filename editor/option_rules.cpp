@@ -2,13 +2,63 @@
 
 #include "platform/imaging/scaled_side.h"
 
+#include <QList>
+#include <QStringView>
+
 namespace {
 
-bool IsEmailChar(QChar c)
+bool IsLetterOrDigit(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
-           u == '_';
+    return c.isLetterOrNumber();
+}
+
+// Unquoted local parts may hold these signs besides letters, digits and dots.
+bool IsLocalSign(QChar c)
+{
+    return c.unicode() < 0x80 && QStringView(u"!#$%&'*+/=?^_`{|}~-").contains(c);
+}
+
+// Dots only between characters, never two side by side.
+bool HasLoneDots(QStringView part)
+{
+    return !part.startsWith(u'.') && !part.endsWith(u'.') && !part.contains(u"..");
+}
+
+bool IsLocalPart(QStringView local)
+{
+    if (local.isEmpty() || local.size() > 64 || !HasLoneDots(local))
+        return false;
+    for (const QChar c : local)
+        if (!IsLetterOrDigit(c) && !IsLocalSign(c) && c != u'.')
+            return false;
+    return true;
+}
+
+bool IsDomainLabel(QStringView label)
+{
+    if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+        return false;
+    for (const QChar c : label)
+        if (!IsLetterOrDigit(c) && c != u'-')
+            return false;
+    return true;
+}
+
+bool IsDomain(QStringView domain)
+{
+    if (domain.size() > 253 || !HasLoneDots(domain))
+        return false;
+    const QList<QStringView> labels = domain.split(u'.');
+    if (labels.size() < 2)
+        return false;
+    for (const QStringView label : labels)
+        if (!IsDomainLabel(label))
+            return false;
+    const QStringView top = labels.last();
+    bool allDigits = true;
+    for (const QChar c : top)
+        allDigits = allDigits && c.isDigit();
+    return top.size() >= 2 && !allDigits;
 }
 
 // Step 2 of both size rules first limits the width of a wide or square picture, then step
@@ -30,31 +80,12 @@ QSize Limited(QSize picture, int widthLimit, int heightLimit)
 
 }  // namespace
 
-bool IsValidEmailChars(const QString& text)
-{
-    for (const QChar c : text)
-        if (!IsEmailChar(c))
-            return false;
-    return true;
-}
-
 bool IsValidEmail(const QString& s)
 {
     const qsizetype p = s.indexOf(QLatin1Char('@'));
-    if (p < 0)
+    if (p < 0 || s.indexOf(QLatin1Char('@'), p + 1) >= 0)
         return false;
-    if (s.contains(QLatin1String("..")))
-        return false;
-    const QString local = s.left(p);
-    const QString domain = s.mid(p + 1);
-    if (local.isEmpty())
-        return false;
-    if (domain.size() < 4)
-        return false;
-    const qsizetype d = domain.indexOf(QLatin1Char('.')) + 1;  // 1-based; 0 when none
-    if (d == 0 || d >= domain.size() - 2)
-        return false;
-    return IsValidEmailChars(local) && IsValidEmailChars(domain);
+    return IsLocalPart(QStringView(s).left(p)) && IsDomain(QStringView(s).mid(p + 1));
 }
 
 QString WebSiteWithScheme(const QString& typed)

@@ -5,12 +5,12 @@
 
 // The rules of the option dialog, apart from its widgets.
 
-// Only ASCII letters and digits, "-", "." and "_"; an empty text passes.
-bool IsValidEmailChars(const QString& text);
-
-// An e-mail address as the dialog accepts it, on the text as typed: one "@" with a
-// non-empty part before it, no "..", and a domain of at least four characters whose
-// first "." is followed by at least three more; all of it made of IsValidEmailChars.
+// An e-mail address of the usual form, on the text as typed: a local part, one "@" and a
+// domain of at least two labels. The local part is letters, digits and the signs mail
+// allows unquoted ("+", "_", "-", "'" and the like), with dots between them; a domain label
+// is letters, digits and inner hyphens, and the last label has at least two characters and
+// is not all digits. Letters of any script count. Blanks, a second "@", dots at either end
+// of a part or side by side are refused.
 bool IsValidEmail(const QString& s);
 
 // A web site as stored: "http://" put in front unless the text, trimmed and in lower

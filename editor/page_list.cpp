@@ -8,6 +8,7 @@
 #include "editor/find_step.h"
 #include "editor/kept_files.h"
 #include "editor/page_drop.h"
+#include "editor/status_progress.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/vector/vect_view.h"
@@ -148,6 +149,8 @@ void PageList::UpdatePageActions()
     With(m_ui.actRemoveAll, [&](QAction& action) { action.setEnabled(n > 0); });
     With(m_ui.edttime, [&](QWidget& edit) { edit.setEnabled(n > 0); });
     With(m_ui.udTime, [&](QSpinBox& time) { time.setEnabled(n > 0); });
+    // Without a page a typed description would go nowhere.
+    With(m_ui.mmoDescription, [&](QPlainTextEdit& memo) { memo.setEnabled(n > 0); });
     if (m_ui.pageTabs && m_ui.tsAttachment)
         m_ui.pageTabs->setTabVisible(m_ui.pageTabs->indexOf(m_ui.tsAttachment), n > 0);
     With(m_ui.lbdemo, [&](QLabel& demo) { demo.setVisible(n == 0); });
@@ -197,7 +200,7 @@ void PageList::ievMleftEndDrag()
 
 void PageList::ievMleftProgress(int percent)
 {
-    With(m_ui.pbView, [&](QProgressBar& bar) { bar.setValue(percent); });
+    With(m_ui.pbView, [&](QProgressBar& bar) { ShowProgress(bar, percent); });
 }
 
 bool PageList::listHasFocus() const

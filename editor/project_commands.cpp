@@ -12,6 +12,7 @@
 #include "editor/frmleafcast.h"
 #include "editor/history_files.h"
 #include "editor/project_folder.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+
 
 namespace {
 
@@ -112,6 +114,9 @@ bool ProjectCommands::actSaveProjectAsExecute()
     F.FProjectFile = xml;
     F.FHasProjectFile = true;
     F.FModified = false;
+    // Saved as the user's own book, the demo's attachments are the user's too.
+    F.FDemoBook = false;
+    F.MarkDemoAttachments(false);
     ShowProjectTitle(file.fileName());
     return true;
 }
@@ -153,10 +158,16 @@ void ProjectCommands::lbdemoClick()
 {
     // The demo is nobody's project: a project known from before must not become the place
     // where Save Project writes the demo book, so saving it asks for a new name.
-    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")), [this] {
+    bool opened = false;
+    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")), [this, &opened] {
         F.FHasProjectFile = false;
         F.FProjectFile.clear();
+        opened = true;
     });
+    if (opened) {
+        F.FDemoBook = true;
+        F.MarkDemoAttachments(true);
+    }
     UpdateAfterOpen();
     if (F.ievMleft->imageCount() == 0)
         return;
@@ -170,28 +181,59 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
 {
     const QFileInfo info(file);
     const QString project = info.absolutePath();
+    // The project comes in beside the book being edited and takes its place only once it
+    // has been read in full: a project that cannot be read leaves every file of the open
+    // book as it was. The working folder's own disk makes the swap a rename.
+    QTemporaryDir stage(F.FWorkDir + QStringLiteral(".opening-XXXXXX"));
+    if (!stage.isValid())
+        throw lc::FileAccessError(QStringLiteral("open the project in"), F.FWorkDir, stage.errorString());
+    const QString staged = stage.path() + QStringLiteral("/files");
+    if (!QDir().mkpath(staged))
+        throw lc::FileAccessError(QStringLiteral("create"), staged, QStringLiteral("the folder cannot be made"));
+    QStringList parts{lc::kProjectPicFolder, lc::kProjectMusicFolder, lc::kProjectAttachFolder};
     for (const QString& part : {lc::kProjectPicFolder, lc::kProjectLogoFolder, lc::kProjectMusicFolder,
                                 lc::kProjectAttachFolder}) {
         const QString source = project + QLatin1Char('/') + part;
-        if (QFileInfo(source).isDir())
-            CopyFolder(source.toStdString(), (F.FWorkDir + QStringLiteral("files")).toStdString());
+        const QString target = staged + QLatin1Char('/') + part;
+        if (!QFileInfo(source).isDir()) {
+            // What the project lacks, it lacks: nothing of the old book may stand in for it.
+            // A project without a logo keeps the one in use.
+            if (!QDir().mkpath(target))
+                throw lc::FileAccessError(QStringLiteral("create"), target, QStringLiteral("the folder cannot be made"));
+            continue;
+        }
+        if (part == lc::kProjectLogoFolder)
+            parts << part;
+        const std::string failure = CopyFolderTree(source.toStdString(), target.toStdString());
+        if (!failure.empty())
+            throw lc::ProjectFileError(failure);
     }
 
     lc::TStepList loaded;
-    const bool read = lc::LoadProject(loaded, file, F.ievPreview->document(), F.FWorkDir);
+    const bool read = lc::LoadProject(loaded, file, F.ievPreview->document(), stage.path());
+    if (!read || loaded.StepCount() == 0) {
+        // Nothing to show: the open book stays as it is.
+        Ask(18, UiString(14), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const std::vector<lc::AttachmentRow> rows = lc::ReadAttachmentList(
+        staged + QLatin1Char('/') + lc::kProjectAttachFolder + QLatin1Char('/') + NameNoExt(file) + QStringLiteral(".txt"));
+    ReplaceFolderParts(F.FWorkDir + QStringLiteral("files"), staged, parts);
+    for (const auto& step : loaded.FSteps) {
+        step->FPath = F.FNormalPicDir + QLatin1Char('/') + QFileInfo(step->FPath).fileName();
+        if (!step->FPlayName.isEmpty())
+            step->FPlayName = F.FMusicDir + QLatin1Char('/') + QFileInfo(step->FPlayName).fileName();
+    }
+
     if (accept)
         accept();
     ShowProjectTitle(info.fileName());
     // The attachments belong to the book they came with; kept, they would be saved
     // into the next project too.
-    if (read)
-        F.lvAttach->clear();
-    const QString list = F.FAttachDir + QLatin1Char('/') + NameNoExt(file) + QStringLiteral(".txt");
-    if (QFileInfo::exists(list))
-        LoadAttachmentList(list);
+    F.lvAttach->clear();
+    AddAttachmentRows(rows);
     F.SyncAttachmentLines();
-    if (read)
-        F.FStepList.FSteps = std::move(loaded.FSteps);
+    F.FStepList.FSteps = std::move(loaded.FSteps);
 
     F.ievMleft->clear();
     {
@@ -200,13 +242,6 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
         F.mmoDescription->clear();
     }
     F.ievPreview->document().removeAllObjects();
-    if (F.FStepList.StepCount() == 0) {
-        // The thumbnails went with the pages, so the page list and the book agree.
-        F.ievPreview->blankPicture();
-        F.ievPreview->refresh();
-        Ask(18, UiString(14), MessageButtons::Ok, MessageIcon::Warning);
-        return;
-    }
     for (int i = 0; i < F.FStepList.StepCount(); ++i) {
         const QString picture = F.FStepList.GetStep(i)->FPath;
         F.ievMleft->appendImage(picture);
@@ -220,7 +255,12 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
 
 void ProjectCommands::LoadAttachmentList(const QString& file)
 {
-    for (const lc::AttachmentRow& row : lc::ReadAttachmentList(file)) {
+    AddAttachmentRows(lc::ReadAttachmentList(file));
+}
+
+void ProjectCommands::AddAttachmentRows(const std::vector<lc::AttachmentRow>& rows)
+{
+    for (const lc::AttachmentRow& row : rows) {
         QString path = row.Path;
         if (IsFileType(row.Type)) {
             const QString name = lc::ProjectMediaName(path);
@@ -255,41 +295,51 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
     } parts[] = {
         {F.FLogoDir, lc::kProjectLogoFolder},
         {F.FMusicDir, lc::kProjectMusicFolder},
-        {F.FAttachDir, lc::kProjectAttachFolder},
         {F.FNormalPicDir, lc::kProjectPicFolder},
     };
     QStringList names;
     for (const auto& part : parts) {
         const QString target = stage.path() + QLatin1Char('/') + part.name;
-        const bool copied = QFileInfo(part.source).exists()
-                                ? CopyFolder(part.source.toStdString(), target.toStdString())
-                                : QDir().mkpath(target);
-        if (!copied)
-            throw lc::FileAccessError(QStringLiteral("copy"), part.source,
-                                      QStringLiteral("the copy into the project failed"));
+        if (!QFileInfo(part.source).exists()) {
+            if (!QDir().mkpath(target))
+                throw lc::FileAccessError(QStringLiteral("create"), target, QStringLiteral("the folder cannot be made"));
+        } else if (const std::string failure = CopyFolderTree(part.source.toStdString(), target.toStdString());
+                   !failure.empty()) {
+            throw lc::ProjectFileError(failure);
+        }
         names << part.name;
     }
     const QString attachments = stage.path() + QLatin1Char('/') + lc::kProjectAttachFolder;
-    CollectFileAttachments(attachments);
+    if (!QDir().mkpath(attachments))
+        throw lc::FileAccessError(QStringLiteral("create"), attachments, QStringLiteral("the folder cannot be made"));
     lc::SaveAttachmentList(attachments + QLatin1Char('/') + NameNoExt(xmlName) + QStringLiteral(".txt"),
-                           AttachmentRows());
+                           CollectFileAttachments(attachments));
+    names << lc::kProjectAttachFolder;
     lc::SaveProject(F.FStepList, stage.path() + QLatin1Char('/') + xmlName);
     names << xmlName;
     ReplaceFolderParts(folder, stage.path(), names);
 }
 
-void ProjectCommands::CollectFileAttachments(const QString& folder) const
+std::vector<lc::AttachmentRow> ProjectCommands::CollectFileAttachments(const QString& folder) const
 {
-    for (const lc::AttachmentRow& row : AttachmentRows()) {
-        const QFileInfo source(row.Path);
-        const QString name = lc::ProjectMediaName(row.Path);
-        if (!IsFileType(row.Type) || !source.isFile() || name.isEmpty())
+    std::vector<lc::AttachmentRow> rows = AttachmentRows();
+    const std::vector<QString> stored = lc::StoredAttachmentNames(rows, F.FAttachDir);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (stored[i].isEmpty())
             continue;
-        const QString target = folder + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(target) && !QFile::copy(row.Path, target))
-            throw lc::FileAccessError(QStringLiteral("copy the attachment"), row.Path,
-                                      QStringLiteral("the copy into the project failed"));
+        const QString target = folder + QLatin1Char('/') + stored[i];
+        // A file that is gone keeps its row, as the user sees it; the pages must not be
+        // lost over it.
+        if (QFileInfo(rows[i].Path).isFile() && !QFileInfo::exists(target)) {
+            const std::string failure = platform::CopyFileContents(rows[i].Path.toStdString(), target.toStdString());
+            if (!failure.empty())
+                throw lc::ProjectFileError(failure);
+        }
+        // The list names the stored copy, so that each row finds its own file again.
+        if (lc::ProjectMediaName(rows[i].Path) != stored[i])
+            rows[i].Path = stored[i];
     }
+    return rows;
 }
 
 std::vector<lc::AttachmentRow> ProjectCommands::AttachmentRows() const
@@ -320,6 +370,7 @@ std::function<void()> ProjectCommands::TakeOver(const QString& file, bool reset,
         if (reset)
             ResetBook(reopening);
         F.FHasProjectFile = true;
+        F.FDemoBook = false;
         F.FModified = false;
         F.FProjectFile = file;
     };

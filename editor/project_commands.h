@@ -33,10 +33,13 @@ public:
     void lbdemoClick();
     void historyfileClickHistoryItem(THistoryFiles* sender, QAction* item, const QString& fileName);
 
-    // Copies the project's folders into the working folder and reads the project. Only
-    // once it has been read does `accept` run (the caller's reset of the old book and
-    // its flags), and the book, the title and the attachment list change; a project that
-    // cannot be read throws and leaves them alone.
+    // Reads the project with copies of its folders made beside the working folder, and
+    // only once it has been read in full do they replace the working folder's page
+    // pictures, narrations and attachments (and its logo, when the project has one);
+    // then `accept` runs (the caller's reset of the old book and its flags), and the
+    // book, the title and the attachment list change. A project that cannot be read
+    // throws, and one without a page shows UI string 18; either leaves the book and
+    // every file of the working folder as they were.
     void OpenProject(const QString& file, const std::function<void()>& accept = {});
     // Adds the rows of an attachment list file to the attachment list (which opening a
     // project empties first). A file attachment
@@ -45,6 +48,7 @@ public:
     void LoadAttachmentList(const QString& file);
 
 private:
+    void AddAttachmentRows(const std::vector<lc::AttachmentRow>& rows);
     bool EveryPageHasPicture() const;
     // Writes the book into the project folder: the new copy is made in full beside the
     // old one and then takes its place, so a failure leaves the old copy whole.
@@ -60,9 +64,10 @@ private:
     // to be reset before the other one is shown.
     bool AskToSave(const QString& caption, MessageIcon icon, bool& reset);
     MessageAnswer Ask(int text, const QString& caption, MessageButtons buttons, MessageIcon icon);
-    // Attached files of the book that lie outside the working folder go into the
-    // project too, so that the project carries everything its list names.
-    void CollectFileAttachments(const QString& folder) const;
+    // The files the attachment rows name go into the project's attachment folder under
+    // their stored names, and nothing else: a removed attachment stays out. Answers the
+    // rows for the project's list, each file row naming its own copy.
+    std::vector<lc::AttachmentRow> CollectFileAttachments(const QString& folder) const;
     void UpdateAfterOpen();
     // Where the file dialogs open: beside the current project, else in the documents.
     QString DialogFolder() const;

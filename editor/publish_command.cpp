@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/folder_tree.h"
+#include "common/safe_format.h"
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
 #include "editor/import/progress_window.h"
@@ -47,6 +48,15 @@ class ProgressWindowRelease {
   ProgressWindowRelease(const ProgressWindowRelease&) = delete;
   ProgressWindowRelease& operator=(const ProgressWindowRelease&) = delete;
 };
+
+// A ZIP book is encrypted with the keywords of the HTML page: its maker must know that
+// readers need them as the password, or the archive just seems broken. The password itself
+// is not repeated on screen; the message says where it is set.
+QString PublishedMessage(const editor::TcdSettings& settings) {
+  if (settings.FlashType == kZipBook && !settings.PHtmlKeyWord.empty())
+    return Text(common::UiStrings[21]);
+  return Text(common::UiStrings[24]);
+}
 
 }  // namespace
 
@@ -96,7 +106,7 @@ bool PublishBook(TPublishRun& run) {
   // An archive that could not be written has been reported already; nothing was published.
   if (!complete) return false;
 
-  const MessageAnswer answer = run.Dialogs.ShowMessage(run.MainWindow, Text(common::UiStrings[24]),
+  const MessageAnswer answer = run.Dialogs.ShowMessage(run.MainWindow, PublishedMessage(settings),
                                                        QString::fromUtf8(kAppTitle), MessageButtons::YesNo,
                                                        MessageIcon::Question);
   if (answer == MessageAnswer::Yes && run.ShowFolder) run.ShowFolder(PublishedFolder(settings.FlashType, savePath));

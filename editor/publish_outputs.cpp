@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <stdexcept>
 
 #include "editor/copy_folder.h"
@@ -11,6 +12,7 @@
 #include "editor/publish/staged_output.h"
 #include "editor/publish/zip_publish.h"
 #include "editor/settings/cd_settings.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -34,11 +36,10 @@ class RemovedAfterwards {
 
 void CopyFileOver(const QString& source, const QString& target) {
   QFile::remove(target);
-  QFile file(source);
-  if (!file.copy(target)) {
-    throw std::runtime_error(
-        QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(source, target, file.errorString()).toStdString());
-  }
+  // The system's own reason (a full disk, say) rather than a copy routine's summary.
+  const std::string failure =
+      platform::CopyFileContents(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString());
+  if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
@@ -46,10 +47,8 @@ void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder)
   CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
   CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
   const QString files = In(sources.PublishDir, QStringLiteral("files"));
-  if (!CopyFolder(files.toStdString(), book.Path().toStdString())) {
-    throw std::runtime_error(
-        QStringLiteral("Cannot copy the folder \"%1\" into \"%2\".").arg(files, book.Path()).toStdString());
-  }
+  if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
+    throw std::runtime_error(failure);
   book.Commit();
 }
 

@@ -46,6 +46,44 @@ std::string WriteFileAtomically(const std::string& path, std::string_view data, 
   return error;
 }
 
+std::string CopyFileContents(const std::string& source, const std::string& target)
+{
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return SystemError("Cannot open", source);
+  struct stat info {};
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::string error = S_ISDIR(info.st_mode) ? "Cannot copy \"" + source + "\": it is a folder"
+                                                    : SystemError("Cannot read", source);
+    ::close(in);
+    return error;
+  }
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 0777);
+  if (out < 0) {
+    const std::string error = SystemError("Cannot create", target);
+    ::close(in);
+    return error;
+  }
+  std::string error;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = SystemError("Cannot read", source);
+      break;
+    }
+    if (n == 0) break;
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) {
+      error = SystemError("Cannot write", target);
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0 && error.empty()) error = SystemError("Cannot write", target);
+  if (!error.empty()) ::unlink(target.c_str());
+  return error;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data)
 {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -12,6 +12,12 @@ namespace platform {
 // then untouched).
 std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode = 0644);
 
+// Copies the regular file `source` to `target`, replacing a file there (never following a
+// link at `target`); the copy gets the source's permissions. Returns an empty string on
+// success, else what failed with the system's own reason (such as "No space left on
+// device"), naming the file; a half-written target is then removed.
+std::string CopyFileContents(const std::string& source, const std::string& target);
+
 // Reads a whole file. Returns false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& data);
 

@@ -60,7 +60,7 @@ bool ParseInteger(std::string_view text, int& value)
 
 std::string IniValueText(std::string_view raw) { return std::string(Unquote(TrimControl(raw))); }
 
-IniFile::IniFile(std::string fileName) : FFileName(std::move(fileName))
+IniFile::IniFile(std::string fileName, bool userOnly) : FFileName(std::move(fileName)), FUserOnly(userOnly)
 {
   std::string text;
   if (ReadWholeFile(FFileName, text)) Parse(text);
@@ -264,7 +264,7 @@ void IniFile::Save(std::vector<std::string> rawLines)
     text += FLineBreak;
   }
   struct stat st {};
-  const mode_t mode = ::stat(FFileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const mode_t mode = FUserOnly ? 0600 : ::stat(FFileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   const std::string error = WriteFileAtomically(FFileName, text, mode);
   if (!error.empty()) throw IniFileError("Unable to write to " + FFileName + ": " + error);
   Parse(text);

@@ -23,8 +23,9 @@ std::string IniValueText(std::string_view raw);
 class IniFile {
  public:
   // Reads the file when it exists; a missing file reads as empty and is created by the
-  // first write.
-  explicit IniFile(std::string fileName);
+  // first write. A file for the user's eyes alone (`userOnly`) is always written readable
+  // by the user alone (mode 0600); others keep their mode, new ones get 0644.
+  explicit IniFile(std::string fileName, bool userOnly = false);
   // The same rules over text already in memory (for files that must be decoded first).
   static IniFile FromText(std::string fileName, std::string_view text);
 
@@ -72,6 +73,7 @@ class IniFile {
   std::vector<Line> FLines;
   std::string FLineBreak = "\n";
   bool FHasBom = false;
+  bool FUserOnly = false;
 };
 
 }  // namespace platform

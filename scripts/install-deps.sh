@@ -19,6 +19,7 @@ PACKAGES=(
   clang libclang-rt-14-dev qpdf poppler-utils
   xvfb xauth
   fonts-liberation fonts-dejavu-core
+  firefox-esr python3
 )
 
 missing=()
@@ -28,4 +29,22 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Node.js and npm fetch the viewer's library; Debian's, unless the machine has its own (a
+# Node.js from elsewhere carries npm itself and conflicts with Debian's npm package).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends nodejs npm
+fi
+
+# The viewer's page-turn library, exactly as viewer/package-lock.json pins it; the build
+# bundles it into Presenter.js, so nothing is fetched when a book is read. Fetched again
+# only when what is there is not the pinned version.
+cd "$(dirname "$0")/../viewer"
+if ! node -e '
+  const lock = require("./package-lock.json").packages["node_modules/page-flip"];
+  const have = require("./node_modules/page-flip/package.json");
+  process.exit(lock && have.version === lock.version ? 0 : 1);' 2>/dev/null; then
+  npm ci --ignore-scripts --no-audit --no-fund
 fi

@@ -3,8 +3,12 @@
 #include "common/text_helpers.h"
 #include "editor/book/project_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 namespace lc {
 
@@ -98,6 +102,61 @@ std::vector<AttachmentRow> ReadAttachmentList(const QString& file)
             rows.push_back(ParseAttachmentLine(line));
     }
     return rows;
+}
+
+namespace {
+
+bool IsFileRow(const AttachmentRow& row)
+{
+    return common::LowerTrim(row.Type.toStdString()) == "file";
+}
+
+QString FreeName(const QString& name, const QSet<QString>& taken)
+{
+    if (!taken.contains(name.toLower()))
+        return name;
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        if (!taken.contains(candidate.toLower()))
+            return candidate;
+    }
+}
+
+} // namespace
+
+std::vector<QString> StoredAttachmentNames(const std::vector<AttachmentRow>& rows,
+                                           const QString& storeFolder)
+{
+    const QString store = storeFolder.isEmpty() ? QString() : QDir::cleanPath(storeFolder);
+    std::vector<QString> names(rows.size());
+    std::vector<QString> sources(rows.size());
+    QSet<QString> taken;
+    QHash<QString, QString> bySource;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!IsFileRow(rows[i]) || ProjectMediaName(rows[i].Path).isEmpty())
+            continue;
+        sources[i] = QDir::cleanPath(rows[i].Path);
+        if (!store.isEmpty() && QFileInfo(sources[i]).path() == store) {
+            names[i] = ProjectMediaName(sources[i]);
+            taken.insert(names[i].toLower());
+            bySource.insert(sources[i], names[i]);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (sources[i].isEmpty() || !names[i].isEmpty())
+            continue;
+        if (const auto known = bySource.constFind(sources[i]); known != bySource.constEnd()) {
+            names[i] = *known;
+            continue;
+        }
+        names[i] = FreeName(ProjectMediaName(sources[i]), taken);
+        taken.insert(names[i].toLower());
+        bySource.insert(sources[i], names[i]);
+    }
+    return names;
 }
 
 } // namespace lc

@@ -33,4 +33,13 @@ void SaveAttachmentList(const QString& file, const std::vector<AttachmentRow>& r
 // cannot be read.
 std::vector<AttachmentRow> ReadAttachmentList(const QString& file);
 
+// The name under which each row's file is kept beside the book (in a project's and in a
+// published book's attachment folder): its own file name, unless an earlier row's other
+// file took it, then "name (2).ext", "name (3).ext" and so on, compared without letter
+// case as readers on other systems compare them. Rows naming one file share its name.
+// Files that already lie in `storeFolder` (those of an opened project) keep their names,
+// which no other file takes. Empty for links and for rows that name no file.
+std::vector<QString> StoredAttachmentNames(const std::vector<AttachmentRow>& rows,
+                                           const QString& storeFolder);
+
 } // namespace lc

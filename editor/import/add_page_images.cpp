@@ -47,6 +47,8 @@ void AddPageImages(const QStringList& Files, TPageImagesTarget& Target)
 
         Thumb.fileName = FileName;
         Thumb.infoText = QStringLiteral("page %1").arg(k + 1).trimmed();
+        if (Target.PageAdded)
+            Target.PageAdded(k);
     }
     Target.ievMleft.viewport()->update();
     if (Target.AfterAdding)

@@ -24,6 +24,8 @@ struct TPageImagesTarget {
     // The main window's part once all pages are in: clear the description, show page 1,
     // bring the tool bars and commands up to date.
     std::function<void()> AfterAdding;
+    // Called with each page's index once the page and its thumbnail are in.
+    std::function<void(int)> PageAdded = {};
 };
 
 // Makes one page and one thumbnail per accepted picture of Files, in list order.

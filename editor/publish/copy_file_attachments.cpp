@@ -1,25 +1,34 @@
 #include "editor/publish/copy_file_attachments.h"
 
+#include "platform/atomic_file.h"
+
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-void CopyFileAttachments(const std::vector<UserConfigAttachment>& attachments, const QString& folder)
+std::vector<UserConfigAttachment> CopyFileAttachments(const std::vector<UserConfigAttachment>& attachments,
+                                                      const QString& folder, const QString& storeFolder)
 {
+    const std::vector<QString> names = lc::StoredAttachmentNames(attachments, storeFolder);
     const fs::path target = fs::path(folder.toStdString());
-    for (const UserConfigAttachment& row : attachments) {
-        if (row.Type != QLatin1String("file"))
+    std::vector<UserConfigAttachment> stored = attachments;
+    for (std::size_t i = 0; i < attachments.size(); ++i) {
+        const UserConfigAttachment& row = attachments[i];
+        if (row.Type != QLatin1String("file") || names[i].isEmpty())
             continue;
         const fs::path source = fs::path(row.Path.toStdString());
-        if (!source.has_filename())
-            continue;
-        const fs::path destination = target / source.filename();
+        const fs::path destination = target / names[i].toStdString();
+        stored[i].Path = QString::fromStdString(destination.string());
         std::error_code error;
-        // An attachment of an opened project already lies in the folder: replacing a file
-        // with itself would empty it.
+        // Two rows may name one file; replacing a file with itself would empty it.
         if (fs::equivalent(source, destination, error))
             continue;
-        fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
+        if (const std::string failure = platform::CopyFileContents(source.string(), destination.string());
+            !failure.empty())
+            throw std::runtime_error("The attachment \"" + row.Title.toStdString() + "\" cannot go with the book. "
+                                     + failure);
     }
+    return stored;
 }

@@ -6,8 +6,12 @@
 
 #include <vector>
 
-// Copies the file of every attachment of type "file" into `folder` under its own file
-// name, replacing what is there. Links are not copied; a file that is missing or cannot
-// be copied is skipped without a word, and a file that already is the one in `folder` is
-// left alone.
-void CopyFileAttachments(const std::vector<UserConfigAttachment>& attachments, const QString& folder);
+// Copies the file of every attachment of type "file" into `folder` under its stored
+// name (lc::StoredAttachmentNames, with `storeFolder` the working folder's attachment
+// folder), replacing what is there; nothing else goes into `folder`. Answers the rows
+// with each file row naming its copy, as the viewer configuration must.
+//
+// Throws std::runtime_error naming the file and the system's reason when one cannot be
+// copied (a missing file included): a book must not list an attachment that leads nowhere.
+std::vector<UserConfigAttachment> CopyFileAttachments(const std::vector<UserConfigAttachment>& attachments,
+                                                      const QString& folder, const QString& storeFolder);

@@ -7,6 +7,7 @@
 
 #include "editor/publish/exe_icon.h"
 #include "platform/resources/appended_package.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -27,13 +28,22 @@ std::filesystem::path FsPath(const QString& path) { return std::filesystem::path
 
 }  // namespace
 
-bool AppendFileWithSize(const QString& source, const QString& target) {
+bool AppendFileWithSize(const QString& source, const QString& target, QString* reason) {
   QFile in(source);
   QFile out(target);
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
-  if (static_cast<std::uint64_t>(in.size()) > kMaxAppendedArchiveSize) return false;
+  const auto fail = [reason](const QFile& file) {
+    if (reason) *reason = QStringLiteral("\"%1\": %2").arg(file.fileName(), file.errorString());
+    return false;
+  };
+  if (!in.open(QIODevice::ReadOnly)) return fail(in);
+  if (!out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return fail(out);
+  if (static_cast<std::uint64_t>(in.size()) > kMaxAppendedArchiveSize) {
+    if (reason) *reason = QStringLiteral("\"%1\" is too large").arg(source);
+    return false;
+  }
   const qint64 oldSize = out.size();
   if (CopyAndSeal(in, out)) return true;
+  fail(in.error() != QFileDevice::NoError ? in : out);
   out.resize(oldSize);
   return false;
 }
@@ -43,9 +53,11 @@ void BuildExeBook(const QString& player, const QString& target, const QString& i
   // which then finds no program to change, instead of changing the old file.
   auto removeTarget = [&] { QFile::remove(target); };
   removeTarget();
-  std::error_code ignored;
-  std::filesystem::copy_file(FsPath(player), FsPath(target), std::filesystem::copy_options::overwrite_existing,
-                             ignored);
+  if (const std::string failure = platform::CopyFileContents(FsPath(player).string(), FsPath(target).string());
+      !failure.empty()) {
+    removeTarget();
+    throw std::runtime_error(failure);
+  }
   try {
     ReplaceExeIcon(iconPath, target);
   } catch (...) {
@@ -61,9 +73,9 @@ void BuildExeBook(const QString& player, const QString& target, const QString& i
                                  .arg(kMaxAppendedArchiveSize)
                                  .toStdString());
   }
-  if (!AppendFileWithSize(archive, target)) {
+  if (QString reason; !AppendFileWithSize(archive, target, &reason)) {
     removeTarget();
     throw std::runtime_error(
-        QStringLiteral("Cannot append the book archive \"%1\" to \"%2\".").arg(archive, target).toStdString());
+        QStringLiteral("Cannot append the book archive \"%1\" to \"%2\": %3").arg(archive, target, reason).toStdString());
   }
 }

@@ -111,8 +111,13 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     if (count > 0)
         ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
 
-    // 4. - 6.
-    CopyFileAttachments(t.Attachments, t.FAttachDir);
+    // 4. - 6. Only the files the rows name go with the book, each under its own name: a
+    // removed attachment or the project's own list must never reach a reader.
+    const QString files = Joined(T, QStringLiteral("files"));
+    const QString attachments = Joined(files, QStringLiteral("attachment"));
+    if (!QDir().mkpath(attachments))
+        throw std::runtime_error("Cannot create the folder " + attachments.toStdString());
+    const std::vector<UserConfigAttachment> stored = CopyFileAttachments(t.Attachments, attachments, t.FAttachDir);
     for (const char* name : {"logo.jpg", "author.jpg"}) {
         const QString target = Joined(t.FLogoDir, QLatin1String(name));
         if (!QFile::exists(target))
@@ -121,13 +126,13 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 
     // 7.
     WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")),
-                    CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, t.Attachments, t.FLogoDir),
+                    CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, stored, t.FLogoDir),
                     t.FThumbList);
 
-    // 8.
-    const QString files = Joined(T, QStringLiteral("files"));
-    for (const QString& folder : {t.FAttachDir, t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
-        t.CopyFolder(folder, files);
+    // 8. A book that lacks a narration or the viewer's configuration is no book.
+    for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
+        if (const QString failure = t.CopyFolder(folder, files); !failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
 
     // 9.
     if (kind == TRenderPassKind::Preview)

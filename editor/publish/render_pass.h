@@ -46,19 +46,22 @@ struct TRenderPassTarget {
     QWidget* MainWindow = nullptr;
     // The page list's lookup of the step a page picture belongs to.
     std::function<std::shared_ptr<lc::TStepItems>(const QString& fileName)> FindStep;
-    // The main window's copy of a whole folder into another one.
-    std::function<bool(const QString& source, const QString& targetFolder)> CopyFolder;
+    // The main window's copy of a whole folder into another one: empty when it worked,
+    // else the file that failed and the system's reason.
+    std::function<QString(const QString& source, const QString& targetFolder)> CopyFolder;
 };
 
 enum class TRenderPassKind { Preview, Publish };
 
 // The pass that turns the book into what the viewer plays, under the root folder T:
 // every page flattened with its objects into T/files/normalpic, the thumbnails made, the
-// file attachments and the default logo and photo put in place, "UserConfig.xml" written
-// and the working sub-folders copied into T/files; a preview also gets the viewer beside
-// them. Progress shows in the progress window, which stays up for the caller to free.
+// files the attachment rows name copied into T/files/attachment, the default logo and
+// photo put in place, "UserConfig.xml" written and the other working sub-folders copied
+// into T/files; a preview also gets the viewer beside them. Progress shows in the
+// progress window, which stays up for the caller to free.
 //
-// Throws std::runtime_error when a page or picture cannot be read or written, or when a
-// page has no picture or no step; the progress window is then gone, and whatever was
-// written under T stays for the caller to remove.
+// Throws std::runtime_error when a page or picture cannot be read or written, when a
+// page has no picture or no step, or when a copy fails (naming the file and the system's
+// reason); the progress window is then gone, and whatever was written under T stays for
+// the caller to remove.
 void RenderPagesForViewer(const QString& T, TRenderPassTarget& target, TRenderPassKind kind);

@@ -145,6 +145,11 @@ void VectView::updateScrollBars()
     verticalScrollBar()->setPageStep(room.height());
 }
 
+void VectView::reserveEdges(int left, int top)
+{
+    setViewportMargins(left, top, 0, 0);
+}
+
 void VectView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);

@@ -51,6 +51,9 @@ public:
     void setZoom(double percent);
     // Fits the page picture into the visible area; nothing happens without one.
     void fitToWindow();
+    // Keeps strips at the left and top edges free of the page, for panels the owner
+    // lays over them.
+    void reserveEdges(int left, int top);
     // The range the view's own zoom steps (wheel and keys) stay in.
     void setZoomLimits(double lowest, double highest);
 

@@ -12,7 +12,8 @@ TEST(EnglishLanguageFileTest, EveryMessageTheEditorShowsHasAText)
 {
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
-  for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39})
+  for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39,
+                44})
     EXPECT_FALSE(table[static_cast<size_t>(i)].empty()) << "UI string " << i;
   EXPECT_EQ(table[33].back(), ' ');  // the error text follows it directly
   const platform::IniFile ini = common::OpenLanguageFile(kEnglish);
@@ -28,6 +29,8 @@ TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
   const std::string s37 = FormatText(table[37], {std::string("7"), std::int64_t{12}});
   const std::string s39 = FormatText(table[39], {std::int64_t{3}, std::int64_t{12}});
   for (const std::string* s : {&s35, &s37, &s39}) EXPECT_EQ(s->find('%'), std::string::npos) << *s;
+  // The message of a locked ZIP book never shows the password.
+  EXPECT_EQ(table[21].find('%'), std::string::npos) << table[21];
   EXPECT_NE(s35.find("/out/book"), std::string::npos);
   EXPECT_NE(s37.find("12"), std::string::npos);
   EXPECT_NE(s39.find("3"), std::string::npos);

@@ -71,6 +71,15 @@ TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo)
   EXPECT_FALSE(fs::exists(root));
   EXPECT_TRUE(common::DeleteFolderTree(dir / "link-as-root"));
   EXPECT_TRUE(fs::exists(outside + "/precious.txt"));
+
+  // A trailing separator names the link's target: it must not lead the delete there.
+  for (const char* trailing : {"/", "//", "/./"}) {
+    SCOPED_TRACE(trailing);
+    fs::create_directory_symlink(outside, dir / "linked-work");
+    EXPECT_TRUE(common::DeleteFolderTree(dir / "linked-work" + trailing));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "linked-work")));
+    EXPECT_TRUE(fs::exists(outside + "/precious.txt"));
+  }
 }
 
 TEST(DeleteFolderTreeTest, RefusesEmptyPathAndRoot)

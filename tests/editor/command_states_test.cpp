@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,13 +135,15 @@ TEST_F(CommandStatesTest, DrawingDefaultsShowInTheToolBar) {
   EXPECT_EQ(form.shpBrushColor->palette().color(QPalette::Window), QColor(0, 0, 255));
   EXPECT_TRUE(form.btnPixel6->isChecked());
 
-  // A width without a button, and a font that is not installed, change nothing shown
-  // for the width and show no font.
+  // A width without a button changes nothing shown for the width; a font that is not
+  // installed shows as the font drawn in its place, never as an empty box.
   settings.LineWidth = 5;
   settings.FontName = "No Such Font Anywhere";
   form.ShowDrawingDefaults();
   EXPECT_TRUE(form.btnPixel6->isChecked());
-  EXPECT_EQ(form.cbbFontName->currentIndex(), -1);
+  EXPECT_EQ(form.cbbFontName->currentText(), QFontInfo(QFont("No Such Font Anywhere")).family());
+  EXPECT_GE(form.cbbFontName->currentIndex(), 0);
+  EXPECT_EQ(settings.FontName, "No Such Font Anywhere");
 }
 
 TEST_F(CommandStatesTest, FontListHoldsTheInstalledFamilies) {

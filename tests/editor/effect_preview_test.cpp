@@ -5,7 +5,9 @@
 #include "common/ui_strings.h"
 #include "editor/copy_folder.h"
 #include "editor/effect_preview_config.h"
+#include "editor/import/add_page_images.h"
 #include "platform/flash/movie_view.h"
+#include "platform/thumbs/thumb_list_view.h"
 
 #include <QComboBox>
 #include <QDomDocument>
@@ -210,16 +212,19 @@ TEST_F(EffectPreviewTest, WhileThePreviewPlaysChoicesAreRefusedWithANotice) {
   const std::string playing = ReadFile(Config());
 
   ClickEffect(form, 20);
-  ChooseTime(form, 6);
+  QTest::keyClick(form.cbbTransitionTime, Qt::Key_Down);
   EXPECT_EQ(Notices(), 2);
   EXPECT_EQ(ReadFile(Config()), playing) << "the configuration stays as it was";
   EXPECT_EQ(Settings(Config()), QStringList{"4/2"});
+  // The panel shows what is really in use, which the apply commands would write.
+  EXPECT_EQ(form.lstEffectLists->currentRow(), 4);
+  EXPECT_EQ(form.cbbTransitionTime->currentIndex(), 1);
   EXPECT_EQ(Call(*form.flsEffect, kStop), "<number>1</number>") << "no further reload";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.flsEffect->IsPlaying(); }, kWait));
 
   // Once it has finished, the next choice goes through with what the panel shows.
   ChooseTime(form, 5);
-  EXPECT_EQ(Settings(Config()), QStringList{"20/6"});
+  EXPECT_EQ(Settings(Config()), QStringList{"4/6"});
   EXPECT_EQ(Notices(), 2);
 }
 
@@ -257,4 +262,103 @@ TEST_F(EffectPreviewTest, InstalledMoviePlaysTheChosenEffect) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return playing.size() >= 2; }, kWait));
   EXPECT_EQ(playing.at(0).at(0).toBool(), true);
   EXPECT_EQ(playing.at(1).at(0).toBool(), false) << "and it finishes";
+}
+
+namespace {
+
+// Three pages with their own effects and times.
+struct PageEffect {
+  int Effect;
+  int TimeIndex;
+};
+const PageEffect kPageEffects[] = {{10, 4}, {20, 6}, {30, 8}};
+
+// As the preview's configuration holds it: "effect/time".
+QString Written(const PageEffect& page) {
+  return QString::number(page.Effect) + "/" + QString::number(page.TimeIndex + 1);
+}
+
+const char kCount[] = R"(<invoke name="count" returntype="xml"><arguments/></invoke>)";
+
+class BrowsingWhilePlayingTest : public EffectPreviewTest {
+protected:
+  Tfrmleafcast& StartWithPages() {
+    InstallViewer();
+    Install("effectpreview/SlideShow.js",
+            std::string(kMovie) + R"(leafcastHost.addCallback("count", function () { return reloads; });)");
+    Tfrmleafcast& form = StartWithBook();
+    const QString third = form.FNormalPicDir + "/3.jpg";
+    EXPECT_TRUE(QFile::copy(form.FNormalPicDir + "/2.jpg", third));
+    TPageImagesTarget target{form.FStepList, form.FCurrentStep, *form.ievMleft, *form.ievPreview, QString(), {}};
+    AddPageImages({third}, target);
+    for (int i = 0; i < 3; ++i) {
+      form.FStepList.GetStep(i)->FEffectIndex = kPageEffects[i].Effect;
+      form.FStepList.GetStep(i)->FTransitionTime = kPageEffects[i].TimeIndex + 1;
+    }
+    form.show();
+    return form;
+  }
+  static int Reloads(Tfrmleafcast& form) {
+    return Call(*form.flsEffect, kCount).remove("<number>").remove("</number>").toInt();
+  }
+  static void PlayPage(Tfrmleafcast& form, int page) {
+    form.ievMleftImageSelect(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.flsEffect->IsPlaying(); }, kWait));
+  }
+};
+
+} // namespace
+
+// Browsing pages while the preview plays asks nothing: the preview plays the last selected
+// page's effect once the running one has ended. A choice on the panel itself is still
+// refused, and the panel goes back to the effect and time really in use.
+TEST_F(BrowsingWhilePlayingTest, KeysPressedWhileThePreviewPlays) {
+  Tfrmleafcast& form = StartWithPages();
+  PlayPage(form, 0);
+  ASSERT_EQ(Settings(Config()), QStringList{Written(kPageEffects[0])});
+
+  struct Case {
+    const char* name;
+    QWidget* (*target)(Tfrmleafcast&);
+    Qt::Key key;
+    int presses;
+    int notices; // boxes shown
+    int page;    // selected afterwards; the panel shows its effect and time
+    int reloads; // of the preview once the running effect has ended
+  };
+  const auto pages = [](Tfrmleafcast& f) -> QWidget* { return f.ievMleft; };
+  const auto effects = [](Tfrmleafcast& f) -> QWidget* { return f.lstEffectLists; };
+  const auto times = [](Tfrmleafcast& f) -> QWidget* { return f.cbbTransitionTime; };
+  const Case cases[] = {
+      {"down twice in the page list", pages, Qt::Key_Down, 2, 0, 2, 1},
+      {"up in the page list", pages, Qt::Key_Up, 1, 0, 1, 1},
+      {"down in the effect list", effects, Qt::Key_Down, 1, 1, 1, 0},
+      {"up in the time box", times, Qt::Key_Up, 1, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(form.flsEffect->IsPlaying());
+    const int noticesBefore = Notices();
+    const std::string playing = ReadFile(Config());
+    for (int k = 0; k < c.presses; ++k)
+      QTest::keyClick(c.target(form), c.key);
+    EXPECT_EQ(Notices() - noticesBefore, c.notices);
+    EXPECT_EQ(form.ievMleft->selectedIndex(), c.page);
+    EXPECT_EQ(form.lstEffectLists->currentRow(), kPageEffects[c.page].Effect);
+    EXPECT_EQ(form.cbbTransitionTime->currentIndex(), kPageEffects[c.page].TimeIndex);
+    EXPECT_EQ(ReadFile(Config()), playing) << "nothing is written while the preview plays";
+
+    const int reloadsBefore = Reloads(form);
+    Call(*form.flsEffect, kStop);
+    if (c.reloads > 0) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.flsEffect->IsPlaying(); }, kWait)) << "the preview catches up";
+      EXPECT_EQ(Settings(Config()), QStringList{Written(kPageEffects[c.page])});
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !form.flsEffect->IsPlaying(); }, kWait));
+    }
+    EXPECT_EQ(Reloads(form) - reloadsBefore, c.reloads);
+    // The next case starts with the preview playing again.
+    if (!form.flsEffect->IsPlaying())
+      PlayPage(form, c.page);
+  }
 }

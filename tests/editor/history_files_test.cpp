@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A history list on a menu that already holds two items of its own, with its INI file
@@ -205,6 +207,22 @@ TEST_F(HistoryFilesTest, ABareIniFileNameLivesInTheUsersConfigFolder)
     EXPECT_EQ(history.IniFilePath(), Path("config/leafcast/History.ini"));
     history.AddFile(QStringLiteral("/books/a.xml"));
     EXPECT_TRUE(QFile::exists(Path("config/leafcast/History.ini")));
+}
+
+// The list names the user's projects: only the user may read it, whatever an older
+// copy of the file allowed.
+TEST_F(HistoryFilesTest, TheListIsReadableByTheUserAlone)
+{
+    const auto mode = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat(Path("History.ini").toLocal8Bit().constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    history.AddFile(QStringLiteral("/books/a.xml"));
+    EXPECT_EQ(mode(), 0600u);
+    ::chmod(Path("History.ini").toLocal8Bit().constData(), 0644);
+    history.AddFile(QStringLiteral("/books/b.xml"));
+    EXPECT_EQ(mode(), 0600u);
 }
 
 } // namespace

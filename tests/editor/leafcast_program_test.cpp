@@ -1,5 +1,6 @@
 // The program `leafcast` as users start it: one copy at a time, its working folder made at
 // the start and removed at the end, its settings saved last.
+#include "platform/registry.h"
 #include "tests/editor/main_window_fixture.h"
 
 #include <QProcess>
@@ -33,10 +34,10 @@ protected:
       }
   }
 
-  QProcess& Launch() {
+  QProcess& Launch(QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     auto& process = *FProcesses.emplace_back(std::make_unique<QProcess>());
     process.setProcessEnvironment(FEnv);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(channels);
     process.start(QStringLiteral(LEAFCAST_APP_DIR "/leafcast"), {});
     EXPECT_TRUE(process.waitForStarted());
     return process;
@@ -131,4 +132,20 @@ TEST_F(LeafcastProgramTest, AfterACrashTheNextStartReusesTheWorkingFolder) {
   next.terminate();
   ASSERT_TRUE(Ends(next));
   EXPECT_FALSE(fs::exists(WorkDir()));
+}
+
+// A stored setting of the wrong type does not stop the editor, and it says so.
+TEST_F(LeafcastProgramTest, AWronglyTypedSettingIsReported) {
+  {
+    ScopedEnv store("LEAFCAST_REGISTRY_DIR", (FTemp / "registry").c_str());
+    platform::Registry registry;
+    registry.OpenKey(editor::kSettingsRegistryKey, true);
+    registry.WriteString("FontSize", "big");
+  }
+  QProcess& program = Launch(QProcess::SeparateChannels);
+  ASSERT_TRUE(WaitUntilRunning(program));
+  program.terminate();
+  ASSERT_TRUE(Ends(program));
+  EXPECT_TRUE(program.readAllStandardError().contains(
+      "leafcast: a stored setting was not loaded: Invalid data type for 'FontSize'"));
 }

@@ -74,6 +74,11 @@ void MainWindowFixture::InstallDefaultPictures() {
 
 Tfrmleafcast& MainWindowFixture::StartWithBook() {
   Tfrmleafcast& form = Start();
+  AddBook(form);
+  return form;
+}
+
+void MainWindowFixture::AddBook(Tfrmleafcast& form) {
   QStringList files;
   for (int i = 1; i <= 2; ++i) {
     QImage page(400, 300, QImage::Format_RGB32);
@@ -87,10 +92,9 @@ Tfrmleafcast& MainWindowFixture::StartWithBook() {
   box->FBrushColor = 0x0000FF;
   form.FStepList.GetStep(0)->AddVect(box);
   form.UpdatePageActions();
-  return form;
 }
 
-void MainWindowFixture::Close() { FForm->close(); }
+void MainWindowFixture::Close() { FForm->CloseWithoutQuestion(); }
 
 std::string MainWindowFixture::Data(const std::string& relative) const {
   return FTemp / ("data/" + relative);

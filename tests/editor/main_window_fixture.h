@@ -34,6 +34,9 @@ protected:
   Tfrmleafcast& Start();
   // Starts with two pages of 400 x 300 as an import leaves them, a red box drawn on the first.
   Tfrmleafcast& StartWithBook();
+  // Gives a started window's empty book those two pages.
+  void AddBook(Tfrmleafcast& form);
+  // Ends the window as a request to end the program does: without a question.
   void Close();
 
   // Runs `action` once a modal window of type T is up.

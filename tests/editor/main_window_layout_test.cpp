@@ -1,10 +1,17 @@
 #include "tests/editor/main_window_fixture.h"
 
 #include "platform/flash/movie_view.h"
+#include "platform/vector/vect_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,4 +170,55 @@ TEST_F(MainWindowLayoutTest, BrokenLanguageFileStillLetsTheWindowStart) {
   Tfrmleafcast& form = Start();
   EXPECT_TRUE(form.flsEffect->HasMovie());
   EXPECT_GT(form.cbbFontName->count(), 0);
+}
+
+namespace {
+
+// The parts of `panel` that stick out of it.
+QStringList CutOff(const QWidget* panel) {
+  QStringList cut;
+  for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(panel) && !panel->rect().contains(child->geometry()))
+      cut << child->objectName();
+  return cut;
+}
+
+} // namespace
+
+// At the window's default (and least) size everything can be read and reached; a larger
+// window gives the page and the panels more room.
+TEST_F(MainWindowLayoutTest, EverythingFitsAtTheDefaultSizeAndGrowsWithTheWindow) {
+  Tfrmleafcast& form = StartWithBook();
+  form.show();
+  form.pnlToolBar->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form.size(), QSize(1100, 717));
+
+  EXPECT_EQ(CutOff(form.pnlToolBar), QStringList());
+  EXPECT_TRUE(form.ievPreview->contentsRect().contains(form.pnlToolBar->geometry()));
+  EXPECT_FALSE(form.pnlLeftTool->geometry().intersects(form.ievPreview->viewport()->geometry()));
+
+  EXPECT_GE(form.grpEffectPreview->width(), form.grpEffectPreview->minimumSizeHint().width()) << "its heading";
+  QListWidget& effects = *form.lstEffectLists;
+  EXPECT_FALSE(effects.horizontalScrollBar()->isVisible());
+  for (int row = 0; row < effects.count(); ++row) {
+    const QRect item = effects.visualItemRect(effects.item(row));
+    const QRect text = effects.fontMetrics().boundingRect(QRect(0, 0, item.width() - 4, 10000),
+                                                          Qt::TextWordWrap, effects.item(row)->text());
+    EXPECT_GE(item.height(), text.height()) << effects.item(row)->text().toStdString();
+    EXPECT_LE(text.width(), item.width()) << effects.item(row)->text().toStdString();
+  }
+  for (QPushButton* button : {form.btnSelectpic, form.btnAllPic})
+    EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+
+  EXPECT_FALSE(form.pbView->isVisible()) << "no empty box while nothing is in progress";
+
+  const QSize view = form.ievPreview->viewport()->size();
+  const int right = form.pnlRight->width();
+  form.resize(1600, 1000);
+  QCoreApplication::processEvents();
+  EXPECT_GT(form.ievPreview->viewport()->width(), view.width() + 300);
+  EXPECT_GT(form.ievPreview->viewport()->height(), view.height() + 200);
+  EXPECT_GE(form.pnlRight->width(), right);
+  EXPECT_EQ(CutOff(form.pnlToolBar), QStringList());
 }

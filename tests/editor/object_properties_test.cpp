@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -48,6 +50,7 @@ protected:
 
   std::shared_ptr<TvectItem> Entry(int position) { return FPage->GetVect(position); }
   editor::TcdSettings& Settings() { return *editor::GlobalSettings; }
+  Tfrmleafcast& form() { return *FForm; }
 };
 
 TEST_F(ObjectPropertiesTest, FontNameAndSizeGoToTextBoxesAndTheDefaults) {
@@ -97,6 +100,45 @@ TEST_F(ObjectPropertiesTest, FontNameAndSizeGoToTextBoxesAndTheDefaults) {
   EXPECT_EQ(Entry(Note)->FFontHeight, "17");
   form.udSize->setValue(100000);
   EXPECT_EQ(Settings().FontSize, kMaxFontSize);
+}
+
+// A stored font name that is not installed (the default "Tahoma" on most desktops here)
+// shows in the box as the font the system draws in its place; nothing stored changes until
+// the user picks a font, which is then stored as picked.
+TEST_F(ObjectPropertiesTest, AFontThatIsNotInstalledShowsTheOneDrawnInItsPlace) {
+  const QString missing = QStringLiteral("Font Nobody Has Installed");
+  const QString drawn = QFontInfo(QFont(missing)).family();
+  ASSERT_FALSE(QFontDatabase::families().contains(missing));
+  struct Case {
+    QString stored;
+    QString shown;
+  };
+  const Case cases[] = {
+      {missing, drawn},
+      {QStringLiteral("dejavu sans"), QStringLiteral("DejaVu Sans")},  // installed, other letter case
+      {QStringLiteral("Tahoma"), QFontInfo(QFont(QStringLiteral("Tahoma"))).family()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    Settings().FontName = c.stored.toStdString();
+    Tfrmleafcast& form = Open();
+    EXPECT_EQ(form.cbbFontName->currentText(), c.shown);
+    EXPECT_GE(form.cbbFontName->currentIndex(), 0) << "an entry of the list, not an empty box";
+    EXPECT_EQ(Settings().FontName, c.stored.toStdString());
+  }
+
+  Object(Note).setFontName(missing);
+  Choose({Note});
+  EXPECT_EQ(form().cbbFontName->currentText(), drawn);
+  EXPECT_EQ(Object(Note).fontName(), missing) << "showing the object changes nothing";
+
+  const int other = form().cbbFontName->findText(drawn) == 0 ? 1 : 0;
+  const QString picked = form().cbbFontName->itemText(other);
+  form().cbbFontName->setCurrentIndex(other);
+  emit form().cbbFontName->textActivated(picked);
+  EXPECT_EQ(Settings().FontName, picked.toStdString());
+  EXPECT_EQ(Object(Note).fontName(), picked);
+  EXPECT_EQ(Entry(Note)->FFontName, picked);
 }
 
 TEST_F(ObjectPropertiesTest, RightAlignmentIsStoredAsTheBoxCountsIt) {

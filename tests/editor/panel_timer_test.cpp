@@ -101,16 +101,26 @@ TEST_F(PanelTimerTest, TimeoutRunsTheTick) {
   EXPECT_FALSE(Timer().isActive());
 }
 
-TEST_F(PanelTimerTest, OverlaysStayInsideTheEditorView) {
+// The property tool bar and the drawing tools lie in the view's own strips beside the page
+// area: they cover no part of the page, and the page area stays put when they come and go.
+TEST_F(PanelTimerTest, OverlaysLieBesideThePageArea) {
+  const QRect page = Form().ievPreview->viewport()->geometry();
   Form().pnlToolBar->show();
   Form().pnlLeftTool->show();
   QCoreApplication::processEvents();
-  const QRect view = Form().ievPreview->rect();
-  EXPECT_EQ(Form().pnlToolBar->geometry().topLeft(), QPoint(0, 0));
-  EXPECT_EQ(Form().pnlToolBar->width(), view.width());
-  EXPECT_EQ(Form().pnlLeftTool->y(), Form().pnlToolBar->height());
-  EXPECT_TRUE(view.contains(Form().lbdemo->geometry()));
+  const QRect view = Form().ievPreview->contentsRect();
+  const QRect bar = Form().pnlToolBar->geometry();
+  const QRect tools = Form().pnlLeftTool->geometry();
+  EXPECT_EQ(bar.topLeft(), view.topLeft());
+  EXPECT_EQ(bar.width(), view.width());
+  EXPECT_EQ(tools.topLeft(), QPoint(view.left(), bar.bottom() + 1));
+  EXPECT_TRUE(view.contains(bar) && view.contains(tools));
+  EXPECT_FALSE(bar.intersects(page));
+  EXPECT_FALSE(tools.intersects(page));
+  EXPECT_EQ(Form().ievPreview->viewport()->geometry(), page);
+  EXPECT_TRUE(page.contains(Form().lbdemo->geometry()));
   Form().pnlToolBar->hide();
   QCoreApplication::processEvents();
-  EXPECT_EQ(Form().pnlLeftTool->y(), 0);
+  EXPECT_EQ(Form().pnlLeftTool->geometry(), tools);
+  EXPECT_EQ(Form().ievPreview->viewport()->geometry(), page);
 }

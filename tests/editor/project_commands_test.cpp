@@ -6,6 +6,7 @@
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
 #include "tests/editor/main_window_fixture.h"
+#include "tests/support/small_disk.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,8 +20,13 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <span>
 
 namespace fs = std::filesystem;
 
@@ -31,7 +37,7 @@ namespace {
 class ProjectCommandsTest : public MainWindowFixture {
 protected:
   ProjectCommandsTest() : FConfig("XDG_CONFIG_HOME", (FTemp / "config").c_str()) {
-    for (int i : {11, 14, 16, 17, 18, 31})
+    for (int i : {11, 14, 16, 17, 18, 31, 44})
       common::UiStrings[std::size_t(i)] = "UI " + std::to_string(i);
   }
   ~ProjectCommandsTest() override {
@@ -93,6 +99,29 @@ protected:
     EXPECT_TRUE(form.projectCommands->actSaveProjectAsExecute());
     FDialogs.Log.clear();
     return Path("books/Trip/Trip.xml");
+  }
+
+  // The roads by which a book with one page loses its pages, each as the user takes it.
+  struct Road {
+    const char* name;
+    std::function<void(Tfrmleafcast&)> leave;
+  };
+  std::vector<Road> RoadsThatEmptyTheBook() {
+    return {
+        {"import", [](Tfrmleafcast& form) { form.ResetBook(); }},
+        {"remove all",
+         [this](Tfrmleafcast& form) {
+           FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+           form.actRemoveAll->trigger();
+         }},
+        {"last page removed",
+         [](Tfrmleafcast& form) {
+           form.activateWindow();
+           form.ievMleft->selectWithoutEvent(0);
+           form.ievMleft->setFocus();
+           form.actRemoveLeft->trigger();
+         }},
+    };
   }
 
   ScopedEnv FConfig;
@@ -384,20 +413,120 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeReadLeavesTheBookAndItsProject) 
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast - Trip.xml"));
 }
 
-TEST_F(ProjectCommandsTest, AProjectWithoutPagesSaysSoAndEmptiesThePageList) {
+// Every file below a folder, with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
+  return files;
+}
+
+// A project that cannot be read, opened or reopened over a saved book, must leave every
+// byte of the book's working folder, and the book itself, as they were.
+TEST_F(ProjectCommandsTest, AProjectThatCannotBeReadChangesNoByteOfTheOpenBook) {
   Tfrmleafcast& form = StartShown();
-  SaveTrip(form);
-  WriteFile(FTemp / "books/Empty/Empty.xml", "<leafcast><Image Path=\"%Path%/files/normalpic/gone.jpg\"/></leafcast>");
-  WriteFile(FTemp / "books/Empty/attachment/Empty.txt", "Site|Link|https://example.org\r\n");
-  AddAttachment(form, "Of the old book", "link", "https://example.net");
-  FDialogs.OpenAnswers.push_back({Path("books/Empty/Empty.xml")});
+  auto page = AddPage(form, "1.jpg");
+  page->FPlayName = form.FMusicDir + "/1.mp3";
+  WriteFile((form.FMusicDir + "/1.mp3").toStdString(), "my narration");
+  WriteFile((form.FLogoDir + "/logo.jpg").toStdString(), "my logo");
+  WriteFile(FTemp / "docs/plan.txt", "my plan");
+  AddAttachment(form, "Plan", "file", Path("docs/plan.txt"));
+  const QString xml = SaveTrip(form);
+  // Reopened, the attached file lies in the working folder too.
+  form.projectCommands->historyfileClickHistoryItem(form.historyfile, nullptr, xml);
+  ASSERT_EQ(Attachments(form), QStringList{"Plan / file / " + form.FAttachDir + "/plan.txt"});
+  const auto before = Snapshot(WorkDir() + "files");
+  const QStringList rows = Attachments(form);
+  const QString narration = form.FStepList.GetStep(0)->FPlayName;
+
+  const struct {
+    const char* name;
+    std::string file;  // in the other project
+  } parts[] = {
+      {"page picture", "normalpic/1.jpg"},
+      {"logo", "logo/logo.jpg"},
+      {"narration", "backgroundmusic/1.mp3"},
+      {"attachment", "attachment/plan.txt"},
+  };
+  const struct {
+    const char* name;
+    const char* xml;
+    bool throws;  // else it has no page to show
+  } faults[] = {
+      {"malformed XML", "<leafcast><Image Path=\"%Path%/files/normalpic/1.jpg\"></leafcast>", true},
+      {"non-integer attribute", "<leafcast><Image Path=\"%Path%/files/normalpic/1.jpg\" RetainTime=\"2x\"/></leafcast>",
+       true},
+      {"missing picture",
+       "<leafcast><Image Path=\"%Path%/files/normalpic/gone.jpg\" PlayName=\"%Path%/files/backgroundmusic/1.mp3\"/>"
+       "</leafcast>",
+       false},
+  };
+  for (const bool reopen : {false, true}) {
+    for (const auto& fault : faults) {
+      for (const auto& part : parts) {
+        SCOPED_TRACE(std::string(reopen ? "reopen, " : "open, ") + fault.name + ", " + part.name);
+        fs::remove_all(FTemp / "books/Bad");
+        WriteFile(FTemp / "books/Bad/Bad.xml", fault.xml);
+        WriteFile(FTemp / ("books/Bad/" + part.file), "foreign");
+        WriteFile(FTemp / "books/Bad/attachment/Bad.txt", "Plan|File|plan.txt\r\n");
+        const QString bad = Path("books/Bad/Bad.xml");
+        const auto open = [&] {
+          if (reopen) {
+            form.projectCommands->historyfileClickHistoryItem(form.historyfile, nullptr, bad);
+          } else {
+            FDialogs.OpenAnswers.push_back({bad});
+            form.projectCommands->actOpenProjectExecute();
+          }
+        };
+        if (fault.throws) {
+          EXPECT_ANY_THROW(open());
+        } else {
+          EXPECT_NO_THROW(open());
+          EXPECT_TRUE(Asked().contains("UI 18 @ UI 14")) << Asked().join(", ").toStdString();
+        }
+        FDialogs.Log.clear();
+        EXPECT_EQ(Snapshot(WorkDir() + "files"), before);
+        ASSERT_EQ(form.FStepList.StepCount(), 1);
+        EXPECT_EQ(form.ievMleft->imageCount(), 1);
+        EXPECT_EQ(form.FStepList.GetStep(0)->FPlayName, narration);
+        EXPECT_EQ(Attachments(form), rows);
+        EXPECT_EQ(form.FProjectFile, xml);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast - Trip.xml"));
+      }
+    }
+  }
+  // The next save writes the user's own book.
+  ASSERT_TRUE(form.projectCommands->actSaveProjectExecute());
+  EXPECT_EQ(ReadFile(FTemp / "books/Trip/normalpic/1.jpg"), ReadFile(form.FNormalPicDir.toStdString() + "/1.jpg"));
+  EXPECT_EQ(ReadFile(FTemp / "books/Trip/backgroundmusic/1.mp3"), "my narration");
+  EXPECT_EQ(ReadFile(FTemp / "books/Trip/attachment/plan.txt"), "my plan");
+}
+
+// An opened project's folders replace those of the book before it: nothing of the old
+// book stands in for what the project lacks. Only the logo, a choice of the user's, stays
+// when the project has none.
+TEST_F(ProjectCommandsTest, AnOpenedProjectBringsOnlyItsOwnFiles) {
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  AddPage(form, "2.jpg");
+  WriteFile((form.FMusicDir + "/1.mp3").toStdString(), "old narration");
+  WriteFile((form.FLogoDir + "/logo.jpg").toStdString(), "my logo");
+  WriteFile((form.FAttachDir + "/old.txt").toStdString(), "old attachment");
+  WriteFile(FTemp / "books/New/normalpic/1.jpg", "their page");
+  WriteFile(FTemp / "books/New/New.xml",
+            "<leafcast><Image Path=\"%Path%/files/normalpic/1.jpg\" PlayName=\"%Path%/files/backgroundmusic/1.mp3\"/>"
+            "<Image Path=\"%Path%/files/normalpic/2.jpg\"/></leafcast>");
+  FDialogs.OpenAnswers.push_back({Path("books/New/New.xml")});
   form.projectCommands->actOpenProjectExecute();
-  EXPECT_EQ(Asked(), (QStringList{"open dialog", "UI 18 @ UI 14"}));
-  EXPECT_EQ(form.FStepList.StepCount(), 0);
-  EXPECT_EQ(form.ievMleft->imageCount(), 0);
-  EXPECT_EQ(Attachments(form), QStringList{"Site / link / https://example.org"});
-  EXPECT_EQ(form.FAttachmentLines, QStringList{"Site|Link|https://example.org"}) << "the lines follow the list";
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast - Empty.xml"));
+  ASSERT_EQ(form.FStepList.StepCount(), 1) << "page 2 of the project has no picture; the old one is not taken";
+  EXPECT_EQ(form.FStepList.GetStep(0)->FPath, form.FNormalPicDir + "/1.jpg");
+  EXPECT_EQ(ReadFile(form.FNormalPicDir.toStdString() + "/1.jpg"), "their page");
+  EXPECT_FALSE(QFileInfo::exists(form.FNormalPicDir + "/2.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(form.FMusicDir + "/1.mp3"));
+  EXPECT_FALSE(QFileInfo::exists(form.FAttachDir + "/old.txt"));
+  EXPECT_EQ(ReadFile((form.FLogoDir + "/logo.jpg").toStdString()), "my logo");
+  for (const auto& entry : fs::directory_iterator(WorkDir()))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 TEST_F(ProjectCommandsTest, AttachedFilesAreTakenFromTheProjectOnly) {
@@ -496,6 +625,232 @@ TEST_F(ProjectCommandsTest, TheDemoNeverSavesOverTheProjectKnownBefore) {
   form.actSaveProject->trigger();
   EXPECT_EQ(ReadFile(FTemp / "books/Trip/Trip.xml"), saved);
   EXPECT_TRUE(fs::exists(FTemp / "books/Demo copy/Demo copy.xml"));
+}
+
+// Once the pages no longer come from the project they were opened or saved as, Save
+// Project must ask for a name instead of writing the new book over that project.
+TEST_F(ProjectCommandsTest, PagesThatLeftTheirProjectAreNeverSavedOverIt) {
+  for (const Road& road : RoadsThatEmptyTheBook()) {
+    SCOPED_TRACE(road.name);
+    Tfrmleafcast& form = StartShown();
+    const QString xml = SaveTrip(form);
+    form.UpdatePageActions();
+    const std::string saved = ReadFile(xml.toStdString());
+    road.leave(form);
+    ASSERT_EQ(form.ievMleft->imageCount(), 0);
+    EXPECT_FALSE(form.FHasProjectFile);
+    EXPECT_TRUE(form.FProjectFile.isEmpty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast"));
+
+    AddPage(form, "7.jpg");
+    form.UpdatePageActions();
+    FDialogs.Log.clear();
+    FDialogs.SaveAnswers.push_back(Path("books/New.xml"));
+    form.actSaveProject->trigger();
+    EXPECT_EQ(Asked(), QStringList{"save dialog"});
+    EXPECT_EQ(ReadFile(xml.toStdString()), saved);
+    EXPECT_TRUE(fs::exists(FTemp / "books/New/normalpic/7.jpg"));
+    FDialogs.Log.clear();
+    Close();
+    fs::remove_all(FTemp / "books");
+  }
+}
+
+// The demo's attachment rows and files belong to the demo: a book made after it (an
+// import, Remove All) keeps the user's own rows only.
+TEST_F(ProjectCommandsTest, NothingOfTheDemoReachesTheBookMadeAfterIt) {
+  fs::copy(fs::path(LEAFCAST_SOURCE_DIR) / "data/Demo", AppDir() + "/Demo", fs::copy_options::recursive);
+  // Removing one of the demo's pages leaves the others.
+  const std::vector<Road> roads = RoadsThatEmptyTheBook();
+  for (const Road& road : std::span(roads).first(2)) {
+    SCOPED_TRACE(road.name);
+    Tfrmleafcast& form = StartShown();
+    emit form.DemoRequested();
+    ASSERT_EQ(form.lvAttach->topLevelItemCount(), 2);
+    const QString about = form.FAttachDir + "/about-the-demo.txt";
+    ASSERT_TRUE(QFileInfo::exists(about));
+    WriteFile(FTemp / "docs/mine.txt", "mine");
+    AddAttachment(form, "Mine", "file", Path("docs/mine.txt"));
+    form.AttachmentsChanged();
+
+    road.leave(form);
+    EXPECT_EQ(Attachments(form), QStringList{"Mine / file / " + Path("docs/mine.txt")});
+    EXPECT_EQ(form.FAttachmentLines, QStringList{"Mine|File|" + Path("docs/mine.txt")});
+    EXPECT_FALSE(QFileInfo::exists(about));
+    EXPECT_FALSE(form.FDemoBook);
+    Close();
+  }
+}
+
+// Same-named files from different folders each keep their own file in the project, and
+// each row finds its own again when the project is reopened.
+TEST_F(ProjectCommandsTest, SameNamedAttachmentsKeepTheirOwnFiles) {
+  Tfrmleafcast& form = StartShown();
+  WriteFile(FTemp / "2025/report.pdf", "this year");
+  WriteFile(FTemp / "2024/report.pdf", "last year");
+  WriteFile(FTemp / "removed/old.pdf", "removed");
+  AddAttachment(form, "This year", "file", Path("2025/report.pdf"));
+  AddAttachment(form, "Last year", "file", Path("2024/report.pdf"));
+  const QString xml = SaveTrip(form);
+  EXPECT_EQ(ReadFile(FTemp / "books/Trip/attachment/report.pdf"), "this year");
+  EXPECT_EQ(ReadFile(FTemp / "books/Trip/attachment/report (2).pdf"), "last year");
+
+  form.projectCommands->historyfileClickHistoryItem(form.historyfile, nullptr, xml);
+  ASSERT_EQ(Attachments(form), (QStringList{"This year / file / " + form.FAttachDir + "/report.pdf",
+                                            "Last year / file / " + form.FAttachDir + "/report (2).pdf"}));
+  EXPECT_EQ(ReadFile((form.FAttachDir + "/report (2).pdf").toStdString()), "last year");
+
+  // A row the user removed takes its file out of the project at the next save.
+  delete form.lvAttach->takeTopLevelItem(0);
+  form.AttachmentsChanged();
+  ASSERT_TRUE(form.projectCommands->actSaveProjectExecute());
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(FTemp / "books/Trip/attachment"))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"Trip.txt", "report (2).pdf"}));
+}
+
+// Closing the editor deletes the working folder: a book with unsaved work is asked about
+// first, and stays open unless it was saved or the user lets it go.
+TEST_F(ProjectCommandsTest, ClosingWithUnsavedWorkAsksFirst) {
+  enum class Book { Saved, Changed, NeverSaved, Demo };
+  struct Case {
+    const char* name;
+    Book book;
+    std::vector<MessageAnswer> answers;
+    std::vector<QString> saveAs;
+    bool closes;
+    QStringList asked;
+    bool exitCommand = false;  // File > Exit instead of the window's close button
+    bool saveFails = false;
+  };
+  const QString question = "UI 44 @ Leafcast - Trip.xml";
+  const Case cases[] = {
+      {"saved, unchanged", Book::Saved, {}, {}, true, {}},
+      {"demo as opened", Book::Demo, {}, {}, true, {}},
+      {"changed, cancel", Book::Changed, {MessageAnswer::Cancel}, {}, false, {question}},
+      {"changed, no", Book::Changed, {MessageAnswer::No}, {}, true, {question}, true},
+      {"changed, yes saves", Book::Changed, {MessageAnswer::Yes}, {}, true, {question}},
+      {"changed, yes, the save fails", Book::Changed, {MessageAnswer::Yes}, {}, false, {question, "error"}, false, true},
+      {"never saved, yes, save as cancelled", Book::NeverSaved, {MessageAnswer::Yes}, {QString()}, false,
+       {"UI 44 @ Leafcast", "save dialog"}},
+      {"never saved, yes, save as", Book::NeverSaved, {MessageAnswer::Yes}, {Path("books/Mine.xml")}, true,
+       {"UI 44 @ Leafcast", "save dialog"}, true},
+  };
+  fs::copy(fs::path(LEAFCAST_SOURCE_DIR) / "data/Demo", AppDir() + "/Demo", fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tfrmleafcast& form = StartShown();
+    if (c.book == Book::Demo) {
+      emit form.DemoRequested();
+    } else {
+      if (c.book != Book::NeverSaved)
+        SaveTrip(form);
+      AddPage(form, "2.jpg");
+      form.FModified = c.book != Book::Saved;
+      if (c.book == Book::Saved)
+        ASSERT_TRUE(form.projectCommands->actSaveProjectExecute());
+    }
+    FDialogs.Log.clear();
+    // The window waits for input a moment, as it does after every command.
+    QEventLoop idle;
+    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_EQ(form.isWindowModified(), c.book == Book::Changed || c.book == Book::NeverSaved);
+    EXPECT_EQ(form.windowTitle().endsWith("[*]"), form.isWindowModified());
+    const std::string pictures = form.FNormalPicDir.toStdString();
+    if (c.saveFails) {
+      fs::rename(pictures, FTemp / "moved");
+      fs::create_directory_symlink(FTemp / "moved", pictures);
+    }
+    for (MessageAnswer answer : c.answers)
+      FDialogs.MessageAnswers.push_back(answer);
+    for (const QString& answer : c.saveAs)
+      FDialogs.SaveAnswers.push_back(answer);
+
+    if (c.exitCommand)
+      form.mniExit1->trigger();
+    else
+      form.close();
+    QStringList asked = Asked();
+    if (c.saveFails && asked.size() == 2 && FDialogs.Log.back().Icon == MessageIcon::Error)
+      asked.back() = "error";
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(fs::exists(WorkDir()), !c.closes);
+    EXPECT_EQ(form.isVisible(), !c.closes);
+    if (c.answers == std::vector<MessageAnswer>{MessageAnswer::Yes} && c.closes && c.book == Book::Changed)
+      EXPECT_NE(ReadFile(FTemp / "books/Trip/Trip.xml").find("2.jpg"), std::string::npos);
+    if (c.saveFails) {
+      fs::remove(pictures);
+      fs::rename(FTemp / "moved", pictures);
+    }
+    FDialogs.Log.clear();
+    FDialogs.MessageAnswers.clear();
+    FDialogs.SaveAnswers.clear();
+    if (!c.closes) {
+      // A request to end the program closes without a question.
+      Close();
+      EXPECT_TRUE(Asked().isEmpty());
+      EXPECT_FALSE(fs::exists(WorkDir()));
+    }
+    fs::remove_all(FTemp / "books");
+  }
+}
+
+// A save that meets a full disk says so, naming the file, and the last saved copy stays.
+TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
+  const SmallDisk disk(FTemp / "books", 256);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  Tfrmleafcast& form = StartShown();
+  const QString xml = SaveTrip(form);
+  const auto before = Snapshot(FTemp / "books/Trip");
+  const struct {
+    const char* name;
+    std::function<void()> grow;  // what the new copy needs room for
+  } cases[] = {
+      {"a page picture", [&] {
+         QImage noise(400, 400, QImage::Format_RGB32);
+         for (int y = 0; y < noise.height(); ++y)
+           for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+         noise.save(form.FNormalPicDir + "/2.jpg", "JPG", 100);
+         auto step = std::make_shared<lc::TStepItems>();
+         step->FPath = form.FNormalPicDir + "/2.jpg";
+         form.FStepList.AddStep(step);
+         form.ievMleft->appendImage(step->FPath);
+       }},
+      {"the project file", [&] {
+         QString text;
+         for (int i = 0; i < 12000; ++i) text += QString::number(i * 7919 % 104729, 36);
+         form.FStepList.GetStep(0)->FDescription = text;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.grow();
+    {
+      QFile filler(Path("books/filler"));
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {}
+    }
+    // Room for a little, not for the new copy.
+    QFile(Path("books/filler")).resize(QFileInfo(Path("books/filler")).size() - 16 * 1024);
+    form.FModified = true;
+    try {
+      form.projectCommands->actSaveProjectExecute();
+      ADD_FAILURE() << "the save went through";
+    } catch (const lc::ProjectFileError& error) {
+      EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(FTemp / "books/Trip"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(form.FModified);
+    EXPECT_EQ(Snapshot(FTemp / "books/Trip"), before);
+    fs::remove(FTemp / "books/filler");
+    if (form.FStepList.StepCount() > 1) {
+      form.FStepList.RemoveStep(form.FStepList.GetStep(1).get());
+      form.ievMleft->removeImage(1);
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // one page or all, the retain time's edit and up-down, the description, the reset.
 #include "tests/editor/main_window_fixture.h"
 
+#include "editor/record_audio_dialog.h"
+#include "fake_audio.h"
 #include "platform/thumbs/thumb_list_view.h"
 
 #include <QAction>
@@ -13,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -226,4 +230,43 @@ TEST_F(TransitionControlsTest, RemovingAllPagesResetsTheControls) {
   EXPECT_EQ(form.cbbTransitionTime->currentText(), "3 seconds");
   EXPECT_EQ(form.udTime->value(), 2);
   EXPECT_EQ(form.lstEffectLists->currentRow(), 2);
+}
+
+// The "Description" tab shows the selected page's description and takes the user's edits;
+// the narration dialog shows and edits the same text.
+TEST_F(TransitionControlsTest, TheDescriptionTabShowsAndEditsTheSelectedPage) {
+  Tfrmleafcast& form = StartWithPages(0);
+  EXPECT_EQ(form.pgc1->currentWidget(), form.tsDesc);
+  EXPECT_TRUE(form.mmoDescription->isVisible());
+  EXPECT_FALSE(form.mmoDescription->isEnabled()) << "no page to describe";
+
+  form.close();
+  Tfrmleafcast& book = StartWithPages(2);
+  book.FAudio = std::make_unique<fake_audio::Components>();
+  book.FStepList.GetStep(0)->FDescription = "Cover";
+  SelectPage(book, 0);
+  ASSERT_TRUE(book.mmoDescription->isVisible());
+  ASSERT_TRUE(book.mmoDescription->isEnabled());
+  EXPECT_EQ(book.mmoDescription->toPlainText(), "Cover");
+  EXPECT_FALSE(book.FModified) << "showing a page changes nothing";
+
+  book.mmoDescription->moveCursor(QTextCursor::End);
+  QTest::keyClicks(book.mmoDescription, " page");
+  EXPECT_EQ(book.FStepList.GetStep(0)->FDescription, "Cover page");
+  EXPECT_EQ(book.FStepList.GetStep(1)->FDescription, "Description") << "the other page keeps its own";
+  EXPECT_TRUE(book.FModified) << "a typed description is a change to save";
+
+  QString inDialog;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TfrmRecordAudio*>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    inDialog = dialog->mmodesc->toPlainText();
+    dialog->mmodesc->setPlainText("Cover, spoken");
+    dialog->close();
+  });
+  book.actRecord->trigger();
+  EXPECT_EQ(inDialog, "Cover page");
+  EXPECT_EQ(book.mmoDescription->toPlainText(), "Cover, spoken");
+  EXPECT_EQ(book.FStepList.GetStep(0)->FDescription, "Cover, spoken");
 }

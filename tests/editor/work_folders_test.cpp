@@ -4,6 +4,8 @@
 #include "tests/editor/main_window_fixture.h"
 
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -119,6 +121,76 @@ TEST(PrivateFolderTest, NewFoldersArePrivateAndForeignOnesUnusable) {
   EXPECT_FALSE(CreatePrivateFolder(temp / "file"));
   EXPECT_FALSE(CreatePrivateFolder(temp / "file/below"));
   EXPECT_FALSE(CreatePrivateFolder(""));
+}
+
+// The working folder and the folders above it that the editor makes must be the user's
+// own real folders: the book is written there and deleted from there at the end.
+TEST(PrivateFolderTest, AWorkingFolderThatIsALinkOrSomeoneElsesIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& data, const std::string& elsewhere)> arrange;
+    const char* folder;  // the one the message names
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the working folder is a link",
+       [](const std::string& data, const std::string& elsewhere) {
+         fs::create_directories(data + "/Corvale");
+         fs::create_directory_symlink(elsewhere, data + "/Corvale/leafcast");
+       },
+       "/Corvale/leafcast", "symbolic link"},
+      {"the folder above it is a link",
+       [](const std::string& data, const std::string& elsewhere) {
+         fs::create_directories(data);
+         fs::create_directory_symlink(elsewhere, data + "/Corvale");
+       },
+       "/Corvale", "symbolic link"},
+      {"a file in its place",
+       [](const std::string& data, const std::string&) { WriteFile(data + "/Corvale/leafcast", "x"); },
+       "/Corvale/leafcast", "not a folder"},
+      {"someone else's folder above it",
+       [](const std::string& data, const std::string&) {
+         fs::create_directories(data + "/Corvale");
+         // Only root can give a folder away; others leave this case out.
+         (void)::chown((data + "/Corvale").c_str(), ::geteuid() + 1, ::getegid());
+       },
+       "/Corvale", "another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir temp;
+    const std::string data = temp / "data";
+    const std::string elsewhere = temp / "elsewhere";
+    WriteFile(elsewhere + "/precious.txt", "precious");
+    c.arrange(data, elsewhere);
+    if (std::string(c.reason) == "another user" && ::geteuid() != 0)
+      continue;
+    const std::string problem = CreateWorkFolder(data, "Corvale/leafcast");
+    EXPECT_NE(problem.find("\"" + data + c.folder + "\""), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_EQ(ReadFile(elsewhere + "/precious.txt"), "precious");
+    EXPECT_EQ(fs::directory_iterator(elsewhere)->path().filename(), "precious.txt");
+  }
+
+  ScopedTempDir temp;
+  EXPECT_EQ(CreateWorkFolder(temp / "data", "Corvale/leafcast"), "");
+  for (const char* part : {"data/Corvale", "data/Corvale/leafcast"})
+    EXPECT_EQ(ModeOf(temp / part), 0700u) << part;
+}
+
+// The window does not start on such a folder, and so never deletes what it leads to.
+TEST_F(MainWindowFixture, StartUpStopsOnAWorkingFolderThatIsALink) {
+  WriteFile(FTemp / "elsewhere/precious.txt", "precious");
+  fs::create_directories(Data("Corvale"));
+  fs::create_directory_symlink(FTemp / "elsewhere", Data("Corvale/leafcast"));
+  try {
+    Start();
+    ADD_FAILURE() << "the window started";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(Data("Corvale/leafcast")), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadFile(FTemp / "elsewhere/precious.txt"), "precious");
+  EXPECT_FALSE(fs::exists(FTemp / "elsewhere/files"));
 }
 
 TEST(StartUpFoldersTest, TemplatesFolderAndLockPlace) {

@@ -8,6 +8,10 @@
 #include "editor/publish/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
+#include "platform/resources/elf_section.h"
+#include "platform/resources/icon_file.h"
+#include "platform/resources/resource_module.h"
+#include "platform/unique_fd.h"
 #include "tests/support/scoped_temp_dir.h"
 
 #include <QColor>
@@ -17,9 +21,12 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <cerrno>
 #include <chrono>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +223,39 @@ TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds)
   ASSERT_TRUE(book.waitForFinished(30000)) << "the player waits on its message";
   EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
   EXPECT_FALSE(fs::exists(PreviewDir()));
+}
+
+// The player as the program folder holds it is what every EXE book copies: no debug
+// information, and a resource table that a book's icon still replaces.
+TEST_F(ExeBookTest, TheInstalledPlayerCarriesNoDebugInformationAndTakesANewIcon)
+{
+  {
+    const platform::UniqueFd player(::open(LEAFCAST_PLAYER_EXE, O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(player.Valid());
+    FileRange section{};
+    for (const char* name : {".debug_info", ".debug_abbrev", ".debug_line", ".debug_line_str", ".debug_str",
+                             ".debug_aranges", ".debug_ranges", ".debug_rnglists", ".debug_loc", ".debug_loclists",
+                             ".debug_frame", ".debug_types", ".debug_macro", ".zdebug_info"})
+      EXPECT_EQ(FindElfSection(player.Get(), name, section), ENOEXEC) << name;
+    EXPECT_EQ(FindElfSection(player.Get(), kResourceSectionName, section), 0);
+  }
+  EXPECT_LT(fs::file_size(LEAFCAST_PLAYER_EXE), 8u << 20);
+
+  MakeBook({"Atlas", 0, "", ""});
+  ResourceModule book;
+  ASSERT_EQ(book.Load(BookFile()), 0);
+  const auto group = book.Find(ResourceName::Number(kRtGroupIcon), ResourceName::Text(kMainIconName));
+  ASSERT_TRUE(group.has_value());
+  const auto image = book.Find(ResourceName::Number(kRtIcon), ResourceName::Number(1));
+  ASSERT_TRUE(image.has_value());
+  std::span<const std::uint8_t> bytes;
+  ASSERT_EQ(book.Data(*image, bytes), 0);
+  const std::string icon = ReadFile(FHome / "red.ico");
+  const std::vector<std::uint8_t> iconBytes(icon.begin(), icon.end());
+  const auto file = ReadIconFile(iconBytes);
+  ASSERT_TRUE(file.has_value());
+  const std::span<const std::uint8_t> expected = IconImage(iconBytes, file->entries.at(0));
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end())) << "the book's own icon";
 }
 
 }  // namespace

@@ -21,19 +21,22 @@ void Check(bool ok, const QString &what) {
   if (!ok) throw std::runtime_error(what.toStdString());
 }
 
-QImage PagePicture(const FixturePage &page, int number) {
-  QImage image(kPageSize, QImage::Format_RGB32);
+// The page drawn on a 960 x 720 grid, stretched to `size`.
+QImage PagePicture(const FixturePage &page, int number, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(double(size.width()) / kPageSize.width(), double(size.height()) / kPageSize.height());
   QLinearGradient background(0, 0, kPageSize.width(), kPageSize.height());
   background.setColorAt(0, page.colour.lighter(115));
   background.setColorAt(1, page.colour.darker(135));
-  p.fillRect(image.rect(), background);
+  p.fillRect(QRect(QPoint(0, 0), kPageSize), background);
   p.fillRect(QRect(0, 0, kPageSize.width(), 120), QColor(255, 255, 255, 40));
   p.setPen(Qt::white);
   QFont title("DejaVu Sans", 40, QFont::Bold);
   p.setFont(title);
-  p.drawText(QRect(60, 0, 840, 120), Qt::AlignVCenter | Qt::AlignLeft, page.title);
+  p.drawText(QRect(60, 0, 840, 120), Qt::AlignVCenter | Qt::AlignLeft,
+             page.title.isEmpty() ? QStringLiteral("Page %1").arg(number) : page.title);
   QFont body("DejaVu Sans", 22);
   p.setFont(body);
   const char *bullets[] = {"Where we stand", "What changed since last time", "Next steps"};
@@ -141,6 +144,16 @@ BookOptions ThreePageBook() {
   return book;
 }
 
+BookOptions NumberedBook(int count, bool upright) {
+  BookOptions book = ThreePageBook();
+  book.pages.clear();
+  for (int i = 0; i < count; ++i) {
+    book.pages.push_back({QString(), QColor::fromHsv((i * 47) % 360, 150, 190), 1, 1, 2, ""});
+  }
+  book.pageSize = upright ? QSize(480, 640) : QSize(640, 480);
+  return book;
+}
+
 BookFixture::BookFixture(const BookOptions &options) {
   Check(dir_.isValid(), "no temporary folder");
   QDir root(dir_.path());
@@ -162,7 +175,7 @@ BookFixture::BookFixture(const BookOptions &options) {
   for (size_t i = 0; i < options.pages.size(); ++i) {
     const FixturePage &page = options.pages[i];
     const QString name = QStringLiteral("%1.jpg").arg(i + 1);
-    const QImage picture = PagePicture(page, int(i) + 1);
+    const QImage picture = PagePicture(page, int(i) + 1, options.pageSize);
     const QString path = root.filePath("files/normalpic/" + name);
     Save(picture, path);
     const QImage thumb = picture.scaled(180, 135, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -170,7 +183,8 @@ BookFixture::BookFixture(const BookOptions &options) {
     thumbs << QStringLiteral("%1|%2|%3").arg(path).arg(thumb.width()).arg(thumb.height());
     UserConfigPage entry;
     entry.picturePath = path;
-    entry.caption = page.title + ".jpg";
+    // Without a title the caption stays the picture's file name, as the editor makes it.
+    entry.caption = page.title.isEmpty() ? name : page.title + ".jpg";
     entry.effectIndex = page.effect;
     entry.transitionTime = page.transitionTime;
     entry.retainTime = page.retainTime;

@@ -3,6 +3,7 @@
 #include "editor/book/user_config_input.h"
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -30,7 +31,12 @@ struct BookOptions {
   std::vector<UserConfigAttachment> attachments;
   UserConfigSettings settings;
   QString htmlTitle = QStringLiteral("Quarterly review");
+  QSize pageSize = QSize(960, 720);
 };
+
+// `count` pages without titles (so called by their number), upright when `upright`, small
+// pictures for speed.
+BookOptions NumberedBook(int count, bool upright);
 
 // Three pages with a presenter, a logo and two attachments; everything shown.
 BookOptions ThreePageBook();

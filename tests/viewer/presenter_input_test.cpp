@@ -15,6 +15,11 @@ class PresenterInputTest : public ::testing::Test {
                                 "(LeafcastViewer.state().ready || LeafcastViewer.state().error)"));
   }
   int Page() { return viewer_.Eval("LeafcastViewer.state().page").toInt(); }
+  // Waits until the page turned (or stayed) and the book is at rest.
+  int SettledPage() {
+    viewer_.WaitFor("!LeafcastViewer.state().transitioning");
+    return Page();
+  }
   void Key(const QString &key) {
     viewer_.Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: '" + key +
                  "', bubbles: true, cancelable: true}))");
@@ -36,7 +41,7 @@ TEST_F(PresenterInputTest, KeysMoveThroughTheBook) {
                            Step{"Home", 1}, Step{"ArrowLeft", 1}, Step{"End", 3}, Step{"PageUp", 2},
                            Step{"PageDown", 3}}) {
     Key(step.key);
-    EXPECT_EQ(Page(), step.page) << step.key;
+    EXPECT_EQ(SettledPage(), step.page) << step.key;
   }
   Key(" ");
   EXPECT_TRUE(viewer_.Eval("LeafcastViewer.state().playing").toBool());
@@ -51,20 +56,24 @@ TEST_F(PresenterInputTest, KeysMoveThroughTheBook) {
 TEST_F(PresenterInputTest, SwipesTurnPages) {
   Open();
   viewer_.Eval("LeafcastViewer.pause()");
+  ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.state().transitioning"));
+  // A quick swipe on the book, as a finger makes it.
   const QString swipe = R"(
     (function (dx) {
-      var stage = document.querySelector('.lcv-stage');
-      function touch(x) { return new Touch({identifier: 1, target: stage, clientX: x, clientY: 300}); }
-      var start = touch(500), end = touch(500 + dx);
-      stage.dispatchEvent(new TouchEvent('touchstart', {touches: [start], changedTouches: [start], bubbles: true}));
-      stage.dispatchEvent(new TouchEvent('touchend', {touches: [], changedTouches: [end], bubbles: true}));
+      var book = document.querySelector('.stf__block');
+      var r = book.getBoundingClientRect();
+      var x0 = r.left + r.width / 2, y = r.top + r.height / 2;
+      function touch(x) { return new Touch({identifier: 1, target: book, clientX: x, clientY: y}); }
+      var start = touch(x0), end = touch(x0 + dx);
+      book.dispatchEvent(new TouchEvent('touchstart', {touches: [start], changedTouches: [start], bubbles: true, cancelable: true}));
+      book.dispatchEvent(new TouchEvent('touchend', {touches: [], changedTouches: [end], bubbles: true, cancelable: true}));
     }))";
   viewer_.Eval(swipe + "(-200)");
-  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(SettledPage(), 2);
   viewer_.Eval(swipe + "(-20)");  // too short to count
-  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(SettledPage(), 2);
   viewer_.Eval(swipe + "(180)");
-  EXPECT_EQ(Page(), 1);
+  EXPECT_EQ(SettledPage(), 1);
 }
 
 // A hand-written configuration whose texts try to be markup and whose links try other schemes.

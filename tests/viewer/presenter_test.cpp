@@ -56,7 +56,7 @@ TEST_F(PresenterTest, ThreePageBookPlaysToTheEndAndTellsTheHost) {
   EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
 }
 
-TEST_F(PresenterTest, EveryEffectNumberRuns) {
+TEST_F(PresenterTest, EveryEffectNumberRunsWhenTheBookPlaysOn) {
   BookOptions options = ThreePageBook();
   options.pages.clear();
   for (int effect = 0; effect < 39; ++effect) {
@@ -68,19 +68,43 @@ TEST_F(PresenterTest, EveryEffectNumberRuns) {
   viewer_.Eval("LeafcastViewer.pause(); LeafcastViewer.setTimeScale(0.15)");
   ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.state().transitioning"));
   for (int page = 2; page <= 39; ++page) {
-    viewer_.Eval(QStringLiteral("LeafcastViewer.goTo(%1)").arg(page));
+    // What the book playing by itself does at the end of a page's time.
+    viewer_.Eval("LeafcastViewer.advance()");
+    const int effect = page - 1;
     ASSERT_TRUE(viewer_.WaitFor(QStringLiteral("LeafcastViewer.state().page === %1 && "
                                                "!LeafcastViewer.state().transitioning").arg(page)))
-        << "effect " << page - 1;
-    // Afterwards exactly one picture stands, untouched by the effect.
-    EXPECT_EQ(viewer_.Eval("document.querySelectorAll('.lcv-layer.lcv-shown').length").toInt(), 1)
-        << "effect " << page - 1;
-    EXPECT_EQ(viewer_.Eval("document.querySelector('.lcv-layer.lcv-shown').getAttribute('style') || ''")
-                  .toString().remove(' '),
-              "") << "effect " << page - 1;
-    EXPECT_TRUE(viewer_.Eval("document.querySelector('.lcv-layer.lcv-shown img').src.endsWith('/" +
-                             QString::number(page) + ".jpg')").toBool());
+        << "effect " << effect;
+    const QVariantMap state = State();
+    if (effect == 0) {
+      EXPECT_GE(state["effect"].toInt(), 1) << "random picks a real effect";
+    } else {
+      EXPECT_EQ(state["effect"].toInt(), effect);
+    }
+    // Afterwards the book itself shows the page, no overlay is left over it.
+    EXPECT_FALSE(Visible(".lcv-overlay")) << "effect " << effect;
+    EXPECT_EQ(state["pagesInView"].toList(), QVariantList{page}) << "effect " << effect;
+    EXPECT_TRUE(viewer_.Eval("document.querySelector('.lcv-leaf[data-page=\"" + QString::number(page) +
+                             "\"] img').src.endsWith('/" + QString::number(page) + ".jpg')").toBool());
   }
+  EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
+}
+
+TEST_F(PresenterTest, APlayingBookRunsThePageEffectOverThePages) {
+  BookOptions options = ThreePageBook();
+  options.pages[1].effect = 14;  // wipe from the left
+  options.pages[1].transitionTime = 2;
+  Open(options);
+  viewer_.Eval("LeafcastViewer.setTimeScale(0.3)");
+  ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().transitioning", 15000));
+  // Midway the overlay covers the page and the incoming layer is clipped by the wipe.
+  EXPECT_TRUE(Visible(".lcv-overlay"));
+  EXPECT_TRUE(viewer_.WaitFor("/clip-path|inset/.test(document.querySelectorAll('.lcv-overlay-layer')[1]"
+                              ".getAttribute('style') || '')", 2000));
+  SaveScreenshot(viewer_.Grab(), "presenter_autoplay_effect");
+  EXPECT_EQ(State()["effect"].toInt(), 14);
+  ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().page === 2 && !LeafcastViewer.state().transitioning"));
+  EXPECT_FALSE(Visible(".lcv-overlay"));
+  EXPECT_TRUE(State()["playing"].toBool());
   EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
 }
 
@@ -168,7 +192,7 @@ TEST_F(PresenterTest, ScreenshotsOfAPlayingBook) {
   Open(ThreePageBook());
   viewer_.Eval("LeafcastViewer.pause()");
   ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.state().transitioning && "
-                              "document.querySelector('.lcv-layer.lcv-shown img').complete"));
+                              "document.querySelector('.lcv-leaf[data-page=\"1\"] img').complete"));
   const QImage first = viewer_.Grab();
   SaveScreenshot(first, "presenter_page1");
   // The page picture fills the middle of the stage: its colour is the page's, not the stage's.
@@ -176,8 +200,8 @@ TEST_F(PresenterTest, ScreenshotsOfAPlayingBook) {
   EXPECT_GT(middle.blue(), middle.red()) << middle.name().toStdString();
 
   viewer_.Eval("LeafcastViewer.goTo(2)");
-  viewer_.Wait(500);  // midway through the wipe
-  SaveScreenshot(viewer_.Grab(), "presenter_transition");
+  viewer_.Wait(350);  // midway through the turn
+  SaveScreenshot(viewer_.Grab(), "presenter_turn");
   ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.state().transitioning"));
   SaveScreenshot(viewer_.Grab(), "presenter_page2");
 

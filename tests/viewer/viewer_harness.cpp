@@ -16,6 +16,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <QMouseEvent>
 #include <QTest>
 
 
@@ -49,11 +50,11 @@ QWebEngineScript StartupScript(const QString &name, const QString &source) {
 
 }  // namespace
 
-ViewerHarness::ViewerHarness(QSize size) {
+ViewerHarness::ViewerHarness(QSize size, bool soundNeedsGesture) {
   view_ = std::make_unique<QWebEngineView>();
   page_ = new ConsolePage(view_.get());
   view_->setPage(page_);
-  page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, soundNeedsGesture);
   page_->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
   QObject::connect(page_, &QWebEnginePage::fullScreenRequested,
                    [](QWebEngineFullScreenRequest request) { request.accept(); });
@@ -88,22 +89,59 @@ void ViewerHarness::RefuseLocalFileReads() {
   page_->scripts().insert(refuse);
 }
 
+void ViewerHarness::PreferReducedMotion() {
+  page_->scripts().insert(StartupScript("reduced-motion", QStringLiteral(R"(
+    (function () {
+      var query = window.matchMedia;
+      window.matchMedia = function (text) {
+        if (/prefers-reduced-motion:\s*reduce/.test(text)) {
+          return { matches: true, media: text, addEventListener: function () {}, addListener: function () {} };
+        }
+        return query.call(window, text);
+      };
+    })();)")));
+}
+
 void ViewerHarness::Click(const QString &selector) {
   const QVariantList box = Eval("(function(){var r=document.querySelector('" + selector +
                                 "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
                                .toList();
   if (box.size() != 2) return;
-  const QPoint at(box[0].toInt(), box[1].toInt());
+  ClickAt(QPoint(box[0].toInt(), box[1].toInt()));
+}
+
+QWidget *ViewerHarness::MouseTarget() {
   // The web view takes mouse input through a child it makes once the page is drawn; on a
   // busy machine that can come after the page reports it is ready.
   for (int waited = 0; !view_->focusProxy() && waited < 10000; waited += 25) Wait(25);
   QWidget *target = view_->focusProxy() ? view_->focusProxy() : view_.get();
   view_->activateWindow();
   target->setFocus();
+  return target;
+}
+
+void ViewerHarness::ClickAt(QPoint at) {
+  QWidget *target = MouseTarget();
   QTest::mouseMove(target, at);
   QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
   Wait(50);
   QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+  Wait(50);
+}
+
+void ViewerHarness::Drag(QPoint from, QPoint to, int steps) {
+  QWidget *target = MouseTarget();
+  QTest::mouseMove(target, from);
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
+  Wait(30);
+  for (int i = 1; i <= steps; ++i) {
+    const QPoint at = from + (to - from) * i / steps;
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    Wait(30);
+  }
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, to);
   Wait(50);
 }
 

@@ -31,7 +31,8 @@ class ViewerHost : public QObject {
 // A web view running the viewer headless, with script results and errors at hand.
 class ViewerHarness {
  public:
-  explicit ViewerHarness(QSize size = QSize(1100, 720));
+  // `soundNeedsGesture`: sound plays only after the reader touched the page, as in browsers.
+  explicit ViewerHarness(QSize size = QSize(1100, 720), bool soundNeedsGesture = false);
   ~ViewerHarness();
 
   // As the programs' movie control loads a viewer script: its host page beside the
@@ -41,8 +42,14 @@ class ViewerHarness {
   bool LoadUrl(const QUrl &url);
   // Makes script reads of local files fail, as browsers do for a page opened from disk.
   void RefuseLocalFileReads();
+  // Makes the page see the system's reduced-motion setting switched on.
+  void PreferReducedMotion();
   // Clicks the element matched by `selector` with a real mouse event (a user gesture).
   void Click(const QString &selector);
+  // Real mouse input at a point of the page (CSS pixels): a click, or a press, a move in
+  // `steps` steps and a release.
+  void ClickAt(QPoint at);
+  void Drag(QPoint from, QPoint to, int steps = 12);
 
   QVariant Eval(const QString &script);
   bool WaitFor(const QString &condition, int timeoutMs = 10000);
@@ -54,6 +61,7 @@ class ViewerHarness {
 
  private:
   bool WaitForLoad();
+  QWidget *MouseTarget();
 
   ViewerHost host_;
   std::unique_ptr<QWebEngineView> view_;

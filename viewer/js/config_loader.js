@@ -56,20 +56,21 @@ function readConfigScript(url, done) {
   (document.head || document.documentElement).appendChild(script);
 }
 
-// Each read asks for a fresh copy: the editor rewrites the file between reads.
-function freshUrl(path, base) {
+// The effect preview asks for a fresh copy on each read: the editor rewrites its file
+// between reads. A book's configuration is cached like any other file of the book.
+function configUrl(path, base, fresh) {
   var url = new URL(path, base);
-  url.search = 't=' + Date.now();
+  if (fresh) url.search = 't=' + Date.now();
   return url.href;
 }
 
-function loadConfigText(base, done) {
-  readTextFile(freshUrl(CONFIG_XML, base), function (error, text) {
+function loadConfigText(base, fresh, done) {
+  readTextFile(configUrl(CONFIG_XML, base, fresh), function (error, text) {
     if (!error) {
       done(null, text);
       return;
     }
-    readConfigScript(freshUrl(CONFIG_SCRIPT, base), function (scriptError, scriptText) {
+    readConfigScript(configUrl(CONFIG_SCRIPT, base, fresh), function (scriptError, scriptText) {
       if (scriptError) done(error);
       else done(null, scriptText);
     });

@@ -84,6 +84,19 @@ function readPage(ppt) {
   };
 }
 
+function pageNumberLabel(index) {
+  return 'Page ' + (index + 1);
+}
+
+// What a page is called. The editor's caption of a page is its picture's file name until
+// the author gives it a title; such a page, or one without a title, is called by its
+// place in the book.
+function pageLabel(page, index) {
+  var title = page.title.trim();
+  var picture = lastPathPart(page.image).replace(/\.[^.]*$/, '');
+  return !title || title === picture ? pageNumberLabel(index) : page.title;
+}
+
 function parseUserConfig(xmlText) {
   var root = parseXml(xmlText, 'Properties');
   var basic = childElement(root, 'BasicInfo');
@@ -96,7 +109,11 @@ function parseUserConfig(xmlText) {
     showLogo: childFlag(basic, 'ShowLogo', true),
     showPresenter: childFlag(basic, 'ShowPresenter', true),
     showSlideList: childFlag(basic, 'ShowSlideList', true),
-    pages: childElements(childElement(root, 'Ppts'), 'Ppt').map(readPage),
+    pages: childElements(childElement(root, 'Ppts'), 'Ppt').map(function (ppt, i) {
+      var page = readPage(ppt);
+      page.label = pageLabel(page, i);
+      return page;
+    }),
     attachments: childElements(childElement(root, 'Attachments'), 'Attachment').map(function (node) {
       return {
         type: childText(node, 'Type').trim().toLowerCase(),

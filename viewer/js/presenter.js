@@ -1,14 +1,31 @@
-// Plays a book: each page comes in with its transition, stays for its time (or as long
-// as its narration lasts) and, while playing, hands over to the next page.
+// Plays a book. The reader turns its pages like paper (the flip book); while the book plays
+// by itself, each page arrives with its own transition (the effect overlay), stays for its
+// time or as long as its narration lasts, and hands over to the next page.
+//
+// The page being read decides the title, notes and narration. One page in view is that
+// page. Of a spread, it is the first page after a turn or a jump, the second once the
+// book playing by itself has given the first its time, or the one the reader clicks.
 
-var SWIPE_DISTANCE = 50;
+var FADE_MILLISECONDS = 250;
+var FADE_EFFECT = 1;
 
-function Presenter(root, base, bridge) {
+function Presenter(root, base, bridge, options) {
+  var self = this;
   this.base = base;
   this.bridge = bridge;
+  this.bus = new EventBus();
   this.v = buildPresenterView(root);
+  this.reducedMotion = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
+  this.pages = new FlipBook(this.v.stage, this.bus);
+  this.overlay = new EffectOverlay(this.v.stage);
+  this.zoom = new BookZoom(this.v.stage, this.pages.node, this.bus);
+  this.address = new PageAddress(this.bus, options.ownsWindow);
+  this.narration = new Narration(this.v.audio, this.v.soundButton);
+  this.narration.onChange = function () { self.soundChanged(); };
+  this.thumbnails = new LazyThumbnails(this.v.slides);
   this.book = null;
   this.index = -1;
+  this.turningTo = -1;
   this.playing = false;
   this.playRequested = false;
   this.atEnd = false;
@@ -16,15 +33,20 @@ function Presenter(root, base, bridge) {
   this.timeScale = 1;
   this.showToken = 0;
   this.dwell = null;
+  this.lastEffect = -1;
   this.hostFullscreen = false;
   this.notesOpen = true;
-  this.bindControls();
+  this.bus.on('spread', function (shown) { self.spreadShown(shown); });
+  this.bus.on('layout', function () { self.layoutChanged(); });
+  this.bus.on('addresspage', function (i) { self.goTo(i); });
+  this.bus.on('turnstate', function () { self.updateControls(); });
+  bindPresenterInput(this);
   this.showMessage('Loading the book\u2026');
 }
 
 Presenter.prototype.load = function () {
   var self = this;
-  loadConfigText(this.base, function (error, text) {
+  loadConfigText(this.base, false, function (error, text) {
     if (error) {
       self.fail('This book cannot be opened: its configuration ' + CONFIG_XML + ' could not be read.');
       return;
@@ -54,16 +76,22 @@ Presenter.prototype.showMessage = function (text) {
 Presenter.prototype.start = function (book) {
   var self = this;
   this.book = book;
+  this.bookHasNotes = book.pages.some(function (page) { return !!page.notes.trim(); });
   if (!document.title && book.theme) document.title = book.theme;
-  fillBookParts(this.v, book, this.base, function (i) { self.goTo(i); });
+  fillBookParts(this.v, book, this.base, this.thumbnails, function (i) { self.goTo(i); });
   if (book.pages.length === 0) {
     this.showMessage('This book has no pages.');
     this.updateControls();
     return;
   }
   this.showMessage('');
-  this.setPlaying(book.autoplay || this.playRequested);
-  this.show(0, true);
+  var asked = this.address.page();
+  var first = asked >= 1 && asked <= book.pages.length ? asked - 1 : 0;
+  this.index = first;
+  this.pages.build(book.pages, this.base, first, { reducedMotion: this.reducedMotion });
+  this.playing = !!(book.autoplay || this.playRequested);
+  if (this.playing) this.bridge.playingChanged(true);
+  this.pageArrived('none');
 };
 
 Presenter.prototype.pageCount = function () {
@@ -72,83 +100,153 @@ Presenter.prototype.pageCount = function () {
 
 // --- pages -------------------------------------------------------------------------
 
-Presenter.prototype.show = function (i, animate) {
+// Brings page i to the reader: "turn" as a reader turns a leaf (a short fade with reduced
+// motion), "effect" with the page's own transition as the book plays by itself, "jump"
+// at once.
+Presenter.prototype.show = function (i, how) {
   if (i < 0 || i >= this.pageCount()) return;
   this.stopPage();
   var self = this;
-  var token = ++this.showToken;
+  var token = this.showToken;
+  if (how === 'turn' && this.reducedMotion) how = 'fade';
+  var inView = this.pages.visiblePages().indexOf(i) >= 0 && !this.pages.busy();
+  this.turningTo = -1;
+  if (how === 'jump' || (inView && how !== 'turn')) {
+    this.index = i;
+    this.pages.jumpTo(i);
+    this.pageArrived(how === 'effect' ? 'replace' : 'push');
+    return;
+  }
+  if (how === 'turn') {
+    if (inView) {
+      this.index = i;
+      this.pageArrived('push');
+      return;
+    }
+    this.turningTo = i;
+    this.pages.turnTo(i);
+    // Should the library not start the turn (a press or a resize came between), the page
+    // is shown all the same.
+    setTimeout(function () {
+      if (token === self.showToken && self.turningTo === i && !self.pages.busy()) self.pages.jumpTo(i);
+    }, TURN_MILLISECONDS * 2 + 500);
+    this.updateControls();
+    return;
+  }
   var page = this.book.pages[i];
-  this.index = i;
-  this.atEnd = false;
-  this.updatePageText(page);
-  this.updateControls();
-
-  var effect = animate ? resolveEffect(page.effect) : -1;
-  this.transitioning = true;
-  this.v.pictures.change({ href: mediaHref(page.image, this.base), width: page.width,
-                           height: page.height, alt: page.title || 'Page ' + (i + 1) },
-                         effect, page.transitionTime * 1000 * this.timeScale, function () {
+  var effect = how === 'fade' ? FADE_EFFECT : resolveEffect(page.effect);
+  var milliseconds = how === 'fade' ? FADE_MILLISECONDS : page.transitionTime * 1000 * this.timeScale;
+  this.lastEffect = effect;
+  var to = this.pages.spreadOf(i);
+  var sides = function (pages) {
+    return self.pages.sides(pages).map(function (p) {
+      return p === null ? null : { href: mediaHref(self.book.pages[p].image, self.base) };
+    });
+  };
+  this.turningTo = i;
+  this.overlay.run(this.pages.box(), sides(this.pages.visiblePages()), sides(to), effect, milliseconds,
+                   function () {
+    // The texts change with the picture, not before it.
     if (token !== self.showToken) return;
-    self.transitioning = false;
-    self.pageShown(page);
+    self.index = i;
+    self.updatePageText(page, i);
+    self.updateControls();
+  }, function () {
+    if (token !== self.showToken) return;
+    self.turningTo = -1;
+    self.index = i;
+    self.pages.jumpTo(i);
+    self.pageArrived(how === 'fade' ? 'push' : 'replace');
   });
+  this.updateControls();
+};
+
+// The book shows other pages: after a turn the reader made by hand, or one we asked for.
+Presenter.prototype.spreadShown = function (shown) {
+  if (!this.book) return;
+  if (this.turningTo >= 0 && shown.indexOf(this.turningTo) >= 0) {
+    this.index = this.turningTo;
+    this.turningTo = -1;
+    this.stopPage();
+    this.pageArrived('push');
+  } else if (this.turningTo < 0 && shown.indexOf(this.index) < 0) {
+    this.index = shown[0];
+    this.stopPage();
+    this.pageArrived('push');
+  } else {
+    this.updateControls();
+  }
+};
+
+// The window changed its size and maybe the book its layout: the page read stays in view.
+Presenter.prototype.layoutChanged = function () {
+  if (!this.book || this.index < 0) return;
+  if (this.pages.visiblePages().indexOf(this.index) < 0 && !this.pages.busy() && this.turningTo < 0) {
+    this.pages.jumpTo(this.index);
+  }
+  if (this.overlay.busy()) this.overlay.place(this.pages.box());
+  this.updateControls();
 };
 
 // Stops whatever belongs to the page on screen: its transition, its timer, its sound.
 Presenter.prototype.stopPage = function () {
   this.showToken++;
-  this.v.pictures.settle();
-  this.transitioning = false;
+  this.zoom.reset();
+  this.overlay.settle();
   this.clearDwell();
-  this.v.audio.pause();
-  this.v.audio.removeAttribute('src');
-  this.v.audio.load();
-  this.sound = null;
+  this.narration.stop();
 };
 
-Presenter.prototype.pageShown = function (page) {
-  var href = mediaHref(page.sound.path, this.base);
-  this.sound = { href: href, ended: !href, failed: false };
+// Page `index` is in view: its texts, its place in the address ("push" a page the reader
+// chose, "replace" one the book played to, "none" on opening), its time and sound.
+Presenter.prototype.pageArrived = function (history) {
+  var page = this.book.pages[this.index];
+  this.atEnd = false;
+  this.updatePageText(page, this.index);
+  this.updateControls();
+  if (history !== 'none') this.address.record(this.index, history === 'push');
+  this.narration.set(mediaHref(page.sound.path, this.base));
   this.dwell = { total: Math.max(0, page.sound.time) * 1000 * this.timeScale, elapsed: 0,
                  done: false, timer: 0, startedAt: 0 };
-  if (href) this.v.audio.src = href;
   if (this.playing) this.resumePage();
   else this.drawProgress();
 };
 
 Presenter.prototype.resumePage = function () {
-  var self = this;
   var dwell = this.dwell;
   if (!dwell) return;
-  if (!dwell.done) {
-    dwell.startedAt = performance.now();
-    dwell.timer = setTimeout(function () {
-      dwell.done = true;
-      dwell.elapsed = dwell.total;
-      dwell.timer = 0;
-      self.maybeAdvance();
-    }, dwell.total - dwell.elapsed);
-  }
-  this.drawProgress();
-  var sound = this.sound;
-  if (sound && sound.href && !sound.ended && !sound.failed) {
-    var started = this.v.audio.play();
-    // A browser may refuse sound before the reader has touched the page; the page then
-    // simply keeps its time.
-    if (started && started.catch) started.catch(function () { sound.failed = true; self.maybeAdvance(); });
-  }
+  this.startDwell();
+  this.narration.play();
   if (dwell.done) this.maybeAdvance();
 };
 
+Presenter.prototype.startDwell = function () {
+  var self = this;
+  var dwell = this.dwell;
+  if (!dwell || dwell.done || dwell.timer) return;
+  dwell.startedAt = performance.now();
+  dwell.timer = setTimeout(function () {
+    dwell.done = true;
+    dwell.elapsed = dwell.total;
+    dwell.timer = 0;
+    self.maybeAdvance();
+  }, Math.max(0, dwell.total - dwell.elapsed));
+  this.drawProgress();
+};
+
 Presenter.prototype.pausePage = function () {
+  this.stopDwellTimer();
+  this.narration.pause();
+  this.drawProgress();
+};
+
+Presenter.prototype.stopDwellTimer = function () {
   var dwell = this.dwell;
   if (dwell && dwell.timer) {
     clearTimeout(dwell.timer);
     dwell.timer = 0;
     dwell.elapsed = Math.min(dwell.total, dwell.elapsed + performance.now() - dwell.startedAt);
   }
-  this.v.audio.pause();
-  this.drawProgress();
 };
 
 Presenter.prototype.clearDwell = function () {
@@ -157,18 +255,28 @@ Presenter.prototype.clearDwell = function () {
   this.drawProgress();
 };
 
-Presenter.prototype.soundEnded = function (failed) {
-  if (!this.sound) return;
-  this.sound.ended = true;
-  this.sound.failed = !!failed;
+// A refused narration does not cut its page short: the page stays at least as long as
+// the narration would have played.
+Presenter.prototype.soundChanged = function () {
+  var dwell = this.dwell;
+  if (dwell && this.narration.refused()) {
+    var full = this.narration.length() * this.timeScale;
+    if (full > dwell.total) {
+      var running = !!dwell.timer;
+      this.stopDwellTimer();
+      dwell.total = full;
+      dwell.done = dwell.elapsed >= full;
+      if (running) this.startDwell();
+    }
+  }
   this.maybeAdvance();
 };
 
 Presenter.prototype.maybeAdvance = function () {
   if (!this.playing || !this.dwell || !this.dwell.done) return;
-  if (this.sound && !this.sound.ended && !this.sound.failed) return;
+  if (this.narration.pending() || this.narration.refused()) return;
   if (this.index < this.pageCount() - 1) {
-    this.show(this.index + 1, true);
+    this.show(this.index + 1, 'effect');
   } else {
     this.atEnd = true;
     this.setPlaying(false);
@@ -212,53 +320,76 @@ Presenter.prototype.togglePlay = function () {
   if (this.playing) {
     this.setPlaying(false);
   } else if (this.atEnd) {
-    this.show(0, true);
+    this.show(0, 'jump');
     this.setPlaying(true);
   } else {
     this.setPlaying(true);
   }
 };
 
+// The reader asks for page i (slide list, page number, Home and End, the address).
 Presenter.prototype.goTo = function (i) {
-  if (i === this.index && !this.transitioning) return;
-  this.show(Math.max(0, Math.min(this.pageCount() - 1, i)), true);
+  if (!this.book) return;
+  i = Math.max(0, Math.min(this.pageCount() - 1, i));
+  if (i === this.index && this.turningTo < 0) return;
+  this.show(i, 'turn');
 };
 
+// The reader picks one of the two pages in view as the one read.
+Presenter.prototype.choosePage = function (i) {
+  if (i === null || i === this.index || this.turningTo >= 0) return;
+  this.show(i, 'turn');
+};
+
+// Next and previous turn a leaf: in a spread to the first page of the next or previous one.
 Presenter.prototype.next = function () {
-  if (this.index < this.pageCount() - 1) this.goTo(this.index + 1);
+  var shown = this.pages.spreadOf(this.index);
+  var target = shown[shown.length - 1] + 1;
+  if (this.index >= 0 && target < this.pageCount()) this.show(target, 'turn');
 };
 
 Presenter.prototype.previous = function () {
-  if (this.index > 0) this.goTo(this.index - 1);
+  var shown = this.pages.spreadOf(this.index);
+  if (this.index < 0 || shown[0] === 0) return;
+  this.show(this.pages.spreadOf(shown[0] - 1)[0], 'turn');
+};
+
+// What the book playing by itself does when a page's time is over.
+Presenter.prototype.advance = function () {
+  if (this.index < this.pageCount() - 1) this.show(this.index + 1, 'effect');
 };
 
 // --- page text and controls ----------------------------------------------------------
 
-Presenter.prototype.updatePageText = function (page) {
+Presenter.prototype.updatePageText = function (page, index) {
   var v = this.v;
-  v.pageTitle.textContent = page.title;
-  v.pageTitle.hidden = !page.title;
+  v.pageTitle.textContent = page.label;
   v.notes.textContent = page.notes;
-  v.notes.hidden = !this.notesOpen || !page.notes.trim();
-  v.notesButton.hidden = !page.notes.trim();
-  (v.slideItems || []).forEach(function (button, i) {
-    if (i === this.index) {
-      button.setAttribute('aria-current', 'page');
-      button.scrollIntoView({ block: 'nearest' });
-    } else {
-      button.removeAttribute('aria-current');
-    }
-  }, this);
+  // While the book has notes their place stays, so the pages keep their size from page
+  // to page.
+  v.notes.hidden = !this.notesOpen || !this.bookHasNotes;
+  v.notes.classList.toggle('lcv-empty', !page.notes.trim());
+  v.notesButton.hidden = !this.bookHasNotes;
+  markCurrentSlide(v, index);
+};
+
+Presenter.prototype.transitioning = function () {
+  return this.turningTo >= 0 || this.overlay.busy() || this.pages.busy();
 };
 
 Presenter.prototype.updateControls = function () {
   var v = this.v;
   var count = this.pageCount();
-  v.first.disabled = v.prev.disabled = this.index <= 0;
-  v.next.disabled = this.index < 0 || this.index >= count - 1;
+  var shown = this.index >= 0 ? this.pages.spreadOf(this.index) : [];
+  v.first.disabled = v.prev.disabled = !shown.length || shown[0] <= 0;
+  v.next.disabled = !shown.length || shown[shown.length - 1] >= count - 1;
   v.play.disabled = count === 0;
-  v.counter.textContent = count ? (this.index + 1) + ' / ' + count : '0 / 0';
-  v.counter.setAttribute('aria-label', count ? 'Page ' + (this.index + 1) + ' of ' + count : 'No pages');
+  var pages = shown.length === 2 ? (shown[0] + 1) + '\u2013' + (shown[1] + 1) : String(this.index + 1);
+  v.counter.textContent = count ? pages + ' / ' + count : '0 / 0';
+  setButtonLabel(v.counter, count ? (shown.length === 2 ? 'Pages ' + (shown[0] + 1) + ' and ' + (shown[1] + 1)
+                                                       : 'Page ' + (this.index + 1)) +
+                                    ' of ' + count + '; go to another page' : 'No pages');
+  v.counter.disabled = count < 2;
   if (this.playing) {
     setButtonIcon(v.play, 'pause');
     setButtonLabel(v.play, 'Pause');
@@ -275,11 +406,12 @@ Presenter.prototype.updateControls = function () {
   v.fullscreen.hidden = !this.bridge.embedded && !fullscreenSupported(v.root);
   v.notesButton.setAttribute('aria-pressed', String(this.notesOpen));
   setButtonLabel(v.notesButton, this.notesOpen ? 'Hide notes' : 'Show notes');
+  v.root.classList.toggle('lcv-spread', shown.length === 2);
 };
 
 Presenter.prototype.toggleNotes = function () {
   this.notesOpen = !this.notesOpen;
-  if (this.index >= 0) this.updatePageText(this.book.pages[this.index]);
+  if (this.index >= 0) this.updatePageText(this.book.pages[this.index], this.index);
   this.updateControls();
 };
 
@@ -290,12 +422,13 @@ Presenter.prototype.toggleAttachments = function (open) {
   this.v.attachButton.setAttribute('aria-expanded', String(open));
   if (open) {
     var first = panel.querySelector('a');
-    if (first) first.focus();
+    if (first) first.focus({ preventScroll: true });
   }
 };
 
 Presenter.prototype.toggleSlides = function () {
   this.v.root.classList.toggle('lcv-side-open');
+  markCurrentSlide(this.v, this.index);
 };
 
 // --- full screen -------------------------------------------------------------------
@@ -339,98 +472,21 @@ Presenter.prototype.toggleFullscreen = function () {
   this.setFullscreen(!this.isFullscreen());
 };
 
-// --- input -----------------------------------------------------------------------------
-
-Presenter.prototype.bindControls = function () {
-  var self = this;
-  var v = this.v;
-  v.first.addEventListener('click', function () { self.goTo(0); });
-  v.prev.addEventListener('click', function () { self.previous(); });
-  v.next.addEventListener('click', function () { self.next(); });
-  v.play.addEventListener('click', function () { self.togglePlay(); });
-  v.fullscreen.addEventListener('click', function () { self.toggleFullscreen(); });
-  v.notesButton.addEventListener('click', function () { self.toggleNotes(); });
-  v.attachButton.addEventListener('click', function (event) {
-    event.stopPropagation();
-    self.toggleAttachments();
-  });
-  v.slidesButton.addEventListener('click', function () { self.toggleSlides(); });
-  v.attachPanel.addEventListener('click', function (event) { event.stopPropagation(); });
-  document.addEventListener('click', function () { self.toggleAttachments(false); });
-  v.audio.addEventListener('ended', function () { self.soundEnded(false); });
-  v.audio.addEventListener('error', function () {
-    if (v.audio.getAttribute('src')) self.soundEnded(true);
-  });
-  document.addEventListener('keydown', function (event) { self.onKey(event); });
-  document.addEventListener('fullscreenchange', function () { self.updateControls(); });
-  document.addEventListener('webkitfullscreenchange', function () { self.updateControls(); });
-  window.addEventListener('resize', function () {
-    // The host window changed its size: full screen is on when it covers the screen.
-    if (self.bridge.embedded) {
-      self.hostFullscreen = window.innerWidth >= screen.width && window.innerHeight >= screen.height;
-      self.updateControls();
-    }
-  });
-  this.bindSwipe();
-};
-
-Presenter.prototype.onKey = function (event) {
-  if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
-  var target = event.target;
-  var onControl = target && target.closest && target.closest('button, a, input, textarea, select');
-  switch (event.key) {
-    case 'ArrowLeft': case 'PageUp': this.previous(); break;
-    case 'ArrowRight': case 'PageDown': this.next(); break;
-    case 'Home': this.goTo(0); break;
-    case 'End': this.goTo(this.pageCount() - 1); break;
-    case ' ': case 'Spacebar':
-      // Space on a focused button presses that button.
-      if (onControl) return;
-      this.togglePlay();
-      break;
-    case 'Escape': case 'Esc':
-      if (!this.v.attachPanel.hidden) {
-        this.toggleAttachments(false);
-        this.v.attachButton.focus();
-      } else if (this.bridge.embedded) {
-        this.setFullscreen(false);
-      } else {
-        return;
-      }
-      break;
-    default:
-      return;
-  }
-  event.preventDefault();
-};
-
-Presenter.prototype.bindSwipe = function () {
-  var self = this;
-  var start = null;
-  this.v.stage.addEventListener('touchstart', function (event) {
-    var touch = event.changedTouches[0];
-    start = event.touches.length === 1 ? { x: touch.clientX, y: touch.clientY } : null;
-  }, { passive: true });
-  this.v.stage.addEventListener('touchend', function (event) {
-    if (!start) return;
-    var touch = event.changedTouches[0];
-    var dx = touch.clientX - start.x;
-    var dy = touch.clientY - start.y;
-    start = null;
-    if (Math.abs(dx) < SWIPE_DISTANCE || Math.abs(dx) < Math.abs(dy)) return;
-    if (dx < 0) self.next(); else self.previous();
-  }, { passive: true });
-};
-
 Presenter.prototype.state = function () {
   return {
     ready: !!this.book,
     error: this.error,
     page: this.index + 1,
     pageCount: this.pageCount(),
+    pagesInView: this.pages.visiblePages().map(function (i) { return i + 1; }),
+    spread: this.pages.isSpread(),
     playing: this.playing,
-    transitioning: !!this.transitioning,
+    transitioning: this.transitioning(),
+    effect: this.lastEffect,
     atEnd: this.atEnd,
-    fullscreen: this.isFullscreen()
+    fullscreen: this.isFullscreen(),
+    soundRefused: this.narration.refused(),
+    zoom: this.zoom.scale,
+    picturesLoaded: this.pages.pictures ? this.pages.pictures.loadedCount() : 0
   };
 };

@@ -1,8 +1,23 @@
 // Entry of Presenter.js: draws the book viewer where its script tag stands (or over the
 // whole page) and reads the book from files/userconfig beside the script.
 
-startViewer(function (root, base, bridge) {
-  var presenter = new Presenter(root, base, bridge);
+// The viewer lies inside its container rather than in its flow, so however long the
+// slide list grows, the container keeps the height its page gives it.
+function presenterRoot(container, ownsWindow) {
+  container.classList.add('lcv-host');
+  if (!ownsWindow) {
+    if (getComputedStyle(container).position === 'static') container.style.position = 'relative';
+    // A container without any height of its own would hide the book.
+    if (container.clientHeight < 320) container.style.minHeight = '320px';
+  }
+  var root = el('div');
+  container.appendChild(root);
+  return root;
+}
+
+startViewer(function (container, base, bridge, ownsWindow) {
+  var presenter = new Presenter(presenterRoot(container, ownsWindow), base, bridge,
+                                { ownsWindow: ownsWindow });
   bridge.isPlaying = function () { return presenter.playing; };
   // The host's Play(): the book plays (again from the start once it has ended).
   bridge.addFunction('play', function () {
@@ -15,9 +30,16 @@ startViewer(function (root, base, bridge) {
     goTo: function (page) { presenter.goTo(page - 1); },
     next: function () { presenter.next(); },
     previous: function () { presenter.previous(); },
+    advance: function () { presenter.advance(); },
     play: function () { if (!presenter.playing) presenter.togglePlay(); },
     pause: function () { presenter.setPlaying(false); },
     toggleFullscreen: function () { presenter.toggleFullscreen(); },
-    setTimeScale: function (scale) { presenter.timeScale = scale; }
+    setTimeScale: function (scale) { presenter.timeScale = scale; },
+    // The pages in view, in the window's pixels.
+    pageBox: function () {
+      var box = presenter.pages.box();
+      var stage = presenter.v.stage.getBoundingClientRect();
+      return { left: stage.left + box.left, top: stage.top + box.top, width: box.width, height: box.height };
+    }
   };
 });

@@ -1,6 +1,6 @@
-// Builds the book viewer's page: header with logo and title, the stage with two picture
-// layers for transitions, notes, the side panel with presenter card and slide list,
-// and the control bar. Returns the parts the presenter fills and drives.
+// Builds the book viewer's page: header with logo and title, the stage the book lies on,
+// notes, the side panel with presenter card and slide list, and the control bar. Returns
+// the parts the presenter fills and drives.
 
 function buildPresenterView(root) {
   var v = { root: root };
@@ -17,18 +17,22 @@ function buildPresenterView(root) {
 
   v.body = el('div', 'lcv-body');
   v.main = el('main', 'lcv-main');
-  v.pictures = new PictureStage();
-  v.stage = v.pictures.node;
+  v.stage = el('div', 'lcv-stage');
   v.stage.setAttribute('role', 'region');
   v.stage.setAttribute('aria-label', 'Page');
   v.message = el('div', 'lcv-message');
   v.message.setAttribute('role', 'status');
   v.stage.appendChild(v.message);
+  v.soundButton = el('button', 'lcv-sound-button', 'Play with sound');
+  v.soundButton.type = 'button';
+  v.soundButton.insertBefore(icon('sound'), v.soundButton.firstChild);
+  v.soundButton.hidden = true;
   v.pageTitle = el('h2', 'lcv-page-title');
   v.pageTitle.setAttribute('aria-live', 'polite');
   v.notes = el('section', 'lcv-notes');
   v.notes.setAttribute('aria-label', 'Notes');
   v.main.appendChild(v.stage);
+  v.main.appendChild(v.soundButton);
   v.main.appendChild(v.pageTitle);
   v.main.appendChild(v.notes);
 
@@ -45,11 +49,18 @@ function buildPresenterView(root) {
   v.body.appendChild(v.side);
 
   v.bar = el('footer', 'lcv-bar');
-  v.first = iconButton('first', 'First page');
+  v.first = iconButton('first', 'First page', 'lcv-first');
   v.prev = iconButton('prev', 'Previous page');
   v.play = iconButton('play', 'Play', 'lcv-play');
   v.next = iconButton('next', 'Next page');
-  v.counter = el('span', 'lcv-counter');
+  v.counter = el('button', 'lcv-counter');
+  v.counter.type = 'button';
+  v.jump = el('input', 'lcv-page-jump');
+  v.jump.type = 'number';
+  v.jump.min = '1';
+  v.jump.setAttribute('inputmode', 'numeric');
+  v.jump.setAttribute('aria-label', 'Go to page');
+  v.jump.hidden = true;
   v.progress = el('div', 'lcv-progress');
   v.progressFill = el('div', 'lcv-progress-fill');
   v.progress.appendChild(v.progressFill);
@@ -60,7 +71,7 @@ function buildPresenterView(root) {
   v.attachButton.setAttribute('aria-expanded', 'false');
   v.slidesButton = iconButton('slides', 'Slides', 'lcv-slides-button');
   v.fullscreen = iconButton('fullscreen', 'Full screen');
-  [v.first, v.prev, v.play, v.next, v.counter, v.progress, v.notesButton, v.attachButton,
+  [v.first, v.prev, v.play, v.next, v.counter, v.jump, v.progress, v.notesButton, v.attachButton,
    v.slidesButton, v.fullscreen].forEach(function (part) { v.bar.appendChild(part); });
 
   v.attachPanel = el('div', 'lcv-attachments');
@@ -80,10 +91,10 @@ function buildPresenterView(root) {
 }
 
 // Logo, title, presenter card, slide list and attachments follow the book and its show flags.
-function fillBookParts(v, book, base, onSlide) {
+function fillBookParts(v, book, base, thumbnails, onSlide) {
   v.theme.textContent = book.theme;
   v.theme.hidden = !book.theme;
-  v.stage.style.backgroundColor = book.background;
+  v.stage.style.setProperty('--lcv-desk', book.background);
 
   var logoHref = mediaHref(book.logo.image, base);
   v.logoLink.hidden = !book.showLogo || !logoHref;
@@ -110,14 +121,17 @@ function fillBookParts(v, book, base, onSlide) {
     var thumb = el('img', 'lcv-thumb');
     thumb.alt = '';
     thumb.loading = 'lazy';
-    setImage(thumb, mediaHref(page.thumb.image, base), page.thumb.width, page.thumb.height);
+    setImage(thumb, null, page.thumb.width, page.thumb.height);
+    thumbnails.add(thumb, mediaHref(page.thumb.image, base));
     thumb.onerror = function () { thumb.hidden = true; };
     var label = el('span', 'lcv-slide-label');
-    label.appendChild(el('span', 'lcv-slide-number', String(i + 1)));
-    label.appendChild(el('span', 'lcv-slide-title', page.title));
+    // A page called by its number shows the number once.
+    if (page.label !== pageNumberLabel(i)) label.appendChild(el('span', 'lcv-slide-number', String(i + 1)));
+    label.appendChild(el('span', 'lcv-slide-title', page.label));
     button.appendChild(thumb);
     button.appendChild(label);
-    button.setAttribute('aria-label', 'Page ' + (i + 1) + (page.title ? ': ' + page.title : ''));
+    button.setAttribute('aria-label', page.label === pageNumberLabel(i) ? page.label
+                                                                         : 'Page ' + (i + 1) + ': ' + page.label);
     button.addEventListener('click', function () { onSlide(i); });
     item.appendChild(button);
     v.slideList.appendChild(item);
@@ -147,6 +161,22 @@ function fillBookParts(v, book, base, onSlide) {
     v.attachList.appendChild(item);
   });
   v.attachButton.hidden = book.attachments.length === 0;
+}
+
+// Marks the slide of the page read and scrolls the list to it, the list alone: scrolling
+// it into view would also scroll the viewer and any page the viewer is placed in.
+function markCurrentSlide(v, index) {
+  (v.slideItems || []).forEach(function (button, i) {
+    if (i === index) button.setAttribute('aria-current', 'page');
+    else button.removeAttribute('aria-current');
+  });
+  var button = (v.slideItems || [])[index];
+  if (!button) return;
+  var list = v.slides;
+  var top = button.getBoundingClientRect().top - list.getBoundingClientRect().top + list.scrollTop;
+  var bottom = top + button.offsetHeight;
+  if (top < list.scrollTop) list.scrollTop = top;
+  else if (bottom > list.scrollTop + list.clientHeight) list.scrollTop = bottom - list.clientHeight;
 }
 
 function fillPresenterCard(card, presenter, base) {

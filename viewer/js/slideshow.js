@@ -25,7 +25,7 @@ SlideShow.prototype.setPlaying = function (playing) {
 
 SlideShow.prototype.read = function (done) {
   var self = this;
-  loadConfigText(this.base, function (error, text) {
+  loadConfigText(this.base, true, function (error, text) {
     if (!error) {
       try {
         self.pictures = parseEffectPreviewConfig(text).pictures;

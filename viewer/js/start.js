@@ -25,12 +25,13 @@ function startViewer(create) {
   function begin() {
     injectStyle(document, 'lcv-style', STYLE_TEXT);
     var root = mountPoint(SCRIPT);
+    var ownsWindow = !root;
     if (!root) {
       root = el('div');
       document.body.appendChild(root);
       document.documentElement.classList.add('lcv-page');
     }
-    var controls = create(root, base, bridge);
+    var controls = create(root, base, bridge, ownsWindow);
     Object.keys(controls).forEach(function (name) { api[name] = controls[name]; });
   }
   if (document.body) begin();

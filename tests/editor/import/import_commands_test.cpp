@@ -318,6 +318,61 @@ TEST_F(ImportCommandsTest, TheRendererDrawsEachPageOfTheFile) {
   }
 }
 
+namespace {
+
+// What the editor view paints: the colour at the middle of its page picture (invalid for
+// no picture) and whether the demo label lay over it.
+class ViewWatch : public QObject {
+public:
+  struct Painted {
+    QColor Page;
+    bool Demo;
+  };
+  explicit ViewWatch(Tfrmleafcast& form) : FForm(form) { form.ievPreview->viewport()->installEventFilter(this); }
+  ~ViewWatch() override { FForm.ievPreview->viewport()->removeEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QImage& picture = FForm.ievPreview->document().picture();
+      Log.push_back({picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center()),
+                     FForm.lbdemo->isVisible()});
+    }
+    return false;
+  }
+
+  std::vector<Painted> Log;
+
+private:
+  Tfrmleafcast& FForm;
+};
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+}
+
+} // namespace
+
+// While the pages go in, the view shows the first page once it exists and nothing else,
+// and the demo label is gone from it.
+TEST_F(ImportCommandsTest, WhileThePagesGoInTheViewShowsTheFirstPageOnly) {
+  InstallRenderer(REAL_RENDERER);
+  const QString pdf = MakePdf("colours.pdf", 5);
+  ViewWatch watch(Form());
+  Import(pdf);
+  ASSERT_EQ(Pictures(), Numbered(5));
+  bool firstPageShown = false;
+  for (const ViewWatch::Painted& painted : watch.Log) {
+    if (!painted.Page.isValid())
+      continue;
+    EXPECT_TRUE(Near(painted.Page, kColours[0])) << painted.Page.name().toStdString();
+    EXPECT_FALSE(painted.Demo);
+    firstPageShown = true;
+  }
+  EXPECT_TRUE(firstPageShown);
+  EXPECT_FALSE(Form().lbdemo->isVisible());
+  EXPECT_TRUE(Form().ievPreview->viewport()->updatesEnabled());
+}
+
 // A file the reader cannot read counts as one page, which the renderer cannot draw either.
 TEST_F(ImportCommandsTest, AFileThatIsNoPdfGivesNoPages) {
   InstallRenderer(REAL_RENDERER);

@@ -250,13 +250,29 @@ TEST_F(AdvancedDialogTest, AnUnreadableIconStillOpensTheDialog) {
 TEST_F(AdvancedDialogTest, TheLanguageFileRenamesTheControls) {
   const std::string language = files / "Test.lng";
   WriteFileBytes(QString::fromStdString(language),
-                 "[frmAdvanced]\n.Caption=Erweitert\nbtnok.Caption=Gut\nrbMax.Caption=Maximiert\n");
+                 "[frmAdvanced]\n.Caption=Erweitert\nbtnok.Caption=Gut\nrbMax.Caption=Maximiert\n"
+                 "lblHtmlKeywords.Caption=&Stichw\xc3\xb6rter:\nlblIcon.Caption=Symbol:\n"
+                 "edtHtmlKeywords.Hint=Auch das Passwort eines ZIP-Buchs\n");
   common::LanguageFile = language;
   TfrmAdvanced dialog(settings, dialogs, true);
   common::LanguageFile.clear();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Erweitert"));
   EXPECT_EQ(dialog.btnok->text(), QStringLiteral("Gut"));
   EXPECT_EQ(dialog.rbMax->text(), QStringLiteral("Maximiert"));
+  const auto* keywords = dialog.findChild<QLabel*>(QStringLiteral("lblHtmlKeywords"));
+  ASSERT_NE(keywords, nullptr);
+  EXPECT_EQ(keywords->text(), QString::fromUtf8("&Stichw\xc3\xb6rter:"));
+  EXPECT_EQ(keywords->buddy(), dialog.edtHtmlKeywords) << "its short-cut still leads to the field";
+  EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblIcon"))->text(), QStringLiteral("Symbol:"));
+  EXPECT_EQ(dialog.edtHtmlKeywords->toolTip(), QStringLiteral("Auch das Passwort eines ZIP-Buchs"));
+}
+
+// The keywords are also the password of a ZIP book; the field says so.
+TEST_F(AdvancedDialogTest, TheKeywordsHintTellsTheyLockAZipBook) {
+  TfrmAdvanced dialog(settings, dialogs, false);
+  const QString hint = dialog.edtHtmlKeywords->toolTip();
+  EXPECT_TRUE(hint.contains(QStringLiteral("ZIP")) && hint.contains(QStringLiteral("password")))
+      << hint.toStdString();
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST_F(BuildExeBookTest, FailuresLeaveNoHalfMadeBook) {
       {"bad icon", [&] { WriteFileBytes(icon, "MZ-not-an-icon"); },
        QStringLiteral("Resource update error: Icon file is invalid")},
       {"archive missing", [&] { QFile::remove(archive); },
-       QStringLiteral("Cannot append the book archive \"%1\" to \"%2\".").arg(archive, target)},
+       QStringLiteral("Cannot append the book archive \"%1\" to \"%2\": \"%1\": No such file or directory")
+           .arg(archive, target)},
       {"archive too large",
        [&] {
          QFile file(archive);
@@ -135,13 +136,17 @@ TEST_F(BuildExeBookTest, FailuresLeaveNoHalfMadeBook) {
   }
 }
 
-TEST_F(BuildExeBookTest, AMissingPlayerShowsAtTheIconStep) {
+// A player that cannot be copied is named with the reason, rather than left for the
+// icon step to stumble over.
+TEST_F(BuildExeBookTest, APlayerThatCannotBeCopiedIsNamedWithTheReason) {
   BuildExeBook(QStringLiteral(LEAFCAST_PLAYER_STANDIN), target, icon, archive);  // an earlier book
+  const QString player = scratch.File(QStringLiteral("no-player"));
   try {
-    BuildExeBook(scratch.File(QStringLiteral("no-player")), target, icon, archive);
+    BuildExeBook(player, target, icon, archive);
     ADD_FAILURE() << "no error";
   } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Resource update error: BeginUpdateResource failed (1)(2)");
+    EXPECT_EQ(QString::fromUtf8(error.what()),
+              QStringLiteral("Cannot open \"%1\": No such file or directory").arg(player));
   }
   EXPECT_FALSE(QFile::exists(target));
 }

@@ -154,9 +154,12 @@ TEST_F(OptionDialogTest, ARefusedAddressKeepsTheDialogOpenAndStoresNothing)
     FSettings.PresenterName = "Zoe";
     auto form = Shown();
     form->edtname->setText(QStringLiteral("Anna"));
-    form->edtEmail->setText(QStringLiteral("anna@example.de"));
+    form->edtEmail->setText(QStringLiteral("anna@example"));
+    form->pgc1->setCurrentWidget(form->tstemplate);
     form->btnOK->click();
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pgc1->currentWidget(), form->tsPresenters);
+    EXPECT_EQ(form->focusWidget(), form->edtEmail);
     ASSERT_EQ(FDialogs.Log.size(), 1u);
     EXPECT_EQ(FDialogs.Log[0].Text, QStringLiteral("Please enter a valid e-mail address."));
     EXPECT_EQ(FDialogs.Log[0].Caption, QStringLiteral("leafcast"));

@@ -14,33 +14,52 @@ TEST(OptionRulesTest, EmailAddresses)
              Case{"anna@example.com", true},
              Case{"first.last_1-x@mail.example.org", true},
              Case{"a@bb.com", true},
-             Case{"a@bbb.co.uk", true},        // three characters after the first dot; later labels may be short
-             Case{"a@.com", true},             // a domain may start with its dot
-             Case{"anna.example.com", false},  // no "@"
-             Case{"anna..b@example.com", false},
-             Case{"anna@example..com", false},
+             Case{"a@bbb.co.uk", true},
+             Case{"name@example.de", true},     // a country domain right after the first dot
+             Case{"a@b.co", true},
+             Case{"anna@mail.example.de", true},
+             Case{"anna+news@example.com", true},
+             Case{"o'brien@example.ie", true},
+             Case{"x!#$%&*/=?^_`{|}~-y@example.com", true},
+             Case{"ANNA@EXAMPLE.COM", true},
+             Case{"anna@my-host.example.com", true},
+             Case{"j\u00f6rg@m\u00fcller.de", true},  // letters of any script
+             Case{"anna.example.com", false},   // no "@"
              Case{"@example.com", false},
-             Case{"a@b.c", false},             // domain shorter than four characters
-             Case{"a@abc", false},
-             Case{"a@abcd", false},            // no dot
-             Case{"a@example.de", false},      // two characters after the first dot
-             Case{"a@b.co", false},
-             Case{"a@examp.l", false},
-             Case{"a@b@example.com", false},   // a second "@"
+             Case{"anna@", false},
+             Case{"anna..b@example.com", false},
+             Case{".anna@example.com", false},
+             Case{"anna.@example.com", false},
+             Case{"anna@example..com", false},
+             Case{"anna@.example.com", false},
+             Case{"anna@example.com.", false},
+             Case{"a@.com", false},
+             Case{"a@abcd", false},              // no dot
+             Case{"a@b.c", false},               // a one-letter top-level domain
+             Case{"a@example.123", false},       // nor one of digits
+             Case{"a@-example.com", false},
+             Case{"a@example-.com", false},
+             Case{"a@exa_mple.com", false},
+             Case{"a@b@example.com", false},     // a second "@"
              Case{"anna smith@example.com", false},
-             Case{"anna+news@example.com", false},
-             Case{"j\u00f6rg@example.com", false},
              Case{"anna@example.com ", false},
+             Case{" anna@example.com", false},
+             Case{"anna,b@example.com", false},
+             Case{"anna(b)@example.com", false},
+             Case{"\"anna\"@example.com", false},
+             Case{"", false},
          })
         EXPECT_EQ(IsValidEmail(QString::fromUtf8(c.address)), c.valid) << c.address;
 }
 
-TEST(OptionRulesTest, EmailCharacters)
+TEST(OptionRulesTest, EmailPartsAtTheirLimits)
 {
-    EXPECT_TRUE(IsValidEmailChars(QString()));
-    EXPECT_TRUE(IsValidEmailChars(QStringLiteral("Az09-._")));
-    for (const char* text : {"a b", "a+b", "a@b", "a,b", "\u00e9"})
-        EXPECT_FALSE(IsValidEmailChars(QString::fromUtf8(text))) << text;
+    const QString local64(64, QLatin1Char('a'));
+    const QString label63(63, QLatin1Char('b'));
+    EXPECT_TRUE(IsValidEmail(local64 + "@example.com"));
+    EXPECT_FALSE(IsValidEmail(local64 + "a@example.com"));
+    EXPECT_TRUE(IsValidEmail("a@" + label63 + ".com"));
+    EXPECT_FALSE(IsValidEmail("a@" + label63 + "b.com"));
 }
 
 TEST(OptionRulesTest, WebSites)

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <functional>
@@ -73,6 +75,40 @@ TEST_F(PreviewCommandTest, PlaysTheRenderedBookAndRemovesItsFolderWhenTheWindowC
         // What belongs to the working folder stays.
         EXPECT_TRUE(QFile::exists(Work(QStringLiteral("files/modepic/1.jpg")))) << c.how;
     }
+}
+
+// The preview plays the book in the viewer: it reports playing while the window is open.
+TEST_F(PreviewCommandTest, ThePreviewPlaysTheBookInTheViewer)
+{
+    // The real viewer in place of the fixture's stand-in.
+    QFile::remove(App(QStringLiteral("Default/Presenter.js")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEAFCAST_APP_DIR "/Default/Presenter.js"),
+                            App(QStringLiteral("Default/Presenter.js"))));
+    for (int i = 1; i <= 3; ++i)
+        AddPage(QStringLiteral("%1.jpg").arg(i), QSize(600, 800));
+    bool played = false;
+    WhenShown([&played](TfrmPreview& form) {
+        auto wait = [](int ms) {
+            QEventLoop loop;
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        form.resize(1100, 760);
+        QElapsedTimer clock;
+        clock.start();
+        while (!form.flsPreview->IsPlaying() && clock.elapsed() < 20000)
+            wait(50);
+        played = form.flsPreview->IsPlaying();
+        wait(600);
+        const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            form.grab().save(QDir(dir).filePath(QStringLiteral("editor_preview.png")));
+        form.btnOK->click();
+    });
+    TRenderPassTarget target = Target();
+    actSelectTemplateExecute(target, FWorkDir, FStatus);
+    EXPECT_TRUE(FShown);
+    EXPECT_TRUE(played);
 }
 
 TEST_F(PreviewCommandTest, AFailedPassShowsNoWindowAndLeavesNoFolder)

@@ -159,6 +159,33 @@ TEST_F(PublishCommandTest, EachOutputHoldsTheBookAndItsFolderIsOffered) {
   })) << report.join('\n').toStdString();
 }
 
+// Only a ZIP book is locked with the keywords; its message tells the maker so, without
+// showing the password itself.
+TEST_F(PublishCommandTest, TheMessageOfALockedZipBookTellsItHasAPassword) {
+  common::UiStrings[21] = "Locked with the keywords. Open the folder?";
+  struct Case {
+    int type;
+    const char* keywords;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "open 100% sesame", "Locked with the keywords. Open the folder?"},
+      {1, "", "Open the folder?"},
+      {0, "open sesame", "Open the folder?"},
+      {2, "open sesame", "Open the folder?"},
+  };
+  for (const Case& c : cases) {
+    settings.PHtmlKeyWord = c.keywords;
+    dialogs.Log.clear();
+    dialogs.MessageAnswers = {MessageAnswer::No};
+    ASSERT_TRUE(Publish(c.type)) << c.type << c.keywords;
+    ASSERT_EQ(dialogs.Log.size(), 1u);
+    EXPECT_EQ(dialogs.Log[0].Text, c.message) << c.type << c.keywords;
+    EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
+  }
+  common::UiStrings[21].clear();
+}
+
 TEST_F(PublishCommandTest, NoMeansTheFolderStaysClosed) {
   dialogs.MessageAnswers = {MessageAnswer::No};
   EXPECT_TRUE(Publish(1));

@@ -6,7 +6,10 @@
 #include "editor/publish_dialog.h"
 #include "platform/imaging/picture_file.h"
 #include "tests/editor/main_window_fixture.h"
+#include "editor/import/progress_window.h"
+#include "editor/publish/render_pass.h"
 #include "tests/editor/publish/book_contents.h"
+#include "tests/support/small_disk.h"
 #include "tests/viewer/local_http_server.h"
 #include "tests/viewer/viewer_harness.h"
 
@@ -23,7 +26,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
 #include <QtEndian>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
 
 
 namespace {
@@ -132,6 +142,114 @@ TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
   EXPECT_EQ(FDialogs.Log[0].Text, "Open the folder?");
 }
 
+// The attachment files under files/attachment of a book.
+Names AttachedFiles(const Names& book) {
+  Names attached;
+  for (const QString& name : book)
+    if (name.startsWith("files/attachment/")) attached.insert(name.mid(17));
+  return attached;
+}
+
+QStringList Pathnames(const QString& userConfig) {
+  QStringList names;
+  QFile file(userConfig);
+  if (!file.open(QIODevice::ReadOnly)) return names;
+  QXmlStreamReader xml(&file);
+  while (xml.readNextStartElement() || !xml.atEnd())
+    if (xml.isStartElement() && xml.name() == QLatin1String("Pathname")) names << xml.readElementText();
+  return names;
+}
+
+// A book ships exactly the files its attachment rows name, each under its own name: not
+// one the user removed after a preview, not the project's list of titles and paths, and
+// not the demo's rows or files after an import replaced the demo's pages.
+TEST_F(PublishWindowTest, EachOutputShipsOnlyTheAttachmentsTheRowsName) {
+  WriteFile(FTemp / "2025/report.pdf", "this year");
+  WriteFile(FTemp / "2024/report.pdf", "last year");
+  WriteFile(FTemp / "old/removed.pdf", "removed");
+  fs::copy(fs::path(LEAFCAST_SOURCE_DIR) / "data/Demo", AppDir() + "/Demo", fs::copy_options::recursive);
+  Tfrmleafcast& form = Start();
+  emit form.DemoRequested();
+  ASSERT_EQ(form.lvAttach->topLevelItemCount(), 2);
+  form.ResetBook();  // an import's reset
+  AddBook(form);
+  editor::GlobalSettings->PExeIconPath = AppDir() + "/book.ico";
+  form.ShowFolder = [](const QString&) {};
+  form.show();
+  const auto attach = [&form](const char* title, const std::string& path) {
+    auto* row = new QTreeWidgetItem(form.lvAttach);
+    row->setText(0, title);
+    row->setText(1, "file");
+    row->setText(2, QString::fromStdString(path));
+    form.AttachmentsChanged();
+  };
+  attach("This year", FTemp / "2025/report.pdf");
+  attach("Last year", FTemp / "2024/report.pdf");
+  attach("Removed", FTemp / "old/removed.pdf");
+  // An opened project's list lies in the working folder's attachment folder.
+  WriteFile(form.FAttachDir.toStdString() + "/Trip.txt", "This year|File|report.pdf\r\n");
+
+  // Preview, then remove the third row.
+  TRenderPassTarget preview = form.RenderPassTarget();
+  RenderPagesForViewer(Work("Preview"), preview, TRenderPassKind::Preview);
+  FreeProgressWindow();
+  form.lvAttach->topLevelItem(2)->setSelected(true);
+  form.actRemoveAttach->trigger();
+  ASSERT_EQ(form.lvAttach->topLevelItemCount(), 2);
+
+  const Names expected{"report.pdf", "report (2).pdf"};
+  Publish(form, "rbhtml");
+  const QString html = out + "/My Flash";
+  EXPECT_EQ(AttachedFiles(FilesBelow(html)), expected);
+  EXPECT_EQ(ReadBytes(html + "/files/attachment/report.pdf"), "this year");
+  EXPECT_EQ(ReadBytes(html + "/files/attachment/report (2).pdf"), "last year");
+  EXPECT_EQ(Pathnames(html + "/files/userconfig/UserConfig.xml"), (QStringList{"report.pdf", "report (2).pdf"}));
+
+  Publish(form, "rbzip");
+  EXPECT_EQ(AttachedFiles(ArchiveNames(ReadBytes(out + "/book.zip"))), expected);
+
+  Publish(form, "rbexe");
+  const QByteArray exe = ReadBytes(out + "/book.exe");
+  ASSERT_GT(exe.size(), 4);
+  const quint32 trailer = qFromLittleEndian<quint32>(exe.constData() + exe.size() - 4);
+  ASSERT_LE(trailer, quint32(exe.size()));
+  EXPECT_EQ(AttachedFiles(ArchiveNames(exe.mid(exe.size() - trailer, trailer - 4))), expected);
+}
+
+// On a full disk every output says so, naming the file, and the last book stays whole.
+TEST_F(PublishWindowTest, AFullDiskSaysSoAndKeepsTheLastBook) {
+  const SmallDisk disk(out.toStdString(), 24 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  Tfrmleafcast& form = StartPublishing();
+  const char* types[] = {"rbhtml", "rbzip", "rbexe"};
+  for (const char* type : types) Publish(form, type);
+  std::map<QString, QByteArray> before;
+  for (const QString& name : FilesBelow(out)) before[name] = ReadBytes(out + "/" + name);
+  ASSERT_EQ(before.size(), FilesBelow(out + "/My Flash").size() + 2);
+  {
+    QFile filler(out + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {}
+  }
+  // What is left is too little for any book.
+  QFile(out + "/filler").resize(QFileInfo(out + "/filler").size() - 4096);
+  before[QStringLiteral("filler")] = ReadBytes(out + "/filler");
+
+  for (const char* type : types) {
+    SCOPED_TRACE(type);
+    FDialogs.Log.clear();
+    Publish(form, type);
+    ASSERT_FALSE(FDialogs.Log.empty());
+    const QString message = FDialogs.Log.back().Text;
+    EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
+    EXPECT_TRUE(message.contains(out)) << message.toStdString();
+    std::map<QString, QByteArray> after;
+    for (const QString& name : FilesBelow(out)) after[name] = ReadBytes(out + "/" + name);
+    EXPECT_TRUE(after == before);
+  }
+}
+
 TEST_F(PublishWindowTest, CancelLeavesTheWorkingFolderAndSettingsAlone) {
   Tfrmleafcast& form = StartPublishing();
   const Names before = FilesBelow(Work(""));
@@ -214,7 +332,7 @@ TEST_F(PublishWindowTest, ThePublishedBookPlaysInABrowserAlsoFromTheEmbedCode) {
         << way.name << viewer.Errors().join("\n").toStdString();
     viewer.Eval("LeafcastViewer.pause()");
     EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString(), "1 / 2") << way.name;
-    EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-layer.lcv-shown img').naturalWidth === 400", 60000))
+    EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth === 400", 60000))
         << way.name;
     if (way.embedded) {
       // The viewer draws inside the element of the embed code, not over the user's page.

@@ -85,10 +85,11 @@ TRenderPassTarget RenderPassFixture::Target()
             const QString copy = QDir(to).filePath(from.relativeFilePath(file));
             QDir().mkpath(QFileInfo(copy).path());
             QFile::remove(copy);
-            QFile::copy(file, copy);
+            if (!QFile::copy(file, copy))
+                return QStringLiteral("Cannot copy \"%1\"").arg(file);
         }
         QDir().mkpath(to);
-        return true;
+        return QString();
     };
     return target;
 }

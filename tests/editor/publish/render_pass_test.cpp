@@ -212,11 +212,16 @@ TEST_F(RenderPassTest, FileAttachmentsGoWithTheBook)
     attachment.close();
     FAttachments = {{QStringLiteral("Prices"), QStringLiteral("file"), attachment.fileName()},
                     {QStringLiteral("Site"), QStringLiteral("link"), QStringLiteral("example.com")}};
+    // An opened project's list of titles and local paths, and a file whose row is gone.
+    for (const char* name : {"files/attachment/Trip.txt", "files/attachment/removed.pdf"}) {
+        QFile left(Work(QLatin1String(name)));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
     AddPage(QStringLiteral("1.jpg"), QSize(100, 100));
     TRenderPassTarget target = Target();
     RenderPagesForViewer(Preview().chopped(1), target, TRenderPassKind::Preview);
-    EXPECT_TRUE(QFile::exists(Work(QStringLiteral("files/attachment/prices.txt"))));
-    EXPECT_TRUE(QFile::exists(Preview(QStringLiteral("files/attachment/prices.txt"))));
+    EXPECT_EQ(QDir(Preview(QStringLiteral("files/attachment"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("prices.txt")});
     EXPECT_EQ(ConfigValues(Config(), QStringLiteral("Attachment"), QStringLiteral("Pathname")),
               QStringList({QStringLiteral("prices.txt"), QStringLiteral("http://example.com")}));
     FreeProgressWindow();
@@ -257,8 +262,24 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
          "1O"},
         {"unwritable folder", [](RenderPassTest& t) { QFile(t.Work(QStringLiteral("Preview"))).open(QIODevice::WriteOnly); },
          "Preview"},
+        // A book must not list an attachment that leads nowhere.
+        {"attachment gone",
+         [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
+         "plan.pdf\""},
+        {"attachment gone, the reason",
+         [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
+         "No such file or directory"},
+        // Nor lack a narration: the folder copy cannot place it.
+        {"narration not copied",
+         [](RenderPassTest& t) {
+             QFile(t.Work(QStringLiteral("files/backgroundmusic/2.mp3"))).open(QIODevice::WriteOnly);
+             QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
+             QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
+         },
+         "2.mp3"},
     };
     for (const Case& c : cases) {
+        FAttachments.clear();
         FPageList.clear();
         FStepList.ClearSteps();
         for (int i = 1; i <= 3; ++i)

@@ -1,0 +1,182 @@
+// Opens a generated book from disk in the programs' web engine and measures what a reader
+// feels: how long until page one shows, how long a turn by key takes and its longest frame,
+// and the most memory the engine's processes held.
+//   viewer_open [PAGES] [KEEP_FOLDER]
+// Last line: pages <n> first-page <ms>ms turn-median <ms>ms peak-MB <MB>
+
+#include "tests/viewer/book_fixture.h"
+#include "tests/viewer/viewer_harness.h"
+
+#include "platform/flash/web_engine_setup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Resident memory of this process and all its descendants (the web engine's processes).
+long TreeRssKb(int root) {
+  std::vector<int> pids{root};
+  QDir proc("/proc");
+  std::vector<std::pair<int, int>> parents;
+  for (const QString &entry : proc.entryList(QDir::Dirs)) {
+    bool number = false;
+    const int pid = entry.toInt(&number);
+    if (!number) continue;
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() > 1) parents.push_back({pid, fields[1].toInt()});
+  }
+  for (size_t i = 0; i < pids.size(); ++i) {
+    for (const auto &[pid, parent] : parents) {
+      if (parent == pids[i]) pids.push_back(pid);
+    }
+  }
+  long total = 0;
+  for (int pid : pids) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+      if (line.startsWith("VmRSS:")) total += line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+  }
+  return total;
+}
+
+bool CopyTree(const QString &from, const QString &to) {
+  QDir().mkpath(to);
+  const QString command = QStringLiteral("cp");
+  return QProcess::execute(command, {"-r", from + "/.", to}) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  PrepareWebEngine();
+  QApplication app(argc, argv);
+  const int pages = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
+  BookOptions options = NumberedBook(pages, false);
+  options.pageSize = QSize(1024, 768);
+  BookFixture book(options);
+  if (argc > 2 && !CopyTree(book.folder(), QString::fromLocal8Bit(argv[2]))) {
+    fprintf(stderr, "cannot copy the book to %s\n", argv[2]);
+    return 1;
+  }
+
+  long peakKb = 0;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, TreeRssKb(getpid())); });
+  sampler.start(50);
+
+  ViewerHarness viewer(QSize(1280, 900));
+  QElapsedTimer clock;
+  clock.start();
+  if (!viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())) ||
+      !viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready && "
+                      "document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth > 0 && "
+                      "document.querySelector('.lcv-leaf[data-page=\"1\"]').getClientRects().length > 0",
+                      30000)) {
+    fprintf(stderr, "the book did not open: %s\n", qPrintable(viewer.Errors().join("\n")));
+    return 1;
+  }
+  const qint64 firstPage = clock.elapsed();
+  viewer.Eval("LeafcastViewer.pause()");
+  viewer.WaitFor("!LeafcastViewer.state().transitioning");
+
+  // Each turn is timed inside the page, from the key to the book at rest on the next page,
+  // with the gaps between the frames drawn meanwhile.
+  viewer.Eval(R"(
+    window.benchTurn = function () {
+      var frames = [], start = performance.now(), from = LeafcastViewer.state().page;
+      window.benchResult = null;
+      (function frame(now) {
+        frames.push(now);
+        var s = LeafcastViewer.state();
+        if (s.page !== from && !s.transitioning) {
+          var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
+          window.benchResult = [now - start, Math.max.apply(null, gaps.concat([0]))];
+        } else {
+          requestAnimationFrame(frame);
+        }
+      })(start);
+      document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}));
+    };)");
+  // The engine's own frame rhythm with nothing moving, to tell the viewer's frames from
+  // the machine's.
+  viewer.Eval(R"(
+    (function () {
+      var frames = [], start = performance.now();
+      window.benchIdle = null;
+      (function frame(now) {
+        frames.push(now);
+        if (now - start < 700) { requestAnimationFrame(frame); return; }
+        var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
+        window.benchIdle = Math.max.apply(null, gaps.concat([0]));
+      })(start);
+    })())");
+  viewer.WaitFor("window.benchIdle !== null", 5000);
+  const double idleFrame = viewer.Eval("window.benchIdle").toDouble();
+  // The same for a page arriving with a fade as the book plays by itself: a full-page
+  // change drawn by the engine alone, the floor for any turn on this machine.
+  viewer.Eval(R"(
+    window.benchFade = function () {
+      var frames = [], start = performance.now(), from = LeafcastViewer.state().page;
+      window.benchResult = null;
+      (function frame(now) {
+        frames.push(now);
+        var s = LeafcastViewer.state();
+        if (s.page !== from && !s.transitioning) {
+          var gaps = frames.slice(1).map(function (t, i) { return t - frames[i]; });
+          window.benchResult = [now - start, Math.max.apply(null, gaps.concat([0]))];
+        } else {
+          requestAnimationFrame(frame);
+        }
+      })(start);
+      LeafcastViewer.setTimeScale(0.7);
+      LeafcastViewer.advance();
+    };)");
+  std::vector<double> fadeFrames;
+  for (int i = 0; i < 5 && i < pages - 2; ++i) {
+    viewer.Eval("benchFade()");
+    if (!viewer.WaitFor("window.benchResult", 10000)) break;
+    fadeFrames.push_back(viewer.Eval("window.benchResult").toList().value(1).toDouble());
+    viewer.Wait(100);
+  }
+  std::sort(fadeFrames.begin(), fadeFrames.end());
+  const double fadeFrame = fadeFrames.empty() ? 0 : fadeFrames[fadeFrames.size() / 2];
+  std::vector<double> turns;
+  double longestFrame = 0;
+  for (int i = 0; i < 12 && i < pages - 1; ++i) {
+    viewer.Eval("benchTurn()");
+    if (!viewer.WaitFor("window.benchResult", 10000)) {
+      fprintf(stderr, "turn %d did not end\n", i + 1);
+      return 1;
+    }
+    const QVariantList result = viewer.Eval("window.benchResult").toList();
+    turns.push_back(result.value(0).toDouble());
+    fprintf(stderr, "turn %d: %.0f ms, longest frame %.0f ms\n", i + 1, result.value(0).toDouble(),
+            result.value(1).toDouble());
+    if (i > 0) longestFrame = std::max(longestFrame, result.value(1).toDouble());  // the first warms up
+    viewer.Wait(100);
+  }
+  viewer.Wait(300);
+  peakKb = std::max(peakKb, TreeRssKb(getpid()));
+  std::sort(turns.begin(), turns.end());
+  const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
+  printf("turn-animation %dms longest-frame %.0fms idle-frame %.0fms fade-longest-frame %.0fms pictures-held %d\n",
+         700, longestFrame, idleFrame, fadeFrame, loaded);
+  printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
+         turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
+  return 0;
+}

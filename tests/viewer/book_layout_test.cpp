@@ -1,0 +1,136 @@
+#include "book_fixture.h"
+#include "viewer_harness.h"
+
+#include "editor/publish/embed_code.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct LayoutCase {
+  const char *name;
+  QSize window;
+  bool embedded;  // inside a page of the reader's own, placed with the editor's embed code
+};
+
+class BookLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+// After opening and after a turn: nothing scrolls the viewer sideways, Play and Next lie
+// on screen, the host page keeps its scroll, and the viewer stays within its container.
+const char kLayoutCheck[] = R"(
+  (function () {
+    var problems = [];
+    var root = document.querySelector('.lcv-presenter');
+    for (var node = root; node; node = node.parentElement) {
+      if (node.scrollLeft !== 0) problems.push((node.className || node.tagName) + ' scrolled sideways by ' + node.scrollLeft);
+    }
+    if (window.scrollX !== 0) problems.push('window scrolled sideways by ' + window.scrollX);
+    ['Play', 'Next page'].forEach(function (label) {
+      var button = document.querySelector('.lcv-bar button[aria-label="' + label + '"]');
+      var r = button.getBoundingClientRect();
+      if (r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
+        problems.push(label + ' off screen: ' + [r.left, r.top, r.right, r.bottom].join(','));
+    });
+    var container = root.parentElement.getBoundingClientRect(), own = root.getBoundingClientRect();
+    if (own.height > container.height + 1) problems.push('viewer ' + own.height + ' high in ' + container.height);
+    if (root.scrollWidth > root.clientWidth + 1) problems.push('viewer content wider than the viewer');
+    return problems.join('; ');
+  })())";
+
+TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
+  const LayoutCase c = GetParam();
+  BookFixture book(NumberedBook(40, c.window.width() < c.window.height()));
+  QUrl url = QUrl::fromLocalFile(book.htmlPath());
+  if (c.embedded) {
+    QFile page(book.folder() + "/mine.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\"></head><body>"
+               "<h1>My own page</h1><div style=\"height:700px\">Text before the book</div>\n" +
+               EmbedCode().toUtf8() + "\n<div style=\"height:1500px\">Text after the book</div></body></html>\n");
+    page.close();
+    url = QUrl::fromLocalFile(book.folder() + "/mine.html");
+  }
+  ViewerHarness viewer(c.window);
+  ASSERT_TRUE(viewer.LoadUrl(url));
+  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  viewer.Eval("LeafcastViewer.pause()");
+  ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+  if (c.embedded) {
+    // The reader has scrolled the host page to the book.
+    viewer.Eval("window.scrollTo(0, document.getElementById('Presente').offsetTop)");
+  }
+  const int hostScroll = viewer.Eval("window.scrollY").toInt();
+  EXPECT_EQ(viewer.Eval(kLayoutCheck).toString().toStdString(), "") << c.name << ", opened";
+  SaveScreenshot(viewer.Grab(), QStringLiteral("layout_%1x%2%3").arg(c.window.width()).arg(c.window.height())
+                                    .arg(c.embedded ? "_embedded" : ""));
+
+  for (int turn = 0; turn < 3; ++turn) {
+    viewer.Eval("LeafcastViewer.next()");
+    ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+  }
+  // The book playing by itself changes pages too.
+  viewer.Eval("LeafcastViewer.setTimeScale(0.05); LeafcastViewer.play()");
+  ASSERT_TRUE(viewer.WaitFor("LeafcastViewer.state().page >= 14", 20000));
+  viewer.Eval("LeafcastViewer.pause()");
+  ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+  EXPECT_EQ(viewer.Eval(kLayoutCheck).toString().toStdString(), "") << c.name << ", after turns";
+  EXPECT_EQ(viewer.Eval("window.scrollY").toInt(), hostScroll) << c.name;
+  if (c.embedded) {
+    // The container keeps the height the page gives it (the embed code's 600 px), whatever
+    // the length of the slide list.
+    EXPECT_LE(viewer.Eval("document.getElementById('Presente').offsetHeight").toInt(), 600);
+    EXPECT_LE(viewer.Eval("document.querySelector('.lcv-presenter').offsetHeight").toInt(),
+              viewer.Eval("document.getElementById('Presente').clientHeight").toInt());
+  }
+  // The slide list (where it is open) scrolls inside the viewer to the page read.
+  if (viewer.Eval("document.querySelector('.lcv-slides').clientHeight").toInt() > 0) {
+    EXPECT_GT(viewer.Eval("document.querySelector('.lcv-slides').scrollTop").toInt(), 0) << c.name;
+  }
+  EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BookLayoutTest,
+                         ::testing::Values(LayoutCase{"phone upright", QSize(390, 844), false},
+                                           LayoutCase{"phone sideways", QSize(844, 390), false},
+                                           LayoutCase{"desktop", QSize(1280, 900), false},
+                                           LayoutCase{"embedded", QSize(1280, 900), true}),
+                         [](const ::testing::TestParamInfo<LayoutCase> &info) {
+                           return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
+                         });
+
+// Right after opening, only the thumbnails in view (and a little below) are loaded.
+TEST(BookThumbnails, LoadOnlyAsTheyComeIntoView) {
+  BookFixture book(NumberedBook(120, false));
+  ViewerHarness viewer(QSize(1280, 900));
+  ASSERT_TRUE(viewer.LoadHosted(book.folder(), "Presenter.js"));
+  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  viewer.Wait(500);
+  const char count[] = R"(
+    (function () {
+      var list = document.querySelector('.lcv-slides').getBoundingClientRect();
+      var thumbs = Array.from(document.querySelectorAll('.lcv-thumb'));
+      var near = thumbs.filter(function (t) {
+        var r = t.getBoundingClientRect();
+        return r.bottom > list.top - 200 && r.top < list.bottom + 200;
+      }).length;
+      var loaded = thumbs.filter(function (t) { return !!t.getAttribute('src'); }).length;
+      var done = performance.getEntriesByType('resource').filter(function (e) {
+        return e.name.indexOf('/files/modepic/') >= 0;
+      }).length;
+      return [near, loaded, done];
+    })())";
+  const QVariantList opened = viewer.Eval(count).toList();
+  ASSERT_EQ(opened.size(), 3);
+  EXPECT_GT(opened[1].toInt(), 0);
+  EXPECT_LE(opened[1].toInt(), opened[0].toInt());
+  EXPECT_LE(opened[2].toInt(), opened[0].toInt());
+  // Scrolling the list loads the thumbnails that come into view.
+  viewer.Eval("document.querySelector('.lcv-slides').scrollTop = 100000");
+  EXPECT_TRUE(viewer.WaitFor("!!document.querySelectorAll('.lcv-thumb')[119].getAttribute('src')"));
+}
+
+}  // namespace

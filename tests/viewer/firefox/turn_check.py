@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Reads a published HTML book from disk in headless Firefox ESR and takes screenshots
+before, during and after a page turn by key; fails unless the page changed.
+
+    turn_check.py BOOK_FOLDER SHOT_FOLDER
+
+Firefox is driven over its own remote protocol (Marionette: length-prefixed JSON over a
+local socket), so nothing beyond Debian's firefox-esr package is needed.
+"""
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Marionette:
+    def __init__(self, port):
+        deadline = time.time() + 30
+        while True:
+            try:
+                self.sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+                break
+            except OSError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.2)
+        self.id = 0
+        self.read()  # the greeting
+
+    def read(self):
+        length = b""
+        while not length.endswith(b":"):
+            length += self.sock.recv(1)
+        size = int(length[:-1])
+        data = b""
+        while len(data) < size:
+            data += self.sock.recv(size - len(data))
+        return json.loads(data)
+
+    def call(self, name, params=None):
+        self.id += 1
+        text = json.dumps([0, self.id, name, params or {}]).encode()
+        self.sock.sendall(str(len(text)).encode() + b":" + text)
+        reply = self.read()
+        if reply[2]:
+            raise RuntimeError(f"{name}: {reply[2]}")
+        return reply[3]
+
+    def script(self, body):
+        return self.call("WebDriver:ExecuteScript", {"script": body, "args": []}).get("value")
+
+    def wait(self, condition, seconds=15):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if self.script(f"try {{ return !!({condition}); }} catch (e) {{ return false; }}"):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def shot(self, path):
+        data = self.call("WebDriver:TakeScreenshot", {"full": False})["value"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+
+def main():
+    book, shots = sys.argv[1], sys.argv[2]
+    os.makedirs(shots, exist_ok=True)
+    profile = tempfile.mkdtemp(prefix="lc-firefox-")
+    port = free_port()
+    with open(os.path.join(profile, "user.js"), "w") as prefs:
+        prefs.write(f'user_pref("marionette.port", {port});\n')
+    firefox = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
+                                "--profile", profile, "--window-size=1280,900"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        ff = Marionette(port)
+        ff.call("WebDriver:NewSession", {"capabilities": {}})
+        ff.call("WebDriver:SetWindowRect", {"width": 1280, "height": 900})
+        ff.call("WebDriver:Navigate", {"url": "file://" + os.path.abspath(book) + "/book.html#page=2"})
+        if not ff.wait("LeafcastViewer.state().ready"):
+            raise RuntimeError("the book did not open")
+        ff.script("LeafcastViewer.pause()")
+        ff.wait("!LeafcastViewer.state().transitioning && "
+                "document.querySelector('.lcv-leaf[data-page=\"2\"] img').complete && "
+                "document.querySelector('.lcv-leaf[data-page=\"3\"] img').complete")
+        time.sleep(0.3)
+        ff.shot(os.path.join(shots, "firefox_turn_before.png"))
+        ff.script("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}))")
+        time.sleep(0.1)
+        ff.shot(os.path.join(shots, "firefox_turn_during.png"))
+        turned = ff.wait("LeafcastViewer.state().page === 3 && !LeafcastViewer.state().transitioning")
+        time.sleep(0.3)
+        ff.shot(os.path.join(shots, "firefox_turn_after.png"))
+        address = ff.script("return location.hash")
+        print(f"firefox: page after the turn {ff.script('return LeafcastViewer.state().page')}, address {address}")
+        return 0 if turned else 1
+    finally:
+        firefox.terminate()
+        try:
+            firefox.wait(10)
+        except subprocess.TimeoutExpired:
+            firefox.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

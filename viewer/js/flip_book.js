@@ -1,0 +1,231 @@
+// The book on the stage: one leaf per page, turned by the page-turn library (drag, edge
+// click, swipe and the animated turns). Wrapped here because the library on its own
+//  - sizes the book by width only, so a wide, low window would cut the pages off: the
+//    book is given the stage's full size and picks spread or single page itself;
+//  - loads every picture at once: leaves get their picture only near the page read;
+//  - turns on a click anywhere on a page: only presses near a page's outer edge reach it,
+//    so the middle of a page stays free for choosing it and for zoom;
+//  - redraws every page on every animation frame even when nothing moves: its drawing
+//    runs only while something changes;
+//  - completes a dragged turn only when the corner is dragged past the spine, which for a
+//    single page is its far edge: a single page turns once dragged past its middle.
+// The book reports through the bus: "spread" (the pages now in view) and "layout".
+
+var FlipLibrary = VENDOR_EXPORTS.PageFlip;
+var TURN_MILLISECONDS = 700;
+// A press this close to a page's outer edge (part of the page width) turns the page.
+var EDGE_PART = 0.22;
+var SPREAD_MIN_WIDTH = 600;
+
+function FlipBook(stage, bus) {
+  this.stage = stage;
+  this.bus = bus;
+  this.node = el('div', 'lcv-book');
+  stage.appendChild(this.node);
+  this.lib = null;
+  this.count = 0;
+  this.pageRatio = 4 / 3;
+  this.portraitPages = false;
+  this.pictures = null;
+}
+
+FlipBook.prototype.build = function (pages, base, start, options) {
+  var self = this;
+  this.count = pages.length;
+  var first = pages[0] || {};
+  var width = first.width > 0 ? first.width : 960;
+  var height = first.height > 0 ? first.height : 720;
+  this.pageRatio = width / height;
+  this.portraitPages = height > width * 1.05;
+  var images = [];
+  var leaves = pages.map(function (page, i) {
+    var leaf = el('div', 'lcv-leaf');
+    var img = el('img', 'lcv-leaf-picture');
+    img.alt = page.label;
+    img.draggable = false;
+    img.decoding = 'async';
+    leaf.appendChild(img);
+    leaf.setAttribute('data-page', String(i + 1));
+    images.push(img);
+    return leaf;
+  });
+  this.pictures = new PagePictures(images, pages.map(function (page) { return mediaHref(page.image, base); }));
+  this.pictures.focus(start);
+  var lib = new FlipLibrary(this.node, {
+    width: width, height: height, size: 'stretch',
+    minWidth: this.minWidthFor(this.node.clientWidth, this.node.clientHeight), maxWidth: 100000, minHeight: 1, maxHeight: 100000,
+    showCover: true, usePortrait: true, autoSize: true, startPage: start,
+    flippingTime: TURN_MILLISECONDS, maxShadowOpacity: 0.5, mobileScrollSupport: true, drawShadow: false,
+    useMouseEvents: !options.reducedMotion, showPageCorners: !options.reducedMotion
+  });
+  this.lib = lib;
+  // A spread shown at the end of a turn is news; one shown because the layout changed or
+  // because the viewer jumped is not (the viewer keeps its page itself).
+  lib.on('flip', function () {
+    var shown = self.visiblePages();
+    self.pictures.focus(shown[0]);
+    if (lib.getState() !== 'read') self.bus.emit('spread', shown);
+  });
+  lib.on('changeState', function (event) { self.bus.emit('turnstate', event.data); });
+  this.guardPresses();
+  lib.loadFromHTML(leaves);
+  this.quietenDrawing();
+  this.completePastTheMiddle();
+  if (window.ResizeObserver) new ResizeObserver(function () { self.fit(); }).observe(this.stage);
+  window.addEventListener('resize', function () { self.fit(); });
+  this.fit();
+};
+
+// The library draws on every animation frame; it only needs to while a page moves or
+// right after the pages or the size changed.
+FlipBook.prototype.quietenDrawing = function () {
+  var lib = this.lib;
+  var render = lib.getRender();
+  var draw = render.drawFrame;
+  var pending = 2;
+  ['setLeftPage', 'setRightPage', 'setBottomPage', 'setFlippingPage', 'update', 'clearShadow']
+    .forEach(function (name) {
+      var original = render[name];
+      render[name] = function () {
+        pending = 2;
+        return original.apply(render, arguments);
+      };
+    });
+  render.drawFrame = function () {
+    var moving = render.animation !== null || lib.getState() !== 'read';
+    if (!moving && pending <= 0) return;
+    if (!moving) pending -= 1;
+    draw.call(render);
+  };
+};
+
+FlipBook.prototype.completePastTheMiddle = function () {
+  var self = this;
+  var flip = this.lib.getFlipController();
+  var stopMove = flip.stopMove;
+  flip.stopMove = function () {
+    var calc = flip.getCalculation();
+    if (calc && !self.isSpread()) {
+      var pos = calc.getPosition();
+      var rect = self.lib.getBoundsRect();
+      if (pos.x > 0 && pos.x <= rect.pageWidth / 2) {
+        var y = calc.getCorner() === 'bottom' ? rect.height : 0;
+        flip.animateFlippingTo(pos, { x: -rect.pageWidth, y: y }, true);
+        return;
+      }
+    }
+    stopMove.call(flip);
+  };
+};
+
+// Presses in the middle of a page are kept from the library (it would turn the page);
+// the viewer reads them itself as a choice of page.
+FlipBook.prototype.guardPresses = function () {
+  var self = this;
+  this.node.addEventListener('mousedown', function (event) {
+    var hit = self.hitTest(event.clientX, event.clientY);
+    if (!hit || hit.zone === 'inner') event.stopPropagation();
+  }, true);
+};
+
+FlipBook.prototype.isSpread = function () {
+  return !!this.lib && this.lib.getOrientation() === 'landscape';
+};
+
+FlipBook.prototype.busy = function () {
+  return !!this.lib && this.lib.getState() !== 'read';
+};
+
+// The pages in view when page i is shown.
+FlipBook.prototype.spreadOf = function (i) {
+  if (!this.isSpread()) return [i];
+  if (i === 0) return [0];
+  var left = i % 2 === 1 ? i : i - 1;
+  return left + 1 < this.count ? [left, left + 1] : [left];
+};
+
+FlipBook.prototype.visiblePages = function () {
+  return this.lib ? this.spreadOf(this.lib.getCurrentPageIndex()) : [];
+};
+
+// Where the pages of a spread lie, left to right (null for an empty side).
+FlipBook.prototype.sides = function (pages) {
+  if (!this.isSpread()) return [pages[0]];
+  if (pages.length === 2) return pages;
+  return pages[0] === this.count - 1 ? [pages[0], null] : [null, pages[0]];
+};
+
+// The box of the pages in view, in the stage's pixels.
+FlipBook.prototype.box = function () {
+  var rect = this.lib.getBoundsRect();
+  var block = this.lib.getUI().getDistElement().getBoundingClientRect();
+  var stage = this.stage.getBoundingClientRect();
+  var spread = this.isSpread();
+  var left = block.left - stage.left + rect.left + (spread ? 0 : rect.pageWidth);
+  return { left: left, top: block.top - stage.top + rect.top,
+           width: spread ? rect.width : rect.pageWidth, height: rect.height };
+};
+
+// Which page lies under a point of the window, and whether the point is near the page's
+// outer edge ("next" or "previous") or in its middle ("inner").
+FlipBook.prototype.hitTest = function (clientX, clientY) {
+  if (!this.lib) return null;
+  var box = this.box();
+  var stage = this.stage.getBoundingClientRect();
+  var x = clientX - stage.left - box.left;
+  var y = clientY - stage.top - box.top;
+  if (x < 0 || y < 0 || x > box.width || y > box.height) return null;
+  var sides = this.sides(this.visiblePages());
+  var pageWidth = box.width / sides.length;
+  var side = Math.min(sides.length - 1, Math.floor(x / pageWidth));
+  var within = x - side * pageWidth;
+  var zone = 'inner';
+  if (within > pageWidth * (1 - EDGE_PART) && side === sides.length - 1) zone = 'next';
+  else if (within < pageWidth * EDGE_PART && side === 0) zone = 'previous';
+  return { page: sides[side], zone: zone };
+};
+
+// The library shows one page whenever its block is narrower than twice minWidth.
+FlipBook.prototype.minWidthFor = function (w, h) {
+  var single = Math.min(w / this.pageRatio, h);
+  var double = Math.min(w / (2 * this.pageRatio), h);
+  var spread = this.portraitPages && w >= SPREAD_MIN_WIDTH && double >= 0.75 * single;
+  return spread ? 1 : Math.max(1, w);
+};
+
+// Sizes the book to the stage: facing pages when the pages are upright and two of them
+// side by side are not much smaller than one alone; else one page at a time.
+FlipBook.prototype.fit = function () {
+  if (!this.lib) return;
+  var w = this.node.clientWidth;
+  var h = this.node.clientHeight;
+  if (!(w > 0 && h > 0)) return;
+  this.lib.getSettings().minWidth = this.minWidthFor(w, h);
+  this.lib.update();
+  this.bus.emit('layout');
+};
+
+// Shows page i at once, without a turn.
+FlipBook.prototype.jumpTo = function (i) {
+  if (!this.lib) return;
+  this.pictures.focus(i);
+  this.lib.getRender().finishAnimation();
+  this.lib.turnToPage(i);
+};
+
+// Turns the leaves over to page i, as a reader would.
+FlipBook.prototype.turnTo = function (i) {
+  if (!this.lib || this.visiblePages().indexOf(i) >= 0) return;
+  this.pictures.focus(i);
+  if (this.busy()) this.lib.getRender().finishAnimation();
+  var current = this.lib.getCurrentPageIndex();
+  var self = this;
+  // The turn should find the pictures of both sides ready.
+  this.pictures.whenReady(this.spreadOf(i), function () {
+    if (self.lib.getCurrentPageIndex() === current) self.lib.flip(i, 'bottom');
+  });
+};
+
+FlipBook.prototype.pictureOf = function (i) {
+  return this.pictures ? this.pictures.images[i] : null;
+};
