@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times the rendering pass of Preview and Publish on a book of 100 A4 pages with a few
 # objects each, against the floor of one JPEG decode and one encode of every page at the
-# same quality with the same library (one page after the other).
+# same quality with the same library on all cores (and, for comparison, one page after
+# the other).
 #   bench/render_pass.sh [PAGES]      (BUILD_DIR: the build folder, default build)
-# Last line: pages <n> ours <seconds>s floor <seconds>s ratio <ours/floor>
+# Last line: pages <n> ours <seconds>s floor <seconds>s ratio <ours/floor> floor-one-core <seconds>s
+#            cpu-ratio <processor time of the pass / of the floor>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

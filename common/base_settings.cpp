@@ -108,7 +108,10 @@ void TBaseSettings::SaveSettings()
 {
   if (RegistryKey.empty()) return;
   platform::Registry registry;
-  registry.OpenKey(RegistryKey, true);  // a failure shows as the first write's error
+  registry.OpenKey(RegistryKey, true);  // a failure shows as the write's error
+  // Every property goes into one write of the store: a save costs one replacement of the
+  // file, not one per property, and never leaves half the settings saved.
+  std::vector<platform::RegValue> values;
   for (int i = 0; i < GetPropCount(*this); ++i) {
     const TPropInfo& prop = GetPropInfo(*this, i);
     if (IsSkipped(prop.Name)) continue;
@@ -117,24 +120,25 @@ void TBaseSettings::SaveSettings()
       case TTypeKind::Integer:
       case TTypeKind::Char:
       case TTypeKind::Enumeration:
-        registry.WriteInteger(prop.Name, static_cast<std::int32_t>(std::get<std::int64_t>(value)));
+        values.push_back(platform::DWordValue(std::string(prop.Name), static_cast<std::int32_t>(std::get<std::int64_t>(value))));
         break;
       case TTypeKind::Float:
-        registry.WriteString(prop.Name, FloatToText(std::get<double>(value)));
+        values.push_back(platform::StringValue(std::string(prop.Name), FloatToText(std::get<double>(value))));
         break;
       case TTypeKind::String:
-        registry.WriteString(prop.Name, std::get<std::string>(value));
+        values.push_back(platform::StringValue(std::string(prop.Name), std::get<std::string>(value)));
         break;
       case TTypeKind::Int64:
-        registry.WriteString(prop.Name, std::to_string(std::get<std::int64_t>(value)));
+        values.push_back(platform::StringValue(std::string(prop.Name), std::to_string(std::get<std::int64_t>(value))));
         break;
       case TTypeKind::Class:
-        registry.WriteBinaryData(prop.Name, StringsToStream(std::get<TStrings>(value)));
+        values.push_back(platform::BinaryValue(std::string(prop.Name), StringsToStream(std::get<TStrings>(value))));
         break;
       case TTypeKind::Method:
         break;  // handlers are not settings
     }
   }
+  registry.WriteValues(values);
 }
 
 void TBaseSettings::LoadSettings()

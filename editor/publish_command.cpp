@@ -11,6 +11,7 @@
 #include "editor/app_title.h"
 #include "editor/import/progress_window.h"
 #include "editor/publish/html_page.h"
+#include "editor/publish/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/publish_target.h"
 #include "editor/publish/wait_cursor.h"
@@ -26,12 +27,21 @@ void RemoveFolder(const QString& folder) {
   if (QFileInfo(folder).isDir()) common::DeleteFolderTree(folder.toStdString());
 }
 
+// Removing a book's pages takes long enough to freeze the window: it runs beside it.
+void RemoveFolderBesideWindow(const QString& folder) {
+  try {
+    RunOffWindowThread([&folder] { RemoveFolder(folder); });
+  } catch (...) {
+    // What cannot be removed stays; the next run removes it first.
+  }
+}
+
 // The publish folder of one run: anything an interrupted run left there goes first, so
 // that no page of an older book reaches this one, and the folder goes again at the end.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(QString path) : FPath(std::move(path)) { RemoveFolder(FPath); }
-  ~ScratchFolder() { RemoveFolder(FPath); }
+  explicit ScratchFolder(QString path) : FPath(std::move(path)) { RemoveFolderBesideWindow(FPath); }
+  ~ScratchFolder() { RemoveFolderBesideWindow(FPath); }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
@@ -66,11 +76,13 @@ bool PublishBook(TPublishRun& run) {
   const ScratchFolder scratch(T);
 
   const QString page = run.FWorkDir + Text(settings.FlashName) + QStringLiteral(".html");
-  WriteHtmlPageFrom((run.ProgramFolder + QLatin1String(kPresenterTemplate)).toStdString(), page.toStdString(),
-                    settings.FlashTitle);
-
-  if (!QDir().mkpath(T + QStringLiteral("/files/normalpic")))
-    throw std::runtime_error(QStringLiteral("Cannot make the folder \"%1\".").arg(T).toStdString());
+  // Writing waits for the disk; the window goes on meanwhile.
+  RunOffWindowThread([&] {
+    WriteHtmlPageFrom((run.ProgramFolder + QLatin1String(kPresenterTemplate)).toStdString(), page.toStdString(),
+                      settings.FlashTitle);
+    if (!QDir().mkpath(T + QStringLiteral("/files/normalpic")))
+      throw std::runtime_error(QStringLiteral("Cannot make the folder \"%1\".").arg(T).toStdString());
+  });
   run.FExeConfigPath = T + QLatin1Char('/') + QLatin1String(kExeConfigFileName);
 
   // The arrow with the hourglass while the run works; the normal cursor also after a failure.

@@ -8,6 +8,7 @@
 #include "editor/copy_folder.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/exe_config.h"
+#include "editor/publish/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
 #include "editor/publish/zip_publish.h"
@@ -20,11 +21,18 @@ QString In(const QString& folder, const QString& name) { return folder + QLatin1
 
 QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-// Removes the file when it goes out of scope, whatever ended the scope.
+// Removes the file when it goes out of scope, whatever ended the scope; a book's archive
+// takes a moment to remove, so that runs beside the window.
 class RemovedAfterwards {
  public:
   explicit RemovedAfterwards(QString path) : FPath(std::move(path)) {}
-  ~RemovedAfterwards() { QFile::remove(FPath); }
+  ~RemovedAfterwards() {
+    try {
+      RunOffWindowThread([this] { QFile::remove(FPath); });
+    } catch (...) {
+      QFile::remove(FPath);
+    }
+  }
   RemovedAfterwards(const RemovedAfterwards&) = delete;
   RemovedAfterwards& operator=(const RemovedAfterwards&) = delete;
 
@@ -44,11 +52,20 @@ void CopyFileOver(const QString& source, const QString& target) {
 
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
   StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
-  CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
-  CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
-  const QString files = In(sources.PublishDir, QStringLiteral("files"));
-  if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
-    throw std::runtime_error(failure);
+  // A book's pages make a copy long enough to freeze the window; it runs beside it.
+  RunOffWindowThread([&] {
+    CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
+    CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
+    const QString files = In(sources.PublishDir, QStringLiteral("files"));
+    // The publish folder goes at the end of the run: on the same disk its files move into
+    // the book in one step; elsewhere they are copied.
+    std::error_code notMoved;
+    std::filesystem::rename(QFile::encodeName(files).toStdString(),
+                            QFile::encodeName(In(book.Path(), QStringLiteral("files"))).toStdString(), notMoved);
+    if (!notMoved) return;
+    if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
+      throw std::runtime_error(failure);
+  });
   book.Commit();
 }
 
@@ -59,7 +76,7 @@ void AddViewerAndPage(const PublishSources& sources) {
 
 bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,
                     const editor::TcdSettings& settings) {
-  AddViewerAndPage(sources);
+  RunOffWindowThread([&] { AddViewerAndPage(sources); });
   // The archive is written beside an old one and replaces it only once it is complete.
   return ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings);
 }
@@ -69,14 +86,20 @@ bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
   const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
   const RemovedAfterwards config(exe.ExeConfigPath);
   const RemovedAfterwards packed(archive);
-  AddViewerAndPage(sources);
-  WriteExeConfig(exe.ExeConfigPath, ExeWindowSettingsFrom(settings));
-  // An archive left by an earlier run must never end up in this book.
-  QFile::remove(archive);
+  const ExeWindowSettings window = ExeWindowSettingsFrom(settings);
+  RunOffWindowThread([&] {
+    AddViewerAndPage(sources);
+    WriteExeConfig(exe.ExeConfigPath, window);
+    // An archive left by an earlier run must never end up in this book.
+    QFile::remove(archive);
+  });
   if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
     return false;
   StagedOutput book(target, StagedOutput::Kind::File);
-  BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive);
+  // Copying the player and appending the archive take as long as packing; they run beside
+  // the window too.
+  RunOffWindowThread(
+      [&] { BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive); });
   book.Commit();
   return true;
 }

@@ -24,7 +24,8 @@ struct PublishSources {
 // Copies a file over `target`; throws std::runtime_error when the copy fails.
 void CopyFileOver(const QString& source, const QString& target);
 
-// The HTML book: the folder `bookFolder` with the viewer, the page and a copy of T/files.
+// The HTML book: the folder `bookFolder` with the viewer, the page and T/files, moved there
+// when both lie on one disk (T is scratch, removed after the run) and copied otherwise.
 // Throws std::runtime_error when a part cannot be copied or the folder put in place.
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder);
 

@@ -19,26 +19,55 @@ void AppendGroup(std::string& out, std::string_view group, std::size_t keep) {
 } // namespace
 
 std::string DecodeASCII85(std::string_view text, std::uint64_t limit) {
-  std::string kept;
-  kept.reserve(text.size());
+  // The kept characters are counted first and decoded straight from the text afterwards, so no
+  // buffer ever holds more than the output, and the output is measured before it is made.
+  auto kept = [](unsigned char c) { return (c >= '!' && c <= 'u') || c == '~'; };
+  std::uint64_t keptCount = 0;
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == 'z') kept += "!!!!!";
-    else if ((c >= '!' && c <= 'u') || c == '~') kept += ch;
+    keptCount += c == 'z' ? 5 : kept(c) ? 1 : 0;
   }
-  if (kept.size() < 2 || kept.compare(kept.size() - 2, 2, "~>") != 0) return {};
-  kept.resize(kept.size() - 2);
-  const std::size_t groups = kept.size() / 5;
-  const std::size_t rest = kept.size() % 5;
+  // The last two kept characters must be "~>" ("z" stands for "!!!!!", never for them).
+  std::size_t end = text.size();
+  int tail = 0;
+  while (end > 0 && tail < 2) {
+    const auto c = static_cast<unsigned char>(text[end - 1]);
+    if (c == 'z') return {};
+    if (kept(c)) {
+      if (c != (tail == 0 ? '>' : '~')) return {};
+      ++tail;
+    }
+    --end;
+  }
+  if (tail < 2) return {};
+  keptCount -= 2;
+  const std::uint64_t groups = keptCount / 5;
+  const std::uint64_t rest = keptCount % 5;
   const std::uint64_t size = groups * 4ull + (rest > 1 ? rest - 1 : 0);
   if (size > limit) throw EPDFLimitError("ASCII85 output exceeds the limit");
   std::string out;
   out.reserve(static_cast<std::size_t>(size));
-  for (std::size_t g = 0; g < groups; ++g) AppendGroup(out, std::string_view(kept).substr(g * 5, 5), 4);
-  if (rest > 1) {
-    std::string last = kept.substr(groups * 5);
-    last.append(5 - rest, 'u');
-    AppendGroup(out, last, rest - 1);
+  char group[5];
+  std::size_t filled = 0;
+  auto put = [&](char c) {
+    group[filled++] = c;
+    if (filled == 5) {
+      AppendGroup(out, std::string_view(group, 5), 4);
+      filled = 0;
+    }
+  };
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 'z') {
+      for (int k = 0; k < 5; ++k) put('!');
+    } else if (kept(c)) {
+      put(static_cast<char>(c));
+    }
+  }
+  if (filled > 1) {
+    const std::size_t k = filled;
+    while (filled < 5) group[filled++] = 'u';
+    AppendGroup(out, std::string_view(group, 5), k - 1);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include "pdfreader/pdf_extra.h"
 
 #include <istream>
+#include <new>
 
 namespace pdfreader {
 namespace {
@@ -47,24 +48,41 @@ bool TPDFDocument::ReadDocument(std::istream& stream) {
 
 bool TPDFDocument::ReadDocument(TPDFInput& input) {
   bool result = false;
+  ReadFailure = TPDFReadFailure::Damaged;
   try {
     const std::int64_t size = input.Size();
-    // Offsets in a PDF are 32-bit here; a larger file is refused before anything is allocated.
-    if (size < 0 || size > INT32_MAX) throw EPDFError("file too large");
-    FileText.assign(static_cast<std::size_t>(size), '\0');
-    std::int64_t done = 0;
-    do {
-      const std::int64_t wanted = std::min(size - done, kReadChunk);
-      if (input.Read(FileText.data() + done, wanted) != wanted)
-        throw EPDFError("Read file error. code: " + std::to_string(static_cast<unsigned>(input.LastError())));
-      done += wanted;
-    } while (done < size);
+    if (size < 0) throw EPDFError("no size");
+    // A file is mapped, not copied, so that memory does not grow with the file's size.
+    if (auto mapping = input.Map()) {
+      FMapping = std::move(mapping);
+      FileText = FMapping->Text();
+    } else {
+      FOwnedText.assign(static_cast<std::size_t>(size), '\0');
+      std::int64_t done = 0;
+      do {
+        const std::int64_t wanted = std::min(size - done, kReadChunk);
+        if (input.Read(FOwnedText.data() + done, wanted) != wanted)
+          throw EPDFError("Read file error. code: " + std::to_string(static_cast<unsigned>(input.LastError())));
+        done += wanted;
+      } while (done < size);
+      FileText = FOwnedText;
+    }
+    if (!CheckHeader()) ReadFailure = TPDFReadFailure::NotPdf;
     result = ParseDocument();
     if (!result) ResetDocument();
+  } catch (const EPDFLimitError&) {
+    ReadFailure = TPDFReadFailure::TooLarge;
+    ResetDocument();
+    result = false;
+  } catch (const std::bad_alloc&) {
+    ReadFailure = TPDFReadFailure::TooLarge;
+    ResetDocument();
+    result = false;
   } catch (...) {
     ResetDocument();
     result = false;
   }
+  if (result) ReadFailure = TPDFReadFailure::None;
   TryPassword("");
   return result;
 }
@@ -79,7 +97,9 @@ bool TPDFDocument::ParseDocument() {
   // once more when loading ends.
   TryPassword("");
   PageTree.reset();
-  PageTree = std::make_unique<TPDFPageTree>(GetPagesDict(), &Images);
+  // A page is an object of its own: a /Count beyond the objects of the file is not believed.
+  TPDFDictionary* pages = GetPagesDict();
+  PageTree = std::make_unique<TPDFPageTree>(pages, &Images, static_cast<std::int64_t>(ObjectTable.size()));
   PageTree->DecryptNotification = [this](std::int32_t number, std::int32_t generation) {
     DecryptReferenced(number, generation);
   };
@@ -90,7 +110,7 @@ bool TPDFDocument::ParseDocument() {
 }
 
 bool TPDFDocument::CheckHeader() {
-  const std::string_view window = std::string_view(FileText).substr(0, kHeaderWindow);
+  const std::string_view window = FileText.substr(0, kHeaderWindow);
   const std::size_t pdf = window.find("%PDF-");
   const std::size_t ps = window.find("%!PS-Adobe-");
   if (pdf == std::string_view::npos && ps == std::string_view::npos) return false;
@@ -114,12 +134,16 @@ void TPDFDocument::ResetDocument() {
   PageTree.reset();
   Store->ClearObjects();
   FObjectStreams.clear();
+  FObjectStreamBytes = 0;
   Trailer = Store->NewDictionary();
   ObjectTable.clear();
+  FEntries.clear();
   FIndex.clear();
   FHighestNumber = 0;
-  FileText.clear();
-  FileText.shrink_to_fit();
+  FileText = {};
+  FOwnedText.clear();
+  FOwnedText.shrink_to_fit();
+  FMapping.reset();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &Images);
   Images.clear();
   Fonts.clear();
@@ -146,7 +170,7 @@ TPDFDictionary* TPDFDocument::GetRootDict() {
 TPDFDictionary* TPDFDocument::GetPagesDict() { return As<TPDFDictionary>(GetRootDict()->GetItem("Pages", true)); }
 
 void TPDFDocument::LinearizationProbe() {
-  const std::string_view window = std::string_view(FileText).substr(0, kHeaderWindow);
+  const std::string_view window = FileText.substr(0, kHeaderWindow);
   LinearizedFlag = false;
   if (window.find("/Linearized") == std::string_view::npos) return;
   const std::size_t obj = window.find(" obj");

@@ -8,6 +8,8 @@
 #include "pdfreader/pdf_structure.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -18,15 +20,34 @@
 namespace pdfreader {
 
 class TPDFDocument;
+struct TObjectDefinition;
 
 struct TXRefEntry {
   std::int32_t ObjectNumber = 0;
   std::int32_t Generation = 0;
-  std::int32_t Offset = 0;
-  bool InUse = false;
+  std::int64_t Offset = 0;
   std::int32_t ContainerNumber = 0;
   std::int32_t IndexInContainer = 0;
+  bool InUse = false;
   bool InObjectStream = false;
+};
+
+// Holds a decoded object stream in the document's cache while an object's text is read from it.
+class TDocumentObjectStreamPin {
+public:
+  TDocumentObjectStreamPin() = default;
+  ~TDocumentObjectStreamPin() {
+    if (FPins != nullptr) --*FPins;
+  }
+  TDocumentObjectStreamPin(const TDocumentObjectStreamPin&) = delete;
+  TDocumentObjectStreamPin& operator=(const TDocumentObjectStreamPin&) = delete;
+  template <class T> void Hold(T* data) {
+    FPins = &data->Pins;
+    ++*FPins;
+  }
+
+private:
+  int* FPins = nullptr;
 };
 
 class TPDFIndObj {
@@ -36,24 +57,32 @@ public:
   TPDFObject* GetIndObject();
   void ParseIndObj();
   std::string GetIndObjText();
-  bool FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length);
+  // parsed: the first object of text when the caller has it already.
+  bool FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length,
+                      const TPDFDictionary* parsed = nullptr);
   void DecryptIndObj();
 
+  // Ordered by size: a large file has hundreds of thousands of entries.
   std::int32_t ObjectNumber = 0;
   std::int32_t Generation = 0;
-  bool ParsedFlag = false;
   TPDFObject* Object = nullptr; // in the document's store
-  std::int32_t Start = 0;
-  std::int32_t Length = 0;
-  bool DecryptedFlag = false;
-  bool InObjectStream = false;
+  std::int64_t Start = 0;
+  std::int64_t Length = 0;
   std::int32_t ContainerNumber = 0;
   std::int32_t IndexInContainer = 0;
+  bool ParsedFlag = false;
+  bool DecryptedFlag = false;
+  bool InObjectStream = false;
 
 private:
   std::string ExtractFromObjectStream();
+  // The object's text inside its container, without the "N G obj" before it.
+  bool ObjectStreamSlice(std::string_view& body, TDocumentObjectStreamPin& pin);
   TPDFDocument* FDocument;
 };
+
+// Why ReadDocument returned false.
+enum class TPDFReadFailure { None, NotPdf, Damaged, TooLarge };
 
 class TPDFDocument {
 public:
@@ -73,9 +102,9 @@ public:
 
   // Object table.
   bool ReadCrossReference();
-  void OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type);
+  void OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type);
   void OnTrailer(const std::string& text);
-  int OnXRefSection(std::int32_t offset);
+  int OnXRefSection(std::int64_t offset);
   void BuildObjectTable();
   TPDFIndObj* FindIndObj(std::int32_t number, std::int32_t generation) const;
   TPDFIndObj* AddIndObj(TPDFObject* object);
@@ -102,18 +131,20 @@ public:
   void SetInfoEntry(const std::string& key, const std::string& value);
   TPDFDictionary* GetInfoDict();
 
-  std::string FileText;
+  // The whole file: a read-only mapping of it, or the bytes read from a stream, kept unchanged
+  // for the document's life.
+  std::string_view FileText;
   std::string PDFVersion;
   std::unique_ptr<TPDFStructure> Store;
-  std::vector<std::unique_ptr<TPDFIndObj>> ObjectTable;
+  std::vector<TPDFIndObj*> ObjectTable; // entries owned by the document, in table order
   TPDFDictionary* Trailer = nullptr;
   std::unique_ptr<TPDFPageTree> PageTree;
   TPDFImageList Images;
   TPDFFontList Fonts;
   std::vector<TXRefEntry> XRefEntries;
-  std::unordered_set<std::int32_t> SeenNumbers;
-  std::vector<std::int32_t> SectionOffsets;
+  std::vector<std::int64_t> SectionOffsets;
   bool LinearizedFlag = false;
+  TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument
 
   // Security state.
   bool Encrypted = false;
@@ -141,25 +172,58 @@ public:
 private:
   friend class TPDFIndObj;
   void LinearizationProbe();
+  void TakeTrailer(std::string_view text);
+  // Repairs of an unusable cross reference (the file is read for definitions instead).
+  void RebuildFromFile();
+  void FillMissingFromFile();
+  void KeepRealSectionOffsets();
+  std::string_view HeadOf(const TPDFIndObj& entry) const;
+  std::vector<TObjectDefinition> ScanFile(); // the file's definitions, let go behind the scan
+  std::function<void(std::size_t)> LetGoBehind();
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();
 
   // Decoded object streams by container number, so reading every object of a file decodes each
   // container once. An entry made before the container was decrypted is made again after.
+  // Decoded object streams are kept within a byte budget (the least recently used go first);
+  // their headers are kept as plain numbers, not as objects of the store.
   struct TObjectStreamData {
+    static constexpr std::int64_t kNotANumber = INT64_MIN;
     bool Decrypted = false;
     bool Usable = false;
     std::string Data;
     std::int64_t First = 0;
     std::int64_t N = 0;
-    TPDFArray* Header = nullptr;
+    std::vector<std::int64_t> Header; // the header's items; kNotANumber for other objects
+    std::uint64_t LastUse = 0;
+    int Pins = 0; // texts being read from it: it stays in the cache
+    // Item i of the header when it is a number.
+    const std::int64_t* HeaderNumber(std::int64_t i) const {
+      if (i < 0 || i >= static_cast<std::int64_t>(Header.size()) || Header[static_cast<std::size_t>(i)] == kNotANumber)
+        return nullptr;
+      return &Header[static_cast<std::size_t>(i)];
+    }
   };
   TObjectStreamData* ObjectStreamData(TPDFIndObj* container);
+  void TrimObjectStreamCache(std::int32_t keep);
+  std::uint64_t FObjectStreamUses = 0;
+  std::uint64_t FObjectStreamBytes = 0;
 
   TPDFBudgetRef FBudget;
-  std::unordered_map<std::int64_t, TPDFIndObj*> FIndex; // (number, generation) -> first entry
+  std::unique_ptr<TPDFFileMapping> FMapping;
+  std::deque<TPDFIndObj> FEntries; // the entries of ObjectTable, in one place each
+  std::string FOwnedText;
+  // Keeps the first record of each object number (the newest section's); records beyond what
+  // the file can hold are not taken.
+  void CompactXRefEntries();
+  std::size_t FXRefCompactAt = 0;
+  std::size_t FXRefCap = 0;
+  bool FXRefFull = false;
+  // (number, generation) -> first entry in table order, sorted by key.
+  std::vector<TPDFIndObj*> FIndex;
   std::int32_t FHighestNumber = 0;
   std::unordered_map<std::int32_t, TObjectStreamData> FObjectStreams;
+  std::vector<std::int32_t> FUnverified; // numbers whose entries missed their definitions
   int FFetchDepth = 0; // objects being parsed inside one another (/Length, containers)
 };
 

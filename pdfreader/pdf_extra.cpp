@@ -107,6 +107,16 @@ std::int32_t ParseInt32Def(std::string_view text, std::int32_t fallback) {
   return value;
 }
 
+std::int64_t ParseInt64Def(std::string_view text, std::int64_t fallback) {
+  std::int64_t value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto res = std::from_chars(first, last, value);
+  if (res.ec != std::errc() || res.ptr != last || text.empty()) return fallback;
+  return value;
+}
+
 double TextToReal(std::string_view text) {
   if (!IsNumericText(text)) return 0;
   text = Trim(text);

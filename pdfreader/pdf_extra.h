@@ -29,6 +29,8 @@ std::string NowDayCountText();
 
 // Decimal text as a 32-bit signed integer; fallback when the whole text is not one.
 std::int32_t ParseInt32Def(std::string_view text, std::int32_t fallback);
+// The same for 64-bit file offsets.
+std::int64_t ParseInt64Def(std::string_view text, std::int64_t fallback);
 
 // Nearest integer, halves to even; values outside 64 bits are clamped, NaN gives 0.
 std::int64_t RoundHalfEven(double x);

@@ -1,8 +1,10 @@
 #include "pdfreader/pdf_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <istream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,25 @@ TPDFFileInput::TPDFFileInput(const std::filesystem::path& path) {
     return;
   }
   FHandle = handle;
+}
+
+TPDFFileMapping::~TPDFFileMapping() {
+  if (FSize > 0) ::munmap(const_cast<void*>(FAddress), FSize);
+}
+
+void TPDFFileMapping::Release(std::size_t from, std::size_t to) const {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  from = (from + page - 1) / page * page; // whole pages inside the range only
+  to = std::min(to, FSize) / page * page;
+  if (from < to) ::madvise(static_cast<char*>(const_cast<void*>(FAddress)) + from, to - from, MADV_DONTNEED);
+}
+
+std::unique_ptr<TPDFFileMapping> TPDFFileInput::Map() {
+  const std::int64_t size = Size();
+  if (FHandle < 0 || size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX) return nullptr;
+  void* address = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, FHandle, 0);
+  if (address == MAP_FAILED) return nullptr;
+  return std::make_unique<TPDFFileMapping>(address, static_cast<std::size_t>(size));
 }
 
 TPDFFileInput::~TPDFFileInput() {

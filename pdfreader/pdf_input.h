@@ -6,11 +6,34 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include <memory>
+#include <string_view>
+
 namespace pdfreader {
+
+// A read-only mapping of a whole file; the bytes stay valid until it is destroyed. A file cut
+// short by another program while it is mapped is outside what the reader can guard against.
+class TPDFFileMapping {
+public:
+  TPDFFileMapping(const void* address, std::size_t size) : FAddress(address), FSize(size) {}
+  ~TPDFFileMapping();
+  TPDFFileMapping(const TPDFFileMapping&) = delete;
+  TPDFFileMapping& operator=(const TPDFFileMapping&) = delete;
+  std::string_view Text() const { return {static_cast<const char*>(FAddress), FSize}; }
+  // Gives the pages of [from, to) back to the system; they are read again when next touched.
+  void Release(std::size_t from, std::size_t to) const;
+
+private:
+  const void* FAddress;
+  std::size_t FSize;
+};
 
 class TPDFInput {
 public:
   virtual ~TPDFInput() = default;
+  // The whole input mapped into memory, when the input is a file that can be mapped; the
+  // document then reads it in place instead of copying it.
+  virtual std::unique_ptr<TPDFFileMapping> Map() { return nullptr; }
   virtual std::int64_t Size() = 0;
   // Reads up to n bytes; returns how many were read.
   virtual std::int64_t Read(char* buffer, std::int64_t n) = 0;
@@ -38,6 +61,7 @@ public:
   TPDFFileInput& operator=(const TPDFFileInput&) = delete;
 
   bool IsOpen() const { return FHandle >= 0; }
+  std::unique_ptr<TPDFFileMapping> Map() override;
   std::int64_t Size() override;
   std::int64_t Read(char* buffer, std::int64_t n) override;
   int LastError() const override { return FLastError; }

@@ -21,12 +21,16 @@ public:
 };
 
 // What one document may cost. Every file is untrusted, so decoded output, nesting and the
-// number of objects are bounded; tests set small values.
+// number of objects are bounded; tests set small values. The defaults keep a page count under
+// 256 MB of memory and a couple of seconds whatever the file, with room for the largest
+// streams real documents carry.
 struct TPDFLimits {
-  std::uint64_t MaxDecodedSize = 256ull * 1024 * 1024; // one decoding step and one filter chain
-  std::uint64_t MaxDecodedTotal = 1024ull * 1024 * 1024; // all decoding of one document
+  std::uint64_t MaxDecodedSize = 64ull * 1024 * 1024; // one decoding step and one filter chain
+  std::uint64_t MaxDecodedTotal = 256ull * 1024 * 1024; // all decoding of one document
   int MaxDepth = 256; // nesting of arrays and dictionaries, and every recursive walk
-  std::uint64_t MaxObjects = 4'000'000; // objects one store may hold
+  std::uint64_t MaxObjects = 1'000'000; // objects one store may hold
+  // Decoded object streams kept for reuse; older ones are dropped beyond this.
+  std::uint64_t MaxObjectStreamCache = 32ull * 1024 * 1024;
 };
 
 // The running decode account of one document, shared by the short-lived stores it makes.

@@ -8,11 +8,16 @@
 #include "pdfreader/pdf_xref.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 
 namespace pdfreader {
 namespace {
 
 constexpr std::size_t kVerifyWindow = 512;
+constexpr std::size_t kMinObjectBytes = 8;
+constexpr std::uint32_t kBoundary = UINT32_MAX;
+constexpr std::size_t kReleaseStep = 2u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
 
@@ -20,14 +25,11 @@ std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
   return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
 }
 
+std::int64_t KeyOf(const TPDFIndObj* entry) { return IndexKey(entry->ObjectNumber, entry->Generation); }
+
 std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t length) {
   if (start < 0 || length <= 0 || start >= static_cast<std::int64_t>(text.size())) return {};
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-}
-
-const TPDFNumeric* NumberItem(const TPDFArray* array, std::int64_t i) {
-  if (i < 0 || i > INT32_MAX) return nullptr;
-  return As<TPDFNumeric>(array->ItemAt(static_cast<int>(i)));
 }
 
 } // namespace
@@ -37,31 +39,56 @@ const TPDFNumeric* NumberItem(const TPDFArray* array, std::int64_t i) {
 bool TPDFDocument::ReadCrossReference() {
   TXRStringStream stream(FileText);
   TPDFXRefReader reader(stream, FBudget);
-  reader.OnXRefEntry = [this](std::int32_t number, std::int32_t second, std::int32_t third, char type) {
+  reader.OnXRefEntry = [this](std::int32_t number, std::int64_t second, std::int32_t third, char type) {
     OnXRefEntry(number, second, third, type);
   };
   reader.OnTrailer = [this](const std::string& text) { OnTrailer(text); };
-  reader.OnXRefSection = [this](std::int32_t offset) { return OnXRefSection(offset); };
+  reader.OnXRefSection = [this](std::int64_t offset) { return OnXRefSection(offset); };
   Trailer = nullptr;
   XRefEntries.clear();
   XRefEntries.reserve(1000);
-  SeenNumbers.clear();
-  const std::int32_t start = reader.FindStartXRef();
+  // An object needs at least the bytes of "1 0 obj" and a line end in the file (or in an object
+  // stream the file holds compressed): more entries than that are not believed.
+  FXRefCap = std::max<std::size_t>(FileText.size() / kMinObjectBytes, 1024);
+  FXRefCompactAt = std::min<std::size_t>(FXRefCap, 65536);
+  FXRefFull = false;
+  const std::int64_t start = reader.FindStartXRef();
   bool result = false;
   try {
     result = reader.ReadXRefSection(start);
-  } catch (...) {
-    BuildObjectTable();
+  } catch (const EPDFLimitError&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    result = false;
   }
-  XRefEntries.shrink_to_fit();
+  // A chain that cannot be read, or entries that miss their objects, are common damage that
+  // common readers mend by reading the file itself.
+  if (!result || Trailer == nullptr) {
+    RebuildFromFile();
+    return Trailer != nullptr;
+  }
+  CompactXRefEntries();
   BuildObjectTable();
-  return result;
+  // Entries that miss their objects, or a catalog named but not in the table: the cross
+  // reference lost objects that the file still holds.
+  const bool rootMissing = Trailer->GetItem("Root", false) != nullptr && [this] {
+    const auto* root = As<TPDFIndRef>(Trailer->GetItem("Root", false));
+    return root == nullptr || FindIndObj(root->RefNumber(), root->RefGeneration()) == nullptr;
+  }();
+  if (!FUnverified.empty() || rootMissing) FillMissingFromFile();
+  return true;
 }
 
-void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::int32_t third, char type) {
+void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type) {
   if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
-  if (!SeenNumbers.insert(number).second) return;
+  if (XRefEntries.size() >= FXRefCompactAt) {
+    if (FXRefFull) return;
+    CompactXRefEntries();
+    FXRefFull = XRefEntries.size() >= FXRefCap;
+    if (FXRefFull) return;
+  }
   TXRefEntry entry;
   entry.ObjectNumber = number;
   entry.InUse = true;
@@ -70,21 +97,34 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int32_t second, std::in
     entry.Offset = second;
   } else {
     entry.InObjectStream = true;
-    entry.ContainerNumber = second;
+    entry.ContainerNumber = LowInt32(second);
     entry.IndexInContainer = third;
   }
   XRefEntries.push_back(entry);
 }
 
-void TPDFDocument::OnTrailer(const std::string& text) {
-  if (Trailer != nullptr) return;
+void TPDFDocument::CompactXRefEntries() {
+  // Records arrive newest first; a stable order by number keeps the newest of each in front.
+  auto byNumber = [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; };
+  if (!std::is_sorted(XRefEntries.begin(), XRefEntries.end(), byNumber)) std::stable_sort(XRefEntries.begin(), XRefEntries.end(),
+                   [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; });
+  XRefEntries.erase(std::unique(XRefEntries.begin(), XRefEntries.end(),
+                                [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber == b.ObjectNumber; }),
+                    XRefEntries.end());
+  FXRefCompactAt = std::min(FXRefCap, std::max<std::size_t>(2 * XRefEntries.size(), 65536));
+}
+
+void TPDFDocument::OnTrailer(const std::string& text) { TakeTrailer(text); }
+
+void TPDFDocument::TakeTrailer(std::string_view text) {
+  if (Trailer != nullptr || text.empty()) return;
   auto* dict = As<TPDFDictionary>(Store->ParseText(text));
   if (dict == nullptr) return;
   Trailer = dict;
   for (const char* key : {"Prev", "Type", "W", "Index", "Length", "Filter"}) Trailer->DeleteKey(key);
 }
 
-int TPDFDocument::OnXRefSection(std::int32_t offset) {
+int TPDFDocument::OnXRefSection(std::int64_t offset) {
   SectionOffsets.push_back(offset);
   return static_cast<int>(SectionOffsets.size());
 }
@@ -94,64 +134,111 @@ void TPDFDocument::BuildObjectTable() {
   // object number: an object's text runs to the next key.
   struct TKey {
     std::int64_t Offset;
-    bool Record;
     std::int32_t Number;
-    std::size_t Index;
+    std::uint32_t Index; // of the record; kBoundary for a section
+    bool IsRecord() const { return Index != kBoundary; }
   };
-  std::vector<TKey> keys;
-  keys.reserve(SectionOffsets.size() + XRefEntries.size());
-  for (std::int32_t offset : SectionOffsets) keys.push_back({offset, false, 0, 0});
-  for (std::size_t i = 0; i < XRefEntries.size(); ++i)
-    if (XRefEntries[i].InUse) keys.push_back({XRefEntries[i].Offset, true, XRefEntries[i].ObjectNumber, i});
-  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+  auto before = [](const TKey& a, const TKey& b) {
     if (a.Offset != b.Offset) return a.Offset < b.Offset;
-    if (a.Record != b.Record) return !a.Record;
+    if (a.IsRecord() != b.IsRecord()) return !a.IsRecord();
     return a.Number < b.Number;
-  });
+  };
+  // Objects in object streams all stand at offset 0, and the records come ordered by number:
+  // when nothing else stands at 0 or before, only the rest needs sorting.
+  std::vector<TKey> keys;
+  std::vector<TKey> placed;
+  keys.reserve(SectionOffsets.size() + XRefEntries.size());
+  for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
+    const TXRefEntry& record = XRefEntries[i];
+    if (!record.InUse) continue;
+    const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
+    if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
+    else placed.push_back(key);
+  }
+  for (std::int64_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
+  const bool compressedInOrder = std::is_sorted(keys.begin(), keys.end(), before);
+  const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
+  if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
+  keys.insert(keys.end(), placed.begin(), placed.end());
+  placed = {};
+  if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
 
   // A definition that is not where its entry says drops the entry.
   const std::string_view text = FileText;
+  FUnverified.clear();
+  auto missesItsObject = [&](const TKey& key) {
+    if (!key.IsRecord()) return false;
+    const TXRefEntry& entry = XRefEntries[key.Index];
+    if (entry.InObjectStream) return false;
+    if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
+    std::string_view head = text.substr(static_cast<std::size_t>(key.Offset), kVerifyWindow);
+    return ReadIntToken(head) != entry.ObjectNumber || ReadIntToken(head) != entry.Generation ||
+           ReadKeyword(head) != "obj";
+  };
+  // The checks go through the file in order; what lies behind them is handed back to the
+  // system, so a large file never stays resident as a whole.
+  std::size_t released = 0;
   keys.erase(std::remove_if(keys.begin(), keys.end(),
                             [&](const TKey& key) {
-                              if (!key.Record) return false;
-                              const TXRefEntry& entry = XRefEntries[key.Index];
-                              if (entry.InObjectStream) return false;
-                              if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
-                              std::string_view head = text.substr(static_cast<std::size_t>(key.Offset), kVerifyWindow);
-                              return ReadIntToken(head) != entry.ObjectNumber ||
-                                     ReadIntToken(head) != entry.Generation || ReadKeyword(head) != "obj";
+                              if (FMapping && key.Offset > 0 && static_cast<std::size_t>(key.Offset) > released + kReleaseStep) {
+                                FMapping->Release(released, static_cast<std::size_t>(key.Offset));
+                                released = static_cast<std::size_t>(key.Offset);
+                              }
+                              if (!missesItsObject(key)) return false;
+                              FUnverified.push_back(XRefEntries[key.Index].ObjectNumber);
+                              return true;
                             }),
              keys.end());
+  if (FMapping) FMapping->Release(released, text.size());
 
   ObjectTable.clear();
+  FEntries.clear();
   FIndex.clear();
   FHighestNumber = 0;
+  ObjectTable.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (!keys[k].Record) continue;
+    if (!keys[k].IsRecord()) continue;
     const TXRefEntry& record = XRefEntries[keys[k].Index];
     if (!record.InUse || record.Generation < 0) continue;
     const std::int64_t end = k + 1 < keys.size() ? keys[k + 1].Offset : static_cast<std::int64_t>(text.size());
-    auto entry = std::make_unique<TPDFIndObj>(this);
+    TPDFIndObj* entry = &FEntries.emplace_back(this);
     entry->ObjectNumber = record.ObjectNumber;
     entry->Generation = record.Generation;
     entry->Start = record.Offset;
-    entry->Length = static_cast<std::int32_t>(std::clamp<std::int64_t>(end - record.Offset, 0, INT32_MAX));
+    entry->Length = std::max<std::int64_t>(end - record.Offset, 0);
     entry->InObjectStream = record.InObjectStream;
     entry->ContainerNumber = record.ContainerNumber;
     entry->IndexInContainer = record.IndexInContainer;
-    IndexEntry(entry.get());
-    ObjectTable.push_back(std::move(entry));
+    if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+    ObjectTable.push_back(entry);
   }
+  keys = {}; // before the index is made, so that the two are never held together
+
+  // By key; among equal keys the first in table order stays. The table is mostly in key order
+  // already (objects in streams by number), so the sorted front is merged with the rest.
+  FIndex = ObjectTable;
+  auto byKey = [](const TPDFIndObj* a, const TPDFIndObj* b) { return KeyOf(a) < KeyOf(b); };
+  const auto sortedEnd = std::is_sorted_until(FIndex.begin(), FIndex.end(), byKey);
+  std::stable_sort(sortedEnd, FIndex.end(), byKey);
+  std::inplace_merge(FIndex.begin(), sortedEnd, FIndex.end(), byKey);
+  FIndex.erase(std::unique(FIndex.begin(), FIndex.end(),
+                           [](const TPDFIndObj* a, const TPDFIndObj* b) { return KeyOf(a) == KeyOf(b); }),
+               FIndex.end());
 }
 
 void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
-  FIndex.emplace(IndexKey(entry->ObjectNumber, entry->Generation), entry); // the first one stays
+  const std::int64_t key = KeyOf(entry);
+  const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
+                                   [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
+  if (at == FIndex.end() || KeyOf(*at) != key) FIndex.insert(at, entry); // the first one stays
   if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
 }
 
 TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) const {
-  const auto it = FIndex.find(IndexKey(number, generation));
-  return it != FIndex.end() ? it->second : nullptr;
+  const std::int64_t key = IndexKey(number, generation);
+  const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
+                                   [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
+  return at != FIndex.end() && KeyOf(*at) == key ? *at : nullptr;
 }
 
 TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
@@ -159,14 +246,13 @@ TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
   if (As<TPDFNumeric>(Trailer->GetItem("Size", false)) == nullptr) Trailer->SetItem("Size", Store->NewNumeric(1));
   const std::int64_t highest = ObjectTable.empty() ? 0 : FHighestNumber;
   const auto number = static_cast<std::int32_t>(std::min<std::int64_t>(highest + 1, INT32_MAX));
-  auto entry = std::make_unique<TPDFIndObj>(this);
-  entry->ObjectNumber = number;
-  entry->ParsedFlag = true;
-  entry->Object = object;
+  TPDFIndObj* added = &FEntries.emplace_back(this);
+  added->ObjectNumber = number;
+  added->ParsedFlag = true;
+  added->Object = object;
   object->MarkIndirect(number, 0);
-  TPDFIndObj* added = entry.get();
   IndexEntry(added);
-  ObjectTable.push_back(std::move(entry));
+  ObjectTable.push_back(added);
   Trailer->SetItem("Size", Store->NewNumeric(static_cast<double>(highest) + 2));
   return added;
 }
@@ -210,13 +296,24 @@ void TPDFIndObj::ParseIndObj() {
     ~TDepthGuard() { --Depth; }
   } guard{FDocument->FFetchDepth};
 
-  const std::string text = GetIndObjText();
-  if (InObjectStream) DecryptedFlag = true;
-  std::string_view rest = text;
-  const std::int32_t number = ParseInt32Def(ReadNumberText(rest), 0);
-  const std::int32_t generation = ParseInt32Def(ReadNumberText(rest), 0);
+  // The text is read where it lies (the file, or the decoded container held in place while it
+  // is parsed), never copied: an object's text may run over a large part of the file.
+  std::string_view rest;
+  std::int32_t number = ObjectNumber;
+  std::int32_t generation = Generation;
+  bool found = false;
+  TDocumentObjectStreamPin pin;
+  if (InObjectStream) {
+    DecryptedFlag = true;
+    found = ObjectStreamSlice(rest, pin);
+  } else {
+    rest = Start > 0 ? Slice(FDocument->FileText, Start, Length) : std::string_view();
+    number = ParseInt32Def(ReadNumberText(rest), 0);
+    generation = ParseInt32Def(ReadNumberText(rest), 0);
+    found = number == ObjectNumber && generation == Generation && ReadKeyword(rest) == "obj";
+  }
   TPDFObject* object = nullptr;
-  if (number == ObjectNumber && generation == Generation && ReadKeyword(rest) == "obj") {
+  if (found) {
     try {
       object = store.ParseText(rest);
     } catch (...) {
@@ -225,7 +322,7 @@ void TPDFIndObj::ParseIndObj() {
     if (object == nullptr) object = store.NewNull();
     std::int64_t start = 0;
     std::int64_t length = 0;
-    if (auto* dict = As<TPDFDictionary>(object); dict != nullptr && FindStreamData(rest, start, length)) {
+    if (auto* dict = As<TPDFDictionary>(object); dict != nullptr && FindStreamData(rest, start, length, dict)) {
       const std::string data(Slice(rest, start - 1, length));
       TPDFStream* stream = store.NewStream(data);
       stream->Dictionary()->CopyEntries(dict);
@@ -239,10 +336,13 @@ void TPDFIndObj::ParseIndObj() {
   Object->MarkIndirect(number, generation);
 }
 
-bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length) {
+bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std::int64_t& length,
+                                const TPDFDictionary* parsed) {
   if (text.find("stream") == std::string_view::npos || text.find("endstream") == std::string_view::npos) return false;
-  TPDFStructure scratch(FDocument->FBudget);
-  const auto* dict = As<TPDFDictionary>(scratch.ParseText(text));
+  // The caller has usually parsed the text already: parsing a large object twice is not free.
+  std::optional<TPDFStructure> scratch;
+  const TPDFDictionary* dict = parsed;
+  if (dict == nullptr) dict = As<TPDFDictionary>(scratch.emplace(FDocument->FBudget).ParseText(text));
   if (dict == nullptr) return false;
   const std::size_t keyword = text.find("stream", static_cast<std::size_t>(std::max(dict->EndPos - 1, 0)));
   if (keyword == std::string_view::npos) return false;
@@ -274,7 +374,10 @@ TPDFDocument::TObjectStreamData* TPDFDocument::ObjectStreamData(TPDFIndObj* cont
   auto* stream = As<TPDFStream>(container->GetIndObject());
   if (stream == nullptr) return nullptr;
   auto cached = FObjectStreams.find(container->ObjectNumber);
-  if (cached != FObjectStreams.end() && cached->second.Decrypted == container->DecryptedFlag) return &cached->second;
+  if (cached != FObjectStreams.end() && cached->second.Decrypted == container->DecryptedFlag) {
+    cached->second.LastUse = ++FObjectStreamUses;
+    return &cached->second;
+  }
   TObjectStreamData data;
   data.Decrypted = container->DecryptedFlag;
   const auto* first = As<TPDFNumeric>(stream->Dictionary()->GetItem("First", false));
@@ -282,34 +385,73 @@ TPDFDocument::TObjectStreamData* TPDFDocument::ObjectStreamData(TPDFIndObj* cont
   data.First = first != nullptr ? first->GetInt() : 0;
   data.N = n != nullptr ? n->GetInt() : 0;
   if (data.First > 0 && data.N > 0) {
+    // Room first: what the cache holds beyond its budget goes before the next decoding adds.
+    TrimObjectStreamCache(container->ObjectNumber);
     data.Data = stream->DecodeFilters();
+    // Only the first 2N items are ever read, so the parse stops there.
+    TPDFLimits limits = Limits();
+    limits.MaxObjects = static_cast<std::uint64_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(limits.MaxObjects), 2 * std::min<std::int64_t>(data.N, INT32_MAX) + 8));
+    TPDFStructure scratch(std::make_shared<TPDFBudget>(limits));
     const std::string headerText = "[ " + std::string(Slice(data.Data, 0, data.First)) + " ]";
-    data.Header = As<TPDFArray>(Store->ParseText(headerText));
-    data.Usable = data.Header != nullptr && data.Header->ItemCount() / 2 >= data.N;
+    if (const auto* header = As<TPDFArray>(scratch.ParseText(headerText))) {
+      data.Header.reserve(static_cast<std::size_t>(header->ItemCount()));
+      for (int i = 0; i < header->ItemCount(); ++i) {
+        const auto* number = As<TPDFNumeric>(header->ItemAt(i));
+        data.Header.push_back(number != nullptr ? number->GetInt() : TObjectStreamData::kNotANumber);
+      }
+      data.Usable = static_cast<std::int64_t>(data.Header.size()) / 2 >= data.N;
+    }
   }
-  return &(FObjectStreams[container->ObjectNumber] = std::move(data));
+  data.LastUse = ++FObjectStreamUses;
+  if (cached != FObjectStreams.end()) FObjectStreamBytes -= cached->second.Data.size();
+  FObjectStreamBytes += data.Data.size();
+  TObjectStreamData& kept = FObjectStreams[container->ObjectNumber] = std::move(data);
+  TrimObjectStreamCache(container->ObjectNumber);
+  return &kept;
+}
+
+void TPDFDocument::TrimObjectStreamCache(std::int32_t keep) {
+  while (FObjectStreamBytes > Limits().MaxObjectStreamCache && !FObjectStreams.empty()) {
+    auto oldest = FObjectStreams.end();
+    for (auto it = FObjectStreams.begin(); it != FObjectStreams.end(); ++it)
+      if (it->first != keep && it->second.Pins == 0 &&
+          (oldest == FObjectStreams.end() || it->second.LastUse < oldest->second.LastUse))
+        oldest = it;
+    if (oldest == FObjectStreams.end()) return;
+    FObjectStreamBytes -= oldest->second.Data.size();
+    FObjectStreams.erase(oldest);
+  }
 }
 
 std::string TPDFIndObj::ExtractFromObjectStream() {
   const std::string prefix = IntToText(ObjectNumber) + " " + IntToText(Generation) + " obj\r";
-  const std::string fallback = prefix + "null\rendobj";
+  std::string_view body;
+  TDocumentObjectStreamPin pin;
+  if (!ObjectStreamSlice(body, pin)) return prefix + "null\rendobj";
+  return prefix + std::string(body);
+}
+
+bool TPDFIndObj::ObjectStreamSlice(std::string_view& body, TDocumentObjectStreamPin& pin) {
   TPDFIndObj* container = FDocument->FindIndObj(ContainerNumber, 0);
-  if (container == nullptr) return fallback;
+  if (container == nullptr) return false;
   const auto* stream = As<TPDFStream>(container->GetIndObject());
-  if (stream == nullptr || stream->Dictionary()->GetTypeName() != "ObjStm") return fallback;
+  if (stream == nullptr || stream->Dictionary()->GetTypeName() != "ObjStm") return false;
   if (FDocument->EncryptionState() == 1 && !FDocument->AcceptedPassword.empty()) container->DecryptIndObj();
-  const TPDFDocument::TObjectStreamData* data = FDocument->ObjectStreamData(container);
-  if (data == nullptr || !data->Usable || IndexInContainer < 0 || IndexInContainer >= data->N) return fallback;
+  TPDFDocument::TObjectStreamData* data = FDocument->ObjectStreamData(container);
+  if (data == nullptr || !data->Usable || IndexInContainer < 0 || IndexInContainer >= data->N) return false;
   const std::int64_t i = IndexInContainer;
-  const TPDFNumeric* number = NumberItem(data->Header, 2 * i);
-  const TPDFNumeric* offset = NumberItem(data->Header, 2 * i + 1);
-  if (number == nullptr || offset == nullptr || number->GetInt() != ObjectNumber) return fallback;
-  const std::int64_t off = offset->GetInt();
+  const std::int64_t* number = data->HeaderNumber(2 * i);
+  const std::int64_t* offset = data->HeaderNumber(2 * i + 1);
+  if (number == nullptr || offset == nullptr || *number != ObjectNumber) return false;
+  const std::int64_t off = *offset;
   const auto size = static_cast<std::int64_t>(data->Data.size());
-  if (off < 0 || off > size || data->First > size) return fallback;
-  const TPDFNumeric* next = i < data->N - 1 ? NumberItem(data->Header, 2 * i + 3) : nullptr;
-  const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(next->GetInt(), 0, size) : size;
-  return prefix + std::string(Slice(data->Data, data->First + off, end - off));
+  if (off < 0 || off > size || data->First > size) return false;
+  const std::int64_t* next = i < data->N - 1 ? data->HeaderNumber(2 * i + 3) : nullptr;
+  const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(*next, 0, size) : size;
+  body = Slice(data->Data, data->First + off, end - off);
+  pin.Hold(data);
+  return true;
 }
 
 } // namespace pdfreader

@@ -40,8 +40,9 @@ std::string TPDFPainter::GetText() const {
 
 // ---- TPDFPageTree ----
 
-TPDFPageTree::TPDFPageTree(TPDFDictionary* root, TPDFImageList* images)
-    : FPainter(std::make_unique<TPDFPainter>()), FImages(images), FAnnots(std::make_unique<TPDFAnnots>()) {
+TPDFPageTree::TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, std::int64_t believable)
+    : FPainter(std::make_unique<TPDFPainter>()), FImages(images), FAnnots(std::make_unique<TPDFAnnots>()),
+      FBelievable(believable) {
   FPainter->OnChange = [this] { PainterWriteBack(); };
   if (root != nullptr) {
     FStore = root->Owner();
@@ -57,7 +58,14 @@ TPDFPageTree::~TPDFPageTree() = default;
 
 std::int32_t TPDFPageTree::PageTreeCount() {
   if (FRoot == nullptr) return 0;
-  const auto count = static_cast<std::int32_t>(std::clamp<std::int64_t>(FRoot->GetInteger("Count", 0), 0, INT32_MAX));
+  auto count = static_cast<std::int32_t>(std::clamp<std::int64_t>(FRoot->GetInteger("Count", 0), 0, INT32_MAX));
+  if (count > FBelievable) {
+    if (FUnbelievedCount != count) {
+      FLeafCount = CountLeaves();
+      FUnbelievedCount = count;
+    }
+    count = FLeafCount;
+  }
   std::erase_if(FPageCache, [count](const auto& entry) { return entry.first > count; });
   return count;
 }
@@ -109,6 +117,31 @@ TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* kids, std::int32_t n) {
     }
   }
   return nullptr;
+}
+
+std::int32_t TPDFPageTree::CountLeaves() {
+  // Every node once, as the page walk types them; a node met again (a cycle, or a subtree
+  // named twice) adds nothing.
+  std::unordered_set<const TPDFObject*> visited{FRoot};
+  std::vector<TPDFArray*> pending;
+  if (auto* kids = As<TPDFArray>(FRoot->GetItem("Kids", true))) pending.push_back(kids);
+  std::int64_t leaves = 0;
+  while (!pending.empty()) {
+    TPDFArray* kids = pending.back();
+    pending.pop_back();
+    if (!visited.insert(kids).second) continue;
+    for (int i = 0; i < kids->ItemCount(); ++i) {
+      auto* reference = As<TPDFIndRef>(kids->ItemAt(i));
+      auto* node = reference != nullptr ? As<TPDFDictionary>(reference->Resolve()) : nullptr;
+      if (node == nullptr || !visited.insert(node).second) continue;
+      std::string type = node->GetTypeName();
+      auto* subKids = As<TPDFArray>(node->GetItem("Kids", true));
+      if (type.empty() && subKids != nullptr) type = "Pages";
+      if (type == "Pages" && subKids != nullptr) pending.push_back(subKids);
+      else if (type == "Page") ++leaves;
+    }
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(leaves, INT32_MAX));
 }
 
 TPDFIndRef* TPDFPageTree::RegisterNew(TPDFObject* object) {

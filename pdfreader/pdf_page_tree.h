@@ -57,7 +57,9 @@ public:
   using TDecryptNotification = std::function<void(std::int32_t, std::int32_t)>;
   using TPageWalkLookup = std::function<TPDFObject*(TPDFIndRef*)>;
 
-  TPDFPageTree(TPDFDictionary* root, TPDFImageList* images);
+  // believable: the largest /Count believed (the objects the file holds); a larger one is
+  // replaced by the number of pages the tree really reaches.
+  TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, std::int64_t believable = INT32_MAX);
   ~TPDFPageTree();
   TPDFPageTree(const TPDFPageTree&) = delete;
   TPDFPageTree& operator=(const TPDFPageTree&) = delete;
@@ -86,6 +88,7 @@ public:
 
 private:
   TPDFDictionary* FindPageInKids(TPDFArray* kids, std::int32_t n);
+  std::int32_t CountLeaves();
   TPDFStream* NewMarkedStream();
   TPDFIndRef* RegisterNew(TPDFObject* object);
 
@@ -106,6 +109,9 @@ private:
   std::unique_ptr<TPDFAnnots> FAnnots;
   // Looked-up pages by number; kept sparse, so a huge /Count costs nothing until pages are found.
   std::unordered_map<std::int32_t, TPDFDictionary*> FPageCache;
+  std::int64_t FBelievable = INT32_MAX;
+  std::int64_t FUnbelievedCount = -1; // the /Count whose leaves were counted
+  std::int32_t FLeafCount = 0;
   TPageWalkLookup FPageWalkLookup;
   TPDFDocument* FPageWalkDocument = nullptr;
 };

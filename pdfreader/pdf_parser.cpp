@@ -3,6 +3,7 @@
 
 #include "pdfreader/pdf_structure.h"
 
+#include "pdfreader/pdf_chars.h"
 #include "pdfreader/pdf_extra.h"
 
 #include <cmath>
@@ -10,18 +11,8 @@
 namespace pdfreader {
 namespace {
 
-bool IsWhite(char c) {
-  return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-bool IsDelimiter(char c) {
-  switch (c) {
-  case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-    return true;
-  default:
-    return false;
-  }
-}
+bool IsWhite(char c) { return IsPdfWhite(c); }
+bool IsDelimiter(char c) { return IsPdfDelimiter(c); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

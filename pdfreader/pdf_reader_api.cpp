@@ -7,6 +7,14 @@
 namespace pdfreader {
 namespace {
 constexpr const char* kMakerText = "leafcast PDF reader";
+
+std::int32_t LoadErrorOf(TPDFReadFailure failure) {
+  switch (failure) {
+  case TPDFReadFailure::NotPdf: return pdfLoadNotPdf;
+  case TPDFReadFailure::TooLarge: return pdfLoadTooLarge;
+  default: return pdfLoadDamaged;
+  }
+}
 } // namespace
 
 TiSEDRovudODE::TiSEDRovudODE(const TPDFLimits& limits) : FLimits(limits) {
@@ -52,7 +60,19 @@ std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
   FLastErrorCode = 0;
   auto document = std::make_unique<TPDFDocument>(FLimits);
   if (!document->ReadDocument(input)) {
-    FLastErrorCode = pdfLoadDamaged;
+    FLastErrorCode = LoadErrorOf(document->ReadFailure);
+    return 0;
+  }
+  // A document the empty password does not open cannot be shown, whatever its page tree says.
+  // One encrypted by a method this reader does not know is refused only when nothing of its
+  // pages can be read: its page tree is often plain, and the renderer may still open it.
+  const int encryption = document->EncryptionState();
+  if (encryption == 1 && document->AcceptedPassword.empty()) {
+    FLastErrorCode = pdfLoadPasswordNeeded;
+    return 0;
+  }
+  if (encryption == 2 && document->PageTree->PageTreeCount() == 0) {
+    FLastErrorCode = pdfLoadUnsupportedEncryption;
     return 0;
   }
   TPDFDocument* loaded = document.get();

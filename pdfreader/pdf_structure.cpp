@@ -49,7 +49,10 @@ bool TPDFStructure::HasRoom() const { return FObjects.size() < Limits().MaxObjec
 
 void TPDFStructure::ReserveSlots(int n) {
   if (FFreeSlots >= n) return;
-  FObjects.reserve(FObjects.size() + static_cast<std::size_t>(n));
+  // The free-slot count follows the rule exactly; the storage under it grows by half of itself
+  // at least, so registering many objects never copies the list over and over.
+  const std::size_t wanted = FObjects.size() + static_cast<std::size_t>(n);
+  if (FObjects.capacity() < wanted) FObjects.reserve(std::max(wanted, FObjects.capacity() + FObjects.capacity() / 2));
   FFreeSlots = n;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace pdfreader {
@@ -17,7 +18,8 @@ constexpr std::int64_t kHeaderWindow = 20;
 constexpr std::int64_t kEntryLength = 20;
 constexpr std::int64_t kTrailerWindow = 2048;
 constexpr std::int64_t kStreamDictWindow = 20480;
-// Nesting of /Prev and /XRefStm sections; each level is a recursive call.
+// Nesting of /XRefStm sections (a hybrid section inside a hybrid section's chain...); each level
+// is a recursive call. /Prev chains are walked in a loop and have no such bound.
 constexpr int kMaxSectionNesting = 1000;
 
 bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -26,6 +28,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::int32_t NumberValue(const TPDFObject* object) {
   return LowInt32(As<TPDFNumeric>(object)->GetInt());
 }
+
+std::int64_t OffsetValue(const TPDFObject* object) { return As<TPDFNumeric>(object)->GetInt(); }
 
 } // namespace
 
@@ -57,7 +61,7 @@ std::string_view TPDFXRefReader::ReadAt(std::int64_t offset, std::int64_t n) {
   return FStream.Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(n));
 }
 
-std::int32_t TPDFXRefReader::FindStartXRef() {
+std::int64_t TPDFXRefReader::FindStartXRef() {
   const std::int64_t size = FStream.Size();
   const std::int64_t windowStart = std::max<std::int64_t>(0, size - kTailWindow);
   const std::string_view window = ReadAt(windowStart, kTailWindow);
@@ -72,7 +76,7 @@ std::int32_t TPDFXRefReader::FindStartXRef() {
     while (end > 0 && IsWhite(before[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && IsDigit(before[start - 1])) --start;
-    return ParseInt32Def(before.substr(start, end - start), 0);
+    return ParseInt64Def(before.substr(start, end - start), 0);
   }
   const std::size_t keyword = window.find("startxref");
   if (keyword == std::string_view::npos) return 0;
@@ -81,49 +85,80 @@ std::int32_t TPDFXRefReader::FindStartXRef() {
   if (p >= window.size()) return 0;
   std::size_t q = p;
   while (q < window.size() && IsDigit(window[q])) ++q;
-  return ParseInt32Def(window.substr(p, q - p), 0);
+  return ParseInt64Def(window.substr(p, q - p), 0);
 }
 
-bool TPDFXRefReader::ReadXRefSection(std::int32_t offset) {
+bool TPDFXRefReader::LocateSection(std::int64_t offset, std::int64_t& position, bool& isStream) {
   const std::int64_t start = std::max<std::int64_t>(0, static_cast<std::int64_t>(offset) - 10);
   const std::string_view window = ReadAt(start, kSectionWindow);
   const std::size_t txref = window.find("txref");
   std::size_t xref = window.find("xref");
   const std::size_t obj = window.find(" obj");
   if (txref != std::string::npos && xref != std::string::npos && xref == txref + 1) xref = std::string::npos;
-
-  bool isStream = false;
-  std::int64_t position = 0;
+  isStream = false;
   if (xref == std::string::npos && obj != std::string::npos) {
     isStream = true;
     position = start + static_cast<std::int64_t>(obj) + 4;
-  } else if (xref != std::string::npos && (obj == std::string::npos || obj > xref)) {
-    position = start + static_cast<std::int64_t>(xref) + 4;
-  } else {
-    return false;
-  }
-
-  const auto known = FSections.find(position);
-  if (known != FSections.end()) {
-    // A loop fails the read; a section read before keeps its result and is not read again.
-    if (known->second != TSectionState::Succeeded) return false;
-    if (OnXRefSection) OnXRefSection(offset);
     return true;
   }
-  if (FNesting >= kMaxSectionNesting) return false;
-  FSections[position] = TSectionState::Reading;
-  ++FNesting;
+  if (xref != std::string::npos && (obj == std::string::npos || obj > xref)) {
+    position = start + static_cast<std::int64_t>(xref) + 4;
+    return true;
+  }
+  return false;
+}
+
+bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
+  // The /Prev chain is walked in a loop, so a file of any number of incremental updates is read
+  // without deepening the stack; each section is still read once. Sections report their offsets
+  // oldest first, once the whole chain behind them has been read.
+  struct TRead {
+    std::int64_t Offset;
+    std::int64_t Position;
+  };
+  std::vector<TRead> chain;
   bool result = false;
+  std::int64_t current = offset;
+  auto settle = [&](TSectionState state) {
+    for (const TRead& read : chain) FSections[read.Position] = state;
+  };
+  if (FNesting >= kMaxSectionNesting) return false;
+  ++FNesting;
   try {
-    result = isStream ? ReadXRefStream(position) : ReadXRefTable(position);
+    for (;;) {
+      std::int64_t position = 0;
+      bool isStream = false;
+      if (!LocateSection(current, position, isStream)) break;
+      const auto known = FSections.find(position);
+      if (known != FSections.end()) {
+        // A loop fails the read; a section read before keeps its result and is not read again.
+        if (known->second == TSectionState::Succeeded) {
+          chain.push_back({current, -1});
+          result = true;
+        }
+        break;
+      }
+      FSections[position] = TSectionState::Reading;
+      chain.push_back({current, position});
+      std::optional<std::int64_t> prev;
+      if (!(isStream ? ReadStreamSection(position, prev) : ReadTableSection(position, prev))) break;
+      if (!prev) {
+        result = true;
+        break;
+      }
+      current = *prev;
+    }
   } catch (...) {
     --FNesting;
-    FSections[position] = TSectionState::Failed;
+    std::erase_if(chain, [](const TRead& read) { return read.Position < 0; });
+    settle(TSectionState::Failed);
     throw;
   }
   --FNesting;
-  FSections[position] = result ? TSectionState::Succeeded : TSectionState::Failed;
-  if (result && OnXRefSection) OnXRefSection(offset);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it->Position >= 0) FSections[it->Position] = result ? TSectionState::Succeeded : TSectionState::Failed;
+    if (result && OnXRefSection) OnXRefSection(it->Offset);
+  }
   return result;
 }
 
@@ -162,6 +197,18 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
 }
 
 bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
+  std::optional<std::int64_t> prev;
+  if (!ReadTableSection(position, prev)) return false;
+  return prev ? ReadXRefSection(*prev) : true;
+}
+
+bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
+  std::optional<std::int64_t> prev;
+  if (!ReadStreamSection(position, prev)) return false;
+  return prev ? ReadXRefSection(*prev) : true;
+}
+
+bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev) {
   std::int64_t first = 0;
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
@@ -173,7 +220,7 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
     for (std::int64_t number = first; number < first + count && number <= INT32_MAX; ++number) {
       if (p + 18 > lines.size() || !IsDigit(lines[p])) break;
       const std::string_view entry = lines.substr(p, 18);
-      const std::int32_t offset = ParseInt32Def(entry.substr(0, 10), 0);
+      const std::int64_t offset = ParseInt64Def(entry.substr(0, 10), 0);
       const std::int32_t generation = ParseInt32Def(entry.substr(11, 5), 0);
       const char type = entry[17];
       if (OnXRefEntry) OnXRefEntry(static_cast<std::int32_t>(number), offset, generation, type);
@@ -193,13 +240,13 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
   if (trailer == nullptr) return false;
   if (OnTrailer) OnTrailer(trailer->ToText());
   if (const TPDFObject* xrefStm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false)))
-    ReadXRefSection(NumberValue(xrefStm));
-  if (const TPDFObject* prev = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
-    return ReadXRefSection(NumberValue(prev));
+    ReadXRefSection(OffsetValue(xrefStm));
+  if (const TPDFObject* prevNumber = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
+    prev = OffsetValue(prevNumber);
   return true;
 }
 
-bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
+bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& next) {
   const std::string_view text = ReadAt(position, kStreamDictWindow);
   TPDFStructure store(FBudget);
   auto* dict = As<TPDFDictionary>(store.ParseText(text));
@@ -217,7 +264,7 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
     pairs.emplace_back(0, NumberValue(dict->GetItem("Size", false)));
   }
   const auto* prevNumber = As<TPDFNumeric>(dict->GetItem("Prev", false));
-  const std::int32_t prev = prevNumber != nullptr ? NumberValue(prevNumber) : 0;
+  const std::int64_t prev = prevNumber != nullptr ? OffsetValue(prevNumber) : 0;
 
   const auto* widths = As<TPDFArray>(dict->GetItem("W", false));
   if (widths != nullptr && widths->ItemCount() >= 3) {
@@ -243,6 +290,11 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
       stream->SetDictionary(dict);
       const std::string decoded = stream->DecodeFilters();
       std::size_t read = 0;
+      auto readWide = [&decoded, &read](std::int64_t width) -> std::int64_t {
+        std::uint64_t value = 0;
+        for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
+        return static_cast<std::int64_t>(value);
+      };
       auto readField = [&decoded, &read](std::int64_t width) -> std::int32_t {
         std::uint32_t value = 0;
         for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
@@ -255,19 +307,20 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
         for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
           if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
           const std::int32_t type = w[0] == 0 ? 1 : readField(w[0]);
-          const std::int32_t field2 = readField(w[1]);
+          // An offset may pass 32 bits in a large file; other fields are kept in 32 bits.
+          const std::int64_t wide = readWide(w[1]);
           const std::int32_t field3 = readField(w[2]);
           const char kind = type == 0 ? 'f' : type == 1 ? 'n' : type == 2 ? 'c' : ' ';
           if (OnXRefEntry) {
             if (kind == ' ') OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
-            else OnXRefEntry(static_cast<std::int32_t>(number), field2, field3, kind);
+            else OnXRefEntry(static_cast<std::int32_t>(number), kind == 'n' ? wide : LowInt32(wide), field3, kind);
           }
         }
       }
     }
   }
   if (OnTrailer) OnTrailer(dict->ToText());
-  if (prev > 0) return ReadXRefSection(prev);
+  if (prev > 0) next = prev;
   return true;
 }
 

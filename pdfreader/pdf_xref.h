@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,17 +36,18 @@ class TPDFXRefReader {
 public:
   // (object number, field 2, field 3, type): 'n' offset/generation, 'c' container/index,
   // 'f' next free/generation, ' ' a stream entry of any other type.
-  using TEntryEvent = std::function<void(std::int32_t, std::int32_t, std::int32_t, char)>;
+  // Offsets in files of any size are 64-bit.
+  using TEntryEvent = std::function<void(std::int32_t, std::int64_t, std::int32_t, char)>;
   using TTrailerEvent = std::function<void(const std::string&)>;
-  using TSectionEvent = std::function<int(std::int32_t)>;
+  using TSectionEvent = std::function<int(std::int64_t)>;
 
   // budget: shared with the document, so the stores made per section count against it.
   TPDFXRefReader(TXRStringStream& stream, TPDFBudgetRef budget);
 
   // A window of the file text (not a copy: the text outlives the reader).
   std::string_view ReadAt(std::int64_t offset, std::int64_t n);
-  std::int32_t FindStartXRef();
-  bool ReadXRefSection(std::int32_t offset);
+  std::int64_t FindStartXRef();
+  bool ReadXRefSection(std::int64_t offset);
   bool ReadXRefTable(std::int64_t position);
   bool ReadXRefStream(std::int64_t position);
   bool ReadSubsectionHeader(std::int64_t& position, std::int64_t& first, std::int64_t& count);
@@ -56,6 +58,12 @@ public:
 
 private:
   enum class TSectionState { Reading, Succeeded, Failed };
+
+  // Where the section asked for at offset starts (just after its keyword), and its kind.
+  bool LocateSection(std::int64_t offset, std::int64_t& position, bool& isStream);
+  // One section's entries and trailer; prev: the older section it names.
+  bool ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev);
+  bool ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& prev);
 
   TXRStringStream& FStream;
   TPDFBudgetRef FBudget;

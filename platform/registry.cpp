@@ -298,21 +298,27 @@ std::optional<RegValue> Registry::FindValue(std::string_view name) const
   return std::nullopt;
 }
 
-void Registry::StoreValue(std::string_view name, RegDataType type, std::string data)
+void Registry::StoreValues(const std::vector<RegValue>& changes)
 {
-  if (FCurrentFolder.empty() || FReadOnly || name.empty()) FailedToSet(name);
+  if (changes.empty()) return;
+  const std::string_view first = changes.front().Name;
+  if (FCurrentFolder.empty() || FReadOnly) FailedToSet(first);
+  for (const RegValue& change : changes)
+    if (change.Name.empty()) FailedToSet(change.Name);
   bool damaged = false;
   std::vector<RegValue> values = LoadValues(&damaged);
-  bool replaced = false;
-  for (RegValue& v : values) {
-    if (SameText(v.Name, name)) {
-      v.Type = type;
-      v.Data = data;
-      replaced = true;
+  for (const RegValue& change : changes) {
+    bool replaced = false;
+    for (RegValue& v : values) {
+      if (SameText(v.Name, change.Name)) {
+        v.Type = change.Type;
+        v.Data = change.Data;
+        replaced = true;
+      }
     }
+    if (!replaced) values.push_back(change);
   }
-  if (!replaced) values.push_back(RegValue{std::string(name), type, std::move(data)});
-  if (!SaveValues(values, damaged)) FailedToSet(name);
+  if (!SaveValues(values, damaged)) FailedToSet(first);
 }
 
 bool Registry::SaveValues(const std::vector<RegValue>& values, bool damaged)
@@ -364,19 +370,44 @@ std::string Registry::ReadBinaryData(std::string_view name) const
   return value->Data;
 }
 
+RegValue StringValue(std::string name, std::string_view text)
+{
+  return {std::move(name), RegDataType::String, std::string(text)};
+}
+
+RegValue DWordValue(std::string name, std::int32_t value)
+{
+  return {std::move(name), RegDataType::DWord, std::to_string(static_cast<std::uint32_t>(value))};
+}
+
+RegValue BinaryValue(std::string name, std::string_view bytes)
+{
+  return {std::move(name), RegDataType::Binary, std::string(bytes)};
+}
+
 void Registry::WriteString(std::string_view name, std::string_view value)
 {
-  StoreValue(name, RegDataType::String, std::string(value));
+  StoreValues({StringValue(std::string(name), value)});
 }
 
 void Registry::WriteInteger(std::string_view name, std::int32_t value)
 {
-  StoreValue(name, RegDataType::DWord, std::to_string(static_cast<std::uint32_t>(value)));
+  StoreValues({DWordValue(std::string(name), value)});
 }
 
 void Registry::WriteBinaryData(std::string_view name, std::string_view bytes)
 {
-  StoreValue(name, RegDataType::Binary, std::string(bytes));
+  StoreValues({BinaryValue(std::string(name), bytes)});
+}
+
+void Registry::WriteValues(const std::vector<RegValue>& values)
+{
+  for (const RegValue& value : values) {
+    std::uint32_t number = 0;
+    if (value.Type == RegDataType::None || (value.Type == RegDataType::DWord && !ParseDWord(value.Data, number)))
+      FailedToSet(value.Name);
+  }
+  StoreValues(values);
 }
 
 bool Registry::DeleteValue(std::string_view name)

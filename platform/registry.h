@@ -26,6 +26,11 @@ struct RegValue {
   std::string Data;  // text for String, decimal for DWord, raw bytes for Binary
 };
 
+// A value as the writers store it, for WriteValues.
+RegValue StringValue(std::string name, std::string_view text);
+RegValue DWordValue(std::string name, std::int32_t value);
+RegValue BinaryValue(std::string name, std::string_view bytes);
+
 // Where the store lives: $LEAFCAST_REGISTRY_DIR when it is an absolute path, else
 // <user config folder>/leafcast/registry; empty when the user has no home folder.
 std::string RegistryRoot();
@@ -60,13 +65,16 @@ class Registry {
   void WriteString(std::string_view name, std::string_view value);
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteBinaryData(std::string_view name, std::string_view bytes);
+  // Several values in one replacement of the key's file, in place of one replacement per
+  // value: all of them are stored, or none, and the error names the first one.
+  void WriteValues(const std::vector<RegValue>& values);
   bool DeleteValue(std::string_view name);
 
  private:
   std::string KeyFolder(std::string_view key) const;
   std::vector<RegValue> LoadValues(bool* damaged = nullptr) const;
   std::optional<RegValue> FindValue(std::string_view name) const;
-  void StoreValue(std::string_view name, RegDataType type, std::string data);
+  void StoreValues(const std::vector<RegValue>& changes);
   bool SaveValues(const std::vector<RegValue>& values, bool damaged);
 
   std::string FRoot;

@@ -13,10 +13,11 @@ PACKAGES=(
   qt6-multimedia-dev
   libgl-dev libxkbcommon-dev
   libzip-dev libmp3lame-dev libmpg123-dev libpoppler-qt6-dev
+  shared-mime-info zip unzip
   pulseaudio
   poppler-utils
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev qpdf poppler-utils
+  clang libclang-rt-14-dev qpdf poppler-utils time
   xvfb xauth
   fonts-liberation fonts-dejavu-core
   firefox-esr python3

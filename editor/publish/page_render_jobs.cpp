@@ -5,9 +5,13 @@
 #include "platform/imaging/picture_file.h"
 #include "platform/vector/vect_document.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 
 lc::TStepItems DetachedStep(const lc::TStepItems& step)
@@ -19,31 +23,70 @@ lc::TStepItems DetachedStep(const lc::TStepItems& step)
     return copy;
 }
 
-QSize RenderPageJob(const TPageJob& job)
+QSize RenderPageJob(const TPageJob& job, QImage& buffer)
 {
+    lc::LoadPictureInto(job.Picture, buffer);
     lc::VectDocument view;
     view.templateObject() = job.Template;
-    view.setPicture(lc::LoadPicture(job.Picture));
+    view.setPicture(buffer);
+    // Blur objects take their pictures from the page as loaded.
     job.Step.ApplyToVect(view);
-    RenderPageImage(view, job.PageTarget);
-    // The thumbnail shows the page picture itself, which is already in memory.
-    return WriteThumbnail(view.picture(), job.Picture, job.ThumbFolder);
+    view.setPicture(QImage());
+    // The thumbnail shows the page picture itself, so it is made before the objects are
+    // painted into that same picture.
+    const QSize thumbnail = WriteThumbnail(buffer, job.Picture, job.ThumbFolder);
+    RenderPageInPlace(buffer, view, job.PageTarget);
+    return thumbnail;
 }
 
-TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs)
-    : FJobs(std::make_shared<const std::vector<TPageJob>>(std::move(jobs)))
+struct TPageRenderer::TBuffers {
+    std::mutex Lock;
+    std::vector<QImage> Free;
+
+    QImage Take()
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (Free.empty())
+            return {};
+        QImage buffer = std::move(Free.back());
+        Free.pop_back();
+        return buffer;
+    }
+    void Give(QImage buffer)
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        Free.push_back(std::move(buffer));
+    }
+};
+
+TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone)
+    : FPool(std::make_unique<QThreadPool>())
+    , FNotifier(std::make_unique<QObject>())
+    , FPageDone(std::move(pageDone))
+    , FJobs(std::make_shared<const std::vector<TPageJob>>(std::move(jobs)))
     , FCancelled(std::make_shared<std::atomic<bool>>(false))
+    , FBuffers(std::make_shared<TBuffers>())
 {
     FResults.reserve(FJobs->size());
+    QObject* notifier = FNotifier.get();
     for (std::size_t i = 0; i < FJobs->size(); ++i) {
-        FResults.push_back(QtConcurrent::run([jobs = FJobs, cancelled = FCancelled, i]() -> TOutcome {
+        FResults.push_back(QtConcurrent::run(FPool.get(), [this, notifier, jobs = FJobs, cancelled = FCancelled,
+                                                           buffers = FBuffers, i]() -> TOutcome {
             if (*cancelled)
                 return {QSize(), QStringLiteral("cancelled")};
+            TOutcome outcome;
+            QImage buffer = buffers->Take();
             try {
-                return {RenderPageJob(jobs->at(i)), QString()};
+                outcome = {RenderPageJob(jobs->at(i), buffer), QString()};
             } catch (const std::exception& error) {
-                return {QSize(), QString::fromUtf8(error.what())};
+                outcome = {QSize(), QString::fromUtf8(error.what())};
             }
+            buffers->Give(std::move(buffer));
+            // The notifier outlives every page (the destructor waits for them), and a call
+            // still queued when it goes is dropped with it.
+            if (FPageDone)
+                QMetaObject::invokeMethod(notifier, [this, i] { FPageDone(int(i)); }, Qt::QueuedConnection);
+            return outcome;
         }));
     }
 }
@@ -57,7 +100,15 @@ TPageRenderer::~TPageRenderer()
 
 QSize TPageRenderer::Result(int index)
 {
-    const TOutcome outcome = FResults.at(std::size_t(index)).result();
+    const QFuture<TOutcome>& result = FResults.at(std::size_t(index));
+    if (!result.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<TOutcome> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(result);
+        loop.exec();
+    }
+    const TOutcome outcome = result.result();
     if (!outcome.Error.isEmpty())
         throw std::runtime_error(outcome.Error.toStdString());
     return outcome.Thumbnail;

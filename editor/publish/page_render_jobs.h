@@ -4,10 +4,13 @@
 #include "platform/vector/vect_object.h"
 
 #include <QFuture>
+#include <QImage>
+#include <QThreadPool>
 #include <QSize>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,15 +32,18 @@ lc::TStepItems DetachedStep(const lc::TStepItems& step);
 
 // Renders one page: the picture with its objects burnt in, and the thumbnail. Returns
 // the thumbnail's size; throws std::runtime_error (or ConversionError for an object
-// with a broken number) when the page cannot be done.
-QSize RenderPageJob(const TPageJob& job);
+// with a broken number) when the page cannot be done. `buffer` is the page picture's
+// memory, handed from page to page so that a pass does not fault in fresh memory for
+// every page; it may be empty.
+QSize RenderPageJob(const TPageJob& job, QImage& buffer);
 
 // Renders pages side by side on the machine's cores and hands the results back in page
-// order, so that whatever follows from them (thumbnail lines, progress captions) keeps the
-// order of the page list.
+// order, so that whatever follows from them (thumbnail lines) keeps the order of the page
+// list. `pageDone`, when set, is called on the creating thread as each page is finished,
+// in the order they finish, with the page's index, so progress shows what is on disk.
 class TPageRenderer {
 public:
-    explicit TPageRenderer(std::vector<TPageJob> jobs);
+    explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});
     // Pages not yet started are dropped; the caller returns only when no page is being
     // written any more, so the folders can safely be removed after an error.
     ~TPageRenderer();
@@ -45,8 +51,8 @@ public:
     TPageRenderer& operator=(const TPageRenderer&) = delete;
 
     int Count() const { return int(FResults.size()); }
-    // Waits for page `index` and gives its thumbnail size; rethrows the page's error as
-    // std::runtime_error.
+    // Waits for page `index`, handling the thread's events meanwhile, and gives its
+    // thumbnail size; rethrows the page's error as std::runtime_error.
     QSize Result(int index);
 
 private:
@@ -55,7 +61,18 @@ private:
         QString Error;
     };
 
+    // The pages' own threads: the shared pool stays free for the work Qt itself spreads
+    // over threads, such as painting the window, which would otherwise wait behind every
+    // page of the book.
+    std::unique_ptr<QThreadPool> FPool;
+    // Receives the pages' ends on the creating thread; it goes only after every page has
+    // stopped.
+    std::unique_ptr<QObject> FNotifier;
+    std::function<void(int page)> FPageDone;
     std::shared_ptr<const std::vector<TPageJob>> FJobs;
     std::shared_ptr<std::atomic<bool>> FCancelled;
+    // Page pictures no longer in use, taken up again by the next page a worker renders.
+    struct TBuffers;
+    std::shared_ptr<TBuffers> FBuffers;
     std::vector<QFuture<TOutcome>> FResults;
 };

@@ -14,7 +14,14 @@ constexpr int kPageQuality = 100;
 
 void RenderPageImage(const lc::VectDocument& view, const QString& target)
 {
-    if (!view.hasPicture())
+    QImage page = view.picture();
+    RenderPageInPlace(page, view, target);
+}
+
+void RenderPageInPlace(QImage& page, const lc::VectDocument& objects, const QString& target)
+{
+    if (page.isNull())
         throw std::runtime_error("The page " + target.toStdString() + " has no picture to render");
-    lc::SavePicture(lc::FlattenVectDocument(view), target, kPageQuality);
+    lc::BurnVectObjects(page, objects);
+    lc::SavePicture(page, target, kPageQuality, lc::PictureFile::Scratch);
 }

@@ -9,6 +9,7 @@
 #include "editor/import/command_block.h"
 #include "editor/import/progress_window.h"
 #include "editor/publish/copy_file_attachments.h"
+#include "editor/publish/off_window_thread.h"
 #include "editor/publish/page_render_jobs.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/thumbnail.h"
@@ -78,39 +79,10 @@ void ShowPage(lc::VectView& view, const QString& picture, const lc::TStepItems& 
     view.refresh();
 }
 
-void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
+// Steps 4 to 9: the attachments, the default logo and photo, the viewer configuration,
+// the working sub-folders and, for a preview, the viewer. Touches no widget.
+void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 {
-    // 1.
-    const QString normalPicDir = Joined(T, QStringLiteral("files/normalpic"));
-    if (!QDir().mkpath(normalPicDir))
-        throw std::runtime_error("Cannot create the folder " + normalPicDir.toStdString());
-
-    // 2.
-    const int count = int(t.PageList.size());
-    const QPointer<TfrmProgress> progress = ObtainProgressWindow(t.MainWindow);
-    progress->pbImport->setMinimum(0);
-    progress->pbImport->setMaximum(count);
-    progress->pbImport->setValue(0);
-    progress->show();
-
-    // 3. Pages are independent: they are rendered side by side, and taken in page order.
-    std::vector<std::shared_ptr<lc::TStepItems>> steps;
-    TPageRenderer renderer(PageJobs(normalPicDir, t, steps));
-    for (int i = 0; i < count; ++i) {
-        const QString& F = t.PageList[std::size_t(i)].fileName;
-        const QSize thumbnail = renderer.Result(i);
-        t.FCurrentStep = steps[std::size_t(i)];
-        t.FThumbList.append(ThumbLine(F, thumbnail));
-        // The user may have closed the progress window; the pass goes on without it.
-        if (progress) {
-            progress->lblCaption->setText(ProgressCaption(F, count));
-            progress->pbImport->setValue(i + 1);
-        }
-        QCoreApplication::processEvents();
-    }
-    if (count > 0)
-        ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
-
     // 4. - 6. Only the files the rows name go with the book, each under its own name: a
     // removed attachment or the project's own list must never reach a reader.
     const QString files = Joined(T, QStringLiteral("files"));
@@ -138,6 +110,47 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     if (kind == TRenderPassKind::Preview)
         CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
                       Joined(T, QLatin1String(kPresenterFileName)));
+}
+
+void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
+{
+    // 1.
+    const QString normalPicDir = Joined(T, QStringLiteral("files/normalpic"));
+    if (!QDir().mkpath(normalPicDir))
+        throw std::runtime_error("Cannot create the folder " + normalPicDir.toStdString());
+
+    // 2.
+    const int count = int(t.PageList.size());
+    const QPointer<TfrmProgress> progress = ObtainProgressWindow(t.MainWindow);
+    progress->pbImport->setMinimum(0);
+    progress->pbImport->setMaximum(count);
+    progress->pbImport->setValue(0);
+    progress->show();
+
+    // 3. Pages are independent: they are rendered side by side, and taken in page order.
+    // The bar counts the pages on disk, in whatever order they are finished.
+    std::vector<std::shared_ptr<lc::TStepItems>> steps;
+    int finished = 0;
+    TPageRenderer renderer(PageJobs(normalPicDir, t, steps), [&](int page) {
+        ++finished;
+        // The user may have closed the progress window; the pass goes on without it.
+        if (progress) {
+            progress->lblCaption->setText(ProgressCaption(t.PageList[std::size_t(page)].fileName, count));
+            progress->pbImport->setValue(finished);
+        }
+    });
+    for (int i = 0; i < count; ++i) {
+        const QString& F = t.PageList[std::size_t(i)].fileName;
+        const QSize thumbnail = renderer.Result(i);
+        t.FCurrentStep = steps[std::size_t(i)];
+        t.FThumbList.append(ThumbLine(F, thumbnail));
+        QCoreApplication::processEvents();
+    }
+    if (count > 0)
+        ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
+
+    // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
+    RunOffWindowThread([&] { LayOutFiles(T, t, kind); });
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "editor/publish/zip_publish.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <atomic>
 #include <exception>
 #include <vector>
 
 #include "common/folder_tree.h"
 #include "common/paths.h"
 #include "common/ui_strings.h"
+#include "editor/import/progress_window.h"
+#include "editor/publish/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/wait_cursor.h"
 #include "editor/publish/zip_archive.h"
@@ -15,6 +21,26 @@
 namespace {
 
 constexpr int kExeBookType = 2;
+constexpr int kPackingCaption = 41;
+constexpr int kProgressSteps = 100;
+
+// Packs on a worker thread, so that the editor keeps drawing itself; the progress window,
+// when one is up, follows the packing under its own caption.
+void PackOffWindowThread(const QString& root, const QStringList& entries, const QString& archive,
+                         const QString& password) {
+  const QPointer<TfrmProgress> window = frmProgress();
+  if (window) {
+    window->lblCaption->setText(QString::fromStdString(common::UiStrings.at(kPackingCaption)));
+    window->pbImport->setRange(0, kProgressSteps);
+    window->pbImport->setValue(0);
+  }
+  std::atomic<double> done{0};
+  const auto pack = [&] { WriteZipArchive(root, entries, archive, password, [&done](double share) { done = share; }); };
+  const auto show = [&] {
+    if (window) window->pbImport->setValue(static_cast<int>(done * kProgressSteps));
+  };
+  RunOffWindowThread(pack, show);
+}
 
 }  // namespace
 
@@ -38,8 +64,8 @@ bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& p
   QString failure;
   try {
     const WaitCursor cursor;
-    WriteZipArchive(QString::fromStdString(publishDir), ZipPublishEntries(publishDir, settings),
-                    QString::fromStdString(archivePath), password);
+    PackOffWindowThread(QString::fromStdString(publishDir), ZipPublishEntries(publishDir, settings),
+                        QString::fromStdString(archivePath), password);
     return true;
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());

@@ -1,5 +1,7 @@
 #include "platform/imaging/hermite_resample.h"
 
+#include "platform/imaging/weighted_bytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -79,19 +81,6 @@ std::uint8_t ToByte(float value)
     return std::uint8_t(std::clamp(std::lround(value), 0L, 255L));
 }
 
-// out[i] += weight * bytes[i] for i < n. Done in fixed blocks so that the compiler turns it
-// into vector code: this loop is nearly all the time a thumbnail takes.
-void AddWeightedRow(float* __restrict out, const std::uint8_t* __restrict bytes, float weight, std::size_t n)
-{
-    constexpr std::size_t kBlock = 16;
-    std::size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock)
-        for (std::size_t j = 0; j < kBlock; ++j)
-            out[i + j] += weight * float(bytes[i + j]);
-    for (; i < n; ++i)
-        out[i] += weight * float(bytes[i]);
-}
-
 // Where the alpha byte of a 32-bit pixel lies in memory.
 constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
 
@@ -123,7 +112,7 @@ QImage ResampleHermite(const QImage& source, QSize size)
         float* out = rows.data() + std::size_t(y) * rowBytes;
         const float* w = down.weights.data() + down.offset[std::size_t(y)];
         for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-            AddWeightedRow(out, in.constScanLine(down.first[std::size_t(y)] + k), w[k], rowBytes);
+            AddWeightedBytes(out, in.constScanLine(down.first[std::size_t(y)] + k), w[k], rowBytes);
         }
     }
 

@@ -1,12 +1,17 @@
 #include "platform/imaging/picture_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace lc {
@@ -24,18 +29,54 @@ bool KeepsTransparency(const QByteArray& format)
            format == "webp";
 }
 
+// Writes the picture under a temporary name beside `path` and renames it over the target:
+// readers never see half a picture, and nothing waits for the disk.
+void WriteRenamed(QImageWriter& writer, const QImage& out, const QString& path)
+{
+    const QString partial =
+        path + QStringLiteral(".partial-") + QString::number(QRandomGenerator::global()->generate64(), 36);
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw PictureError("Cannot write the picture", path, file.errorString());
+    writer.setDevice(&file);
+    // The file's own error names the system's reason (a full disk, say); the writer's
+    // only says that writing failed.
+    QString reason;
+    if (!writer.write(out))
+        reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    file.close();
+    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    if (reason.isEmpty() &&
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
+        QFile::remove(partial);
+        throw PictureError("Cannot write the picture", path, reason);
+    }
+}
+
 } // namespace
 
 QImage LoadPicture(const QString& path)
 {
+    QImage picture;
+    LoadPictureInto(path, picture);
+    return picture;
+}
+
+void LoadPictureInto(const QString& path, QImage& picture)
+{
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    QImage picture = reader.read();
-    if (picture.isNull())
+    if (!reader.read(&picture)) {
+        picture = QImage();
         throw PictureError("Cannot read the picture", path, reader.errorString());
-    if (picture.width() < 1 || picture.height() < 1)
+    }
+    if (picture.width() < 1 || picture.height() < 1) {
+        picture = QImage();
         throw PictureError("Cannot read the picture", path, QStringLiteral("it has no pixels"));
-    return picture;
+    }
 }
 
 QImage FlattenOnWhite(const QImage& picture)
@@ -52,20 +93,26 @@ QImage FlattenOnWhite(const QImage& picture)
     return flat;
 }
 
-void SavePicture(const QImage& picture, const QString& path, int quality)
+void SavePicture(const QImage& picture, const QString& path, int quality, PictureFile kind)
 {
     if (picture.isNull())
         throw PictureError("Cannot write the picture", path, QStringLiteral("there is no picture"));
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
         throw PictureError("Cannot write the picture", path, QStringLiteral("unknown picture format"));
+    QImageWriter writer;
+    writer.setFormat(format);
+    writer.setQuality(quality);
+    const QImage out = KeepsTransparency(format) ? picture : FlattenOnWhite(picture);
+    if (kind == PictureFile::Scratch) {
+        WriteRenamed(writer, out, path);
+        return;
+    }
     // Written beside the target and renamed over it, so a failed write leaves the old file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PictureError("Cannot write the picture", path, file.errorString());
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    const QImage out = KeepsTransparency(format) ? picture : FlattenOnWhite(picture);
+    writer.setDevice(&file);
     if (!writer.write(out))
         throw PictureError("Cannot write the picture", path, writer.errorString());
     if (!file.commit())

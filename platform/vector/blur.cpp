@@ -1,9 +1,12 @@
 #include "platform/vector/blur.h"
 
+#include "platform/imaging/weighted_bytes.h"
+
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace lc {
@@ -27,36 +30,49 @@ std::vector<float> GaussianKernel(double radius)
     return kernel;
 }
 
-// One pass along rows (horizontal) or columns over premultiplied ARGB pixels.
-void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel,
-              bool horizontal)
+constexpr int kChannels = 4;
+
+void StoreRounded(std::uint8_t* out, const float* sums, std::size_t n)
+{
+    for (std::size_t m = 0; m < n; ++m)
+        out[m] = std::uint8_t(std::clamp(int(std::lround(sums[m])), 0, 255));
+}
+
+// One pass along rows (horizontal) or columns over premultiplied ARGB pixels. Every output
+// takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; the
+// taps are the outer loop, so that the inner one runs over neighbouring pixels at once.
+void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel, bool horizontal)
 {
     const int reach = int(kernel.size() / 2);
     const int w = source.width();
     const int h = source.height();
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
-    for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < length; ++i) {
-            float acc[4] = {0, 0, 0, 0};
+    const std::size_t rowBytes = std::size_t(w) * kChannels;
+    std::vector<float> sums(rowBytes);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        if (horizontal) {
+            const std::uint8_t* row = source.constScanLine(y);
             for (int k = -reach; k <= reach; ++k) {
-                const int j = std::clamp(i + k, 0, length - 1);
-                const QRgb p = horizontal
-                    ? reinterpret_cast<const QRgb*>(source.constScanLine(line))[j]
-                    : reinterpret_cast<const QRgb*>(source.constScanLine(j))[line];
-                const float wgt = kernel[std::size_t(k + reach)];
-                acc[0] += wgt * float(qAlpha(p));
-                acc[1] += wgt * float(qRed(p));
-                acc[2] += wgt * float(qGreen(p));
-                acc[3] += wgt * float(qBlue(p));
+                const float weight = kernel[std::size_t(k + reach)];
+                // Outputs whose tap k falls inside the row, then those before and after it.
+                const int first = std::clamp(-k, 0, w);
+                const int last = std::clamp(w - k, first, w);
+                if (last > first)
+                    AddWeightedBytes(sums.data() + std::size_t(first) * kChannels,
+                                row + std::size_t(first + k) * kChannels, weight,
+                                std::size_t(last - first) * kChannels);
+                for (int x = 0; x < first; ++x)
+                    AddWeightedBytes(sums.data() + std::size_t(x) * kChannels, row, weight, kChannels);
+                for (int x = last; x < w; ++x)
+                    AddWeightedBytes(sums.data() + std::size_t(x) * kChannels,
+                                row + std::size_t(w - 1) * kChannels, weight, kChannels);
             }
-            auto channel = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
-            const QRgb out = qRgba(channel(acc[1]), channel(acc[2]), channel(acc[3]), channel(acc[0]));
-            if (horizontal)
-                reinterpret_cast<QRgb*>(target.scanLine(line))[i] = out;
-            else
-                reinterpret_cast<QRgb*>(target.scanLine(i))[line] = out;
+        } else {
+            for (int k = -reach; k <= reach; ++k)
+                AddWeightedBytes(sums.data(), source.constScanLine(std::clamp(y + k, 0, h - 1)),
+                            kernel[std::size_t(k + reach)], rowBytes);
         }
+        StoreRounded(target.scanLine(y), sums.data(), rowBytes);
     }
 }
 

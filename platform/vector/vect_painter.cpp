@@ -199,15 +199,21 @@ void PaintVectObjects(QPainter& painter, const VectDocument& document)
 
 QImage FlattenVectDocument(const VectDocument& document)
 {
-    QImage page = document.picture().convertToFormat(QImage::Format_RGB32);
+    QImage page = document.picture();
+    BurnVectObjects(page, document);
+    return page;
+}
+
+void BurnVectObjects(QImage& page, const VectDocument& document)
+{
     if (page.isNull())
-        return page;
+        return;
+    page.convertTo(QImage::Format_RGB32);
     QPainter painter(&page);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                            QPainter::TextAntialiasing);
     PaintVectObjects(painter, document);
     painter.end();
-    return page;
 }
 
 } // namespace lc

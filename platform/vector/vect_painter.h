@@ -18,5 +18,8 @@ void PaintVectObjects(QPainter& painter, const VectDocument& document);
 
 // The page picture with all objects burnt in, at 100 %, antialiased.
 QImage FlattenVectDocument(const VectDocument& document);
+// The same into `page` itself (made RGB32 first when it is not): the document gives only
+// its objects. Painting needs no copy of the picture when nothing else shares `page`.
+void BurnVectObjects(QImage& page, const VectDocument& document);
 
 } // namespace lc

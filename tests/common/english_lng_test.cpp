@@ -13,7 +13,7 @@ TEST(EnglishLanguageFileTest, EveryMessageTheEditorShowsHasAText)
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
   for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39,
-                44})
+                41, 44})
     EXPECT_FALSE(table[static_cast<size_t>(i)].empty()) << "UI string " << i;
   EXPECT_EQ(table[33].back(), ' ');  // the error text follows it directly
   const platform::IniFile ini = common::OpenLanguageFile(kEnglish);

@@ -14,6 +14,8 @@ using namespace testing_support;
 
 std::string Pages(int count, const std::string& kids, const std::string& trailer = "/Root 1 0 R") {
   PdfBuilder pdf;
+  // Objects enough for the pages /Count names (a larger /Count is not believed).
+  for (int n = 5; n < 5 + count; ++n) pdf.Add(n, "null");
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
   pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
@@ -43,18 +45,33 @@ TEST(ReaderApi, StartsWithTheBlankDocument) {
   EXPECT_EQ(As<TPDFArray>(blank.Trailer->GetItem("ID", false))->ItemCount(), 2);
 }
 
-TEST(ReaderApi, UnreadableFilesKeepTheBlankDocument) {
+TEST(ReaderApi, UnreadableFilesKeepTheBlankDocumentAndTellWhy) {
   TempDir dir;
   WriteFile(dir / "text.pdf", "This is only a text file.\n");
+  WriteFile(dir / "empty.pdf", "");
+  WriteFile(dir / "broken.pdf", "%PDF-1.4\nbroken");
+  WriteFile(dir / "header-late.pdf", std::string(1100, ' ') + Pages(2, "3 0 R 4 0 R"));
   ASSERT_EQ(mkfifo((dir / "pipe.pdf").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.pdf");
-  for (const std::filesystem::path& path :
-       {dir / "missing.pdf", dir / "text.pdf", dir / "folder.pdf", dir / "pipe.pdf", std::filesystem::path("/dev/zero")}) {
+  const struct {
+    std::filesystem::path path;
+    std::int32_t error;
+  } cases[] = {
+      {dir / "missing.pdf", pdfLoadNoFile},
+      {dir / "folder.pdf", pdfLoadNoFile},
+      {dir / "pipe.pdf", pdfLoadNoFile},
+      {"/dev/zero", pdfLoadNoFile},
+      {dir / "text.pdf", pdfLoadNotPdf},
+      {dir / "empty.pdf", pdfLoadNotPdf},
+      {dir / "header-late.pdf", pdfLoadNotPdf},
+      {dir / "broken.pdf", pdfLoadDamaged},
+  };
+  for (const auto& c : cases) {
     TiSEDRovudODE reader;
-    EXPECT_EQ(reader.LoadFromFile(path), 0) << path;
-    EXPECT_EQ(reader.PageCount(), 1) << path;
+    EXPECT_EQ(reader.LoadFromFile(c.path), 0) << c.path;
+    EXPECT_EQ(reader.PageCount(), 1) << c.path;
     EXPECT_EQ(reader.Documents().size(), 1u);
-    EXPECT_NE(reader.LastErrorCode(), pdfLoadOk) << path;
+    EXPECT_EQ(reader.LastErrorCode(), c.error) << c.path;
   }
 }
 
@@ -70,6 +87,56 @@ TEST(ReaderApi, CountsByTheRootWhateverTheKids) {
   EXPECT_EQ(reader.SelectPage(0), 0);
   EXPECT_EQ(reader.SelectPage(13), 0);
   EXPECT_EQ(reader.SelectedDocument()->PageTree->CurrentPage(), 2);
+}
+
+TEST(ReaderApi, CountBeyondTheObjectsIsNotBelieved) {
+  // Two pages in a file of four objects that claims billions: the pages are counted instead.
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 6 0 R 4 0 R 3 0 R 2 0 R] /Count 2147483647 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(4, "<< /Type /Pages /Kids [5 0 R 4 0 R] /Count 2147483647 >>");
+  pdf.Add(5, "<< /Type /Page /Parent 4 0 R >>");
+  std::istringstream in(pdf.Build("/Root 1 0 R"));
+  TiSEDRovudODE reader;
+  ASSERT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 2);
+  EXPECT_EQ(reader.SelectPage(1), 1);
+}
+
+TEST(ReaderApi, ReadsFilesPastFourGiB) {
+  // The objects and the table stand after a hole of 4.5 GB (a sparse file: nothing is written
+  // there, and the reader never reads it).
+  TempDir dir;
+  const auto path = dir / "large.pdf";
+  const std::uint64_t hole = 4'500'000'000ull;
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  std::string tail = pdf.Build("/Root 1 0 R", "");
+  // Every offset moves by the hole; the header stays in front of it.
+  for (const auto& [number, offset] : pdf.Offsets()) {
+    char old[32], moved[32];
+    std::snprintf(old, sizeof old, "%010zu 00000 n", offset);
+    std::snprintf(moved, sizeof moved, "%010llu", static_cast<unsigned long long>(offset + hole));
+    tail.replace(tail.find(old), 10, moved);
+  }
+  const std::size_t xref = tail.rfind("startxref\n") + 10;
+  tail.replace(xref, tail.find('\n', xref) - xref, std::to_string(std::stoull(tail.substr(xref)) + hole));
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "%PDF-1.4\n";
+    out.seekp(static_cast<std::streamoff>(hole));
+    out << tail;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  if (static_cast<std::uint64_t>(info.st_blocks) * 512 > (64u << 20)) GTEST_SKIP() << "no sparse files here";
+  TiSEDRovudODE reader;
+  ASSERT_EQ(reader.LoadFromFile(path), 1) << reader.LastErrorCode();
+  EXPECT_EQ(reader.PageCount(), 1);
+  EXPECT_EQ(reader.SelectedDocument()->FindIndObj(3, 0)->Start, static_cast<std::int64_t>(hole + pdf.Offsets().at(3)));
 }
 
 TEST(ReaderApi, LoadsWithoutRootToNoPages) {
@@ -110,7 +177,12 @@ TEST(ReaderApi, LimitsBoundWhatAFileMayCost) {
   TiSEDRovudODE reader(limits);
   std::istringstream in(pdf.Build("/Root 1 0 R"));
   EXPECT_EQ(reader.LoadFromStream(in), 0);
+  EXPECT_EQ(reader.LastErrorCode(), pdfLoadTooLarge);
   EXPECT_EQ(reader.PageCount(), 1);
+  // A load that works afterwards clears the reason.
+  std::istringstream good(Pages(2, "3 0 R 4 0 R"));
+  EXPECT_EQ(reader.LoadFromStream(good), 1);
+  EXPECT_EQ(reader.LastErrorCode(), pdfLoadOk);
 }
 
 } // namespace

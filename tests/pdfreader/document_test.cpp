@@ -73,8 +73,8 @@ TEST(ReadDocument, FailuresLeaveTheDocumentEmpty) {
       "",
       "%PDF-1.4\nno cross reference at all\n",
       "not a pdf\n" + good.substr(9),
-      good.substr(0, good.rfind("xref")) + "xref\n0 1\n0000000000 65535 f \ntrailer\n[1 2]\nstartxref\n" +
-          std::to_string(good.rfind("xref")) + "\n%%EOF",
+      // No trailer dictionary and no object to make one from.
+      "%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n[1 2]\nstartxref\n9\n%%EOF",
   };
   for (const std::string& text : failures) {
     TPDFDocument document;

@@ -41,6 +41,12 @@ protected:
   TempDir dir;
 };
 
+// The document as the API's load reads it, before the API decides whether it can be shown.
+bool LoadDocument(TPDFDocument& document, const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return document.ReadDocument(in);
+}
+
 // The string on page 1 as the reader holds it after selecting the page.
 std::string CustomText(TiSEDRovudODE& reader) {
   EXPECT_EQ(reader.SelectPage(1), 1);
@@ -76,12 +82,12 @@ TEST_F(Encrypted, EmptyUserPasswordIsAccepted) {
 
 TEST_F(Encrypted, UserAndOwnerPasswords) {
   for (const char* bits : {"40", "128 --use-aes=n"}) {
-    TiSEDRovudODE reader;
-    ASSERT_EQ(reader.LoadFromFile(Encrypt("user.pdf", std::string("--encrypt user owner ") + bits + " --")), 1);
-    TPDFDocument& document = *reader.SelectedDocument();
+    const auto path = Encrypt("user.pdf", std::string("--encrypt user owner ") + bits + " --");
+    TPDFDocument document;
+    ASSERT_TRUE(LoadDocument(document, path));
     // The empty password does not open it; the page tree still counts from plain numbers.
     EXPECT_EQ(document.AcceptedPassword, "") << bits;
-    EXPECT_EQ(reader.PageCount(), 3);
+    EXPECT_EQ(document.PageTree->PageTreeCount(), 3);
     EXPECT_FALSE(document.CheckUserPassword("wrong"));
     EXPECT_TRUE(document.CheckUserPassword("user")) << bits;
     const std::string userKey = document.ComputedKey;
@@ -101,6 +107,27 @@ TEST_F(Encrypted, UnsupportedEncryptionStillLoads) {
   EXPECT_EQ(reader.PageCount(), 3);
 }
 
+TEST_F(Encrypted, LoadsThatCannotBeShownTellWhy) {
+  const struct {
+    const char* name;
+    const char* arguments;
+    std::int32_t error;
+  } cases[] = {
+      {"user40.pdf", "--encrypt user owner 40 --", pdfLoadPasswordNeeded},
+      {"user128.pdf", "--encrypt user owner 128 --use-aes=n --", pdfLoadPasswordNeeded},
+      {"aes-objstm.pdf", "--object-streams=generate --encrypt '' owner 128 --use-aes=y --",
+       pdfLoadUnsupportedEncryption},
+      {"aes256-objstm.pdf", "--object-streams=generate --encrypt '' owner 256 --", pdfLoadUnsupportedEncryption},
+      {"aes256-user.pdf", "--object-streams=generate --encrypt user owner 256 --", pdfLoadUnsupportedEncryption},
+  };
+  for (const auto& c : cases) {
+    TiSEDRovudODE reader;
+    EXPECT_EQ(reader.LoadFromFile(Encrypt(c.name, c.arguments)), 0) << c.name;
+    EXPECT_EQ(reader.LastErrorCode(), c.error) << c.name;
+    EXPECT_EQ(reader.PageCount(), 1) << c.name;
+  }
+}
+
 TEST_F(Encrypted, MissingIdAcceptsNoPassword) {
   std::string text = RunCommand("cat " + Quote(Encrypt("r2.pdf", "--encrypt '' owner 40 --"))).Output;
   // Blank out /ID in the trailer, keeping every offset.
@@ -109,10 +136,13 @@ TEST_F(Encrypted, MissingIdAcceptsNoPassword) {
   const std::size_t end = text.find(']', id);
   text.replace(id, end - id + 1, std::string(end - id + 1, ' '));
   WriteFile(dir / "no-id.pdf", text);
+  TPDFDocument document;
+  ASSERT_TRUE(LoadDocument(document, dir / "no-id.pdf"));
+  EXPECT_EQ(document.AcceptedPassword, "");
+  EXPECT_NE(As<TPDFArray>(document.Trailer->GetItem("ID", false)), nullptr);
   TiSEDRovudODE reader;
-  ASSERT_EQ(reader.LoadFromFile(dir / "no-id.pdf"), 1);
-  EXPECT_EQ(reader.SelectedDocument()->AcceptedPassword, "");
-  EXPECT_NE(As<TPDFArray>(reader.SelectedDocument()->Trailer->GetItem("ID", false)), nullptr);
+  EXPECT_EQ(reader.LoadFromFile(dir / "no-id.pdf"), 0);
+  EXPECT_EQ(reader.LastErrorCode(), pdfLoadPasswordNeeded);
 }
 
 TEST(SecurityHandler, PlainDocumentsAcceptOnlyTheEmptyPassword) {

@@ -41,7 +41,7 @@ std::string Pad(std::size_t n) { return std::string(n, ' '); }
 TEST(FindStartXRef, TakesTheDigitsBeforeTheLastEOF) {
   const struct {
     std::string tail;
-    std::int32_t offset;
+    std::int64_t offset;
   } cases[] = {
       {"startxref\n1234\n%%EOF\n", 1234},
       {"startxref\n99\n%%EOF\nstartxref\n1234\n%%EOF", 1234},
@@ -50,7 +50,8 @@ TEST(FindStartXRef, TakesTheDigitsBeforeTheLastEOF) {
       {"startxref\n", 0},
       {"nothing here", 0},
       {"%%EOF", 0},
-      {"startxref 99999999999\n%%EOF", 0},
+      {"startxref 99999999999\n%%EOF", 99999999999}, // files past 4 GiB have such offsets
+      {"startxref 99999999999999999999\n%%EOF", 0},
   };
   for (const auto& c : cases) {
     XRefRun run(Pad(3000) + c.tail);
@@ -123,6 +124,24 @@ TEST(XRefTable, PrevChainOrder) {
   XRefRun run(text + "\nstartxref\n400\n%%EOF\n");
   EXPECT_TRUE(run.Read());
   EXPECT_EQ(run.Joined(), "e3:3,0n t e2:2,0n t e1:1,0n t s0 s200 s400");
+}
+
+TEST(XRefTable, LongPrevChainsAreRead) {
+  // Thousands of incremental updates, each naming the one before.
+  const int sections = 5000;
+  std::string text;
+  for (int i = 0; i < sections; ++i) {
+    std::string section = "xref\n" + std::to_string(i) + " 1\n0000000001 00000 n \ntrailer\n<<";
+    if (i > 0) section += "/Prev " + std::to_string((i - 1) * 100);
+    section += ">>";
+    text += section + Pad(100 - section.size());
+  }
+  XRefRun run(text);
+  EXPECT_TRUE(run.Reader.ReadXRefSection((sections - 1) * 100));
+  EXPECT_EQ(std::count(run.Events.begin(), run.Events.end(), "t"), sections);
+  EXPECT_EQ(run.Events.front(), "e" + std::to_string(sections - 1) + ":1,0n");
+  EXPECT_EQ(run.Events.back(), "s" + std::to_string((sections - 1) * 100)); // the newest reports last
+  EXPECT_EQ(run.Events[run.Events.size() - sections], "s0");
 }
 
 TEST(XRefTable, BrokenPrevFailsTheWholeRead) {

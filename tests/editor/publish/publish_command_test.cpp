@@ -1,9 +1,12 @@
 #include "editor/publish_command.h"
+#include "editor/publish_outputs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QtEndian>
 #include <algorithm>
 #include <stdexcept>
@@ -281,3 +284,29 @@ TEST_F(PublishCommandTest, AnIconErrorEndsTheRunWithTheScratchFilesRemoved) {
 }
 
 }  // namespace
+
+// The HTML book takes the publish folder's files whether they can be moved (same disk) or
+// must be copied (another disk, where there is one to try).
+TEST(PublishHtmlFolderTest, TheBookHoldsThePublishFoldersFilesOnTheSameDiskOrAnother) {
+  QTemporaryDir books;
+  std::vector<QString> roots{books.filePath(QStringLiteral("work"))};
+  struct stat tmp {}, shm {};
+  if (::stat(books.path().toLocal8Bit().constData(), &tmp) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+      tmp.st_dev != shm.st_dev && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+    roots.push_back(QStringLiteral("/dev/shm/leafcast-html-test-%1").arg(QCoreApplication::applicationPid()));
+  for (const QString& root : roots) {
+    const QString T = root + QStringLiteral("/Publish");
+    const QByteArray page = "page picture " + root.toUtf8();
+    WriteFileBytes(T + QStringLiteral("/files/normalpic/1.jpg"), page);
+    WriteFileBytes(T + QStringLiteral("/files/userconfig/UserConfig.xml"), "<UserConfig/>");
+    WriteFileBytes(root + QStringLiteral("/Presenter.js"), "viewer");
+    WriteFileBytes(root + QStringLiteral("/book.html"), "<html/>");
+    const QString book = books.filePath(QStringLiteral("My Flash"));
+    PublishHtmlFolder({T, root + QStringLiteral("/Presenter.js"), root + QStringLiteral("/book.html")}, book);
+    EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/files/normalpic/1.jpg")), page) << root.toStdString();
+    EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/files/userconfig/UserConfig.xml")), "<UserConfig/>");
+    EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/Presenter.js")), "viewer");
+    EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/book.html")), "<html/>");
+    if (root.startsWith(QLatin1String("/dev/shm/"))) QDir(root).removeRecursively();
+  }
+}

@@ -1,5 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <set>
 #include <stdexcept>
@@ -9,6 +12,7 @@
 
 #include "common/paths.h"
 #include "common/ui_strings.h"
+#include "editor/import/progress_window.h"
 #include "editor/publish/build_exe.h"
 #include "editor/publish/html_page.h"
 #include "editor/publish/zip_publish.h"
@@ -135,6 +139,35 @@ TEST_F(ZipPublishTest, AFailureIsShownInABoxAndReturnsFalse) {
   EXPECT_TRUE(box.Text.endsWith(QLatin1Char(' ')));
   EXPECT_FALSE(box.Text.contains(QStringLiteral("hunter2")));
   EXPECT_FALSE(QFile::exists(Archive()));
+}
+
+// The window's thread goes on handling its events while the book is packed, and the
+// progress window follows the packing under its own caption.
+TEST_F(ZipPublishTest, TheWindowThreadTurnsWhileABookIsPackedAndTheProgressFollows) {
+  settings.FlashType = 1;
+  common::UiStrings[41] = "Packing the book";
+  // A few megabytes that must be deflated: text-like, so deflate has work to do.
+  QByteArray pages;
+  for (int line = 0; pages.size() < 6 * 1024 * 1024; ++line)
+    pages += "line " + QByteArray::number(line * 7919 % 100003) + " of the book's text\n";
+  WriteFileBytes(root + QStringLiteral("/files/attachment/pages.txt"), pages);
+
+  TfrmProgress* window = ObtainProgressWindow(nullptr);
+  window->lblCaption->setText(QStringLiteral("Rendering page 1 of 1"));
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start(0);
+  ASSERT_TRUE(ZipPublishFolder(nullptr, dialogs, root.toStdString(), Archive().toStdString(), settings));
+  timer.stop();
+
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(window->lblCaption->text(), QStringLiteral("Packing the book"));
+  EXPECT_EQ(window->pbImport->value(), window->pbImport->maximum());
+  FreeProgressWindow();
+  bool readable = false;
+  EXPECT_TRUE(ArchiveNames(Archive(), nullptr, readable).count(QStringLiteral("files/attachment/pages.txt")));
+  EXPECT_TRUE(readable);
 }
 
 class BuildExeTest : public testing::Test {

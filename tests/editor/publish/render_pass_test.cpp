@@ -2,7 +2,10 @@
 
 #include "editor/import/progress_window.h"
 #include "editor/publish/thumbnail.h"
+#include "platform/imaging/hermite_resample.h"
 #include "platform/imaging/picture_file.h"
+#include "platform/vector/vect_document.h"
+#include "platform/vector/vect_painter.h"
 #include "platform/vector/vect_object.h"
 #include "render_pass_fixture.h"
 
@@ -12,9 +15,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -139,6 +144,24 @@ TEST_F(RenderPassTest, EveryKindOfObjectIsBurntIntoThePagePicture)
         for (int y = 100; y <= 140; ++y)
             dark += qGray(out.pixel(x, y)) < 80;
     EXPECT_GT(dark, 5) << "label text";
+
+    // Byte for byte what flattening a copy of the page gives; the thumbnail shows the page
+    // without its objects.
+    const QString source = Work(QStringLiteral("files/normalpic/1.jpg"));
+    lc::VectDocument document;
+    document.templateObject() = FView->document().templateObject();
+    document.setPicture(lc::LoadPicture(source));
+    page->ApplyToVect(document);
+    const QString expectedPage = FDir.filePath(QStringLiteral("expected-page.jpg"));
+    const QString expectedThumb = FDir.filePath(QStringLiteral("expected-thumb.jpg"));
+    lc::SavePicture(lc::FlattenVectDocument(document), expectedPage, 100);
+    lc::SavePicture(lc::ResampleHermite(lc::LoadPicture(source), QSize(180, 135)), expectedThumb);
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    EXPECT_EQ(bytes(Preview(QStringLiteral("files/normalpic/1.jpg"))), bytes(expectedPage));
+    EXPECT_EQ(bytes(Work(QStringLiteral("files/modepic/1.jpg"))), bytes(expectedThumb));
 }
 
 TEST_F(RenderPassTest, LaysOutTheBookForTheViewerAndLeavesTheLastPageInTheEditor)
@@ -167,7 +190,10 @@ TEST_F(RenderPassTest, LaysOutTheBookForTheViewerAndLeavesTheLastPageInTheEditor
     EXPECT_EQ(FView->document().objectCount(), 2);
 
     ASSERT_NE(frmProgress(), nullptr);  // the caller takes it down
-    EXPECT_EQ(frmProgress()->lblCaption->text(), QStringLiteral("Rendering page 2 of 2"));
+    // The caption names the page finished last, whichever that was.
+    EXPECT_TRUE(QStringList({QStringLiteral("Rendering page 1 of 2"), QStringLiteral("Rendering page 2 of 2")})
+                    .contains(frmProgress()->lblCaption->text()))
+        << frmProgress()->lblCaption->text().toStdString();
     EXPECT_EQ(frmProgress()->pbImport->value(), 2);
     EXPECT_EQ(frmProgress()->pbImport->maximum(), 2);
     FreeProgressWindow();
@@ -186,6 +212,42 @@ TEST_F(RenderPassTest, ThumbnailsKeepThePageOrderHoweverThePagesFinish)
     RenderPagesForViewer(Preview().chopped(1), target, TRenderPassKind::Publish);
     EXPECT_EQ(ConfigValues(Config(), QStringLiteral("Thumb"), QStringLiteral("Height")), expected);
     EXPECT_FALSE(QFile::exists(Preview(QStringLiteral("Presenter.js"))));  // Publish places the viewer itself
+    FreeProgressWindow();
+}
+
+TEST_F(RenderPassTest, TheBarCountsThePagesOnDiskAsTheyFinish)
+{
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2)
+        GTEST_SKIP() << "pages are rendered one after the other on one core";
+    // The first page takes far longer than all the others together.
+    AddPage(QStringLiteral("1.jpg"), QSize(2500, 3500), [](QImage& page) {
+        QPainter painter(&page);
+        for (int y = 0; y < page.height(); y += 7)
+            painter.fillRect(0, y, page.width(), 3, QColor(y % 256, 40, 200));
+    });
+    for (int i = 2; i <= 9; ++i)
+        AddPage(QString::number(i) + QStringLiteral(".jpg"), QSize(60, 80));
+    const QDir pages(Preview(QStringLiteral("files/normalpic")));
+    struct Seen {
+        int Value;
+        int OnDisk;
+        bool FirstDone;
+    };
+    std::vector<Seen> seen;
+    QProgressBar* bar = ObtainProgressWindow(&FMainWindow)->pbImport;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        seen.push_back({value, int(pages.entryList({QStringLiteral("*.jpg")}, QDir::Files).size()),
+                        pages.exists(QStringLiteral("1.jpg"))});
+    });
+    TRenderPassTarget target = Target();
+    RenderPagesForViewer(Preview().chopped(1), target, TRenderPassKind::Preview);
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().Value, 9);
+    for (const Seen& s : seen)
+        EXPECT_LE(s.Value, s.OnDisk);
+    // Pages finished while the first was still being rendered already count.
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.Value > 0 && !s.FirstDone; }));
     FreeProgressWindow();
 }
 

@@ -9,10 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pdfreader;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = std::min(input.find('\n'), input.size());
-  TPDFLimits limits;
-  limits.MaxDecodedSize = 16 * 1024 * 1024;
-  limits.MaxDecodedTotal = 32 * 1024 * 1024;
-  TPDFStructure store(std::make_shared<TPDFBudget>(limits));
+  TPDFStructure store(std::make_shared<TPDFBudget>(TPDFLimits{}));
   auto* dict = As<TPDFDictionary>(store.ParseText(input.substr(0, split)));
   if (dict == nullptr) return 0;
   TPDFStream* stream = store.NewStream(std::string(input.substr(std::min(split + 1, input.size()))));

@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdfreader;
   if (size < 3) return 0;
-  const std::uint64_t limit = 16 * 1024 * 1024;
+  const std::uint64_t limit = TPDFLimits{}.MaxDecodedSize;
   const std::string_view body(reinterpret_cast<const char*>(data) + 3, size - 3);
   try {
     switch (LEAFCAST_FUZZ_DECODER) {

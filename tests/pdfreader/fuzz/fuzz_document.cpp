@@ -9,11 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdfreader;
-  TPDFLimits limits;
-  limits.MaxDecodedSize = 16 * 1024 * 1024;
-  limits.MaxDecodedTotal = 64 * 1024 * 1024;
-  limits.MaxObjects = 2'000'000;
-  TiSEDRovudODE reader(limits);
+  // The product's own limits: what holds here holds for the editor.
+  TiSEDRovudODE reader;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   reader.LoadFromStream(in);
   const std::int32_t pages = reader.PageCount();

@@ -1,6 +1,8 @@
 #include "platform/imaging/picture_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -85,6 +87,39 @@ TEST_F(PictureFileTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     QFile old(Path("old.jpg"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old content");
+}
+
+// Kept and scratch pictures alike replace the old file whole, leave nothing beside it, and
+// a write that fails names the file and keeps the old one.
+TEST_F(PictureFileTest, KeptAndScratchPicturesReplaceTheOldFileAndLeaveNothingBeside)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (const lc::PictureFile kind : {lc::PictureFile::Kept, lc::PictureFile::Scratch}) {
+        SCOPED_TRACE(kind == lc::PictureFile::Kept ? "kept" : "scratch");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("1.jpg"));
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+        old.close();
+        lc::SavePicture(picture, target, 100, kind);
+        EXPECT_EQ(QImageReader(target).size(), QSize(40, 30));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.jpg")});
+        // The permissions any new file gets, not those of a private temporary file.
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(plain.fileName()).permissions());
+        plain.remove();
+
+        // A folder where the picture should go: nothing can be renamed over it.
+        const QString blocked = dir.filePath(QStringLiteral("2.jpg"));
+        ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        EXPECT_NE(ErrorOf([&] { lc::SavePicture(picture, blocked, 100, kind); }).find("2.jpg"), std::string::npos);
+        EXPECT_TRUE(QFileInfo(blocked).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.jpg")});
+    }
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "platform/vector/blur.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace lc {
@@ -13,6 +19,62 @@ QImage HalfBlackHalfWhite(int w, int h)
         for (int x = 0; x < w / 2; ++x)
             image.setPixelColor(x, y, Qt::black);
     return image;
+}
+
+// The blur written the plain way: every output pixel sums its taps one by one, in kernel
+// order, the nearest edge pixel standing in beyond the edges, then rounds.
+QImage PlainBlur(const QImage& image, double radius)
+{
+    const double sigma = std::max(radius / 2.0, 0.5);
+    const int reach = int(std::ceil(3.0 * sigma));
+    std::vector<float> kernel;
+    double sum = 0.0;
+    for (int i = -reach; i <= reach; ++i) {
+        kernel.push_back(float(std::exp(-(i * i) / (2.0 * sigma * sigma))));
+        sum += std::exp(-(i * i) / (2.0 * sigma * sigma));
+    }
+    for (float& w : kernel)
+        w = float(w / sum);
+    const auto pass = [&](const QImage& source, bool horizontal) {
+        QImage target(source.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                float acc[4] = {0, 0, 0, 0};
+                for (int k = -reach; k <= reach; ++k) {
+                    const QRgb p = horizontal ? source.pixel(std::clamp(x + k, 0, source.width() - 1), y)
+                                              : source.pixel(x, std::clamp(y + k, 0, source.height() - 1));
+                    const float w = kernel[std::size_t(k + reach)];
+                    acc[0] += w * float(qAlpha(p));
+                    acc[1] += w * float(qRed(p));
+                    acc[2] += w * float(qGreen(p));
+                    acc[3] += w * float(qBlue(p));
+                }
+                const auto c = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
+                reinterpret_cast<QRgb*>(target.scanLine(y))[x] = qRgba(c(acc[1]), c(acc[2]), c(acc[3]), c(acc[0]));
+            }
+        return target;
+    };
+    return pass(pass(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), true), false);
+}
+
+TEST(Blur, EveryPixelIsThePlainSumOfItsTaps)
+{
+    QRandomGenerator random(11);
+    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(45, 1), QSize(2, 50), QSize(61, 37)}) {
+        QImage image(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, random.generate());
+        for (const double radius : {2.0, kBlurRadius}) {
+            const QImage fast = BlurImage(image, radius);
+            const QImage plain = PlainBlur(image, radius);
+            ASSERT_EQ(fast.size(), plain.size());
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    ASSERT_EQ(fast.pixel(x, y), plain.pixel(x, y))
+                        << size.width() << "x" << size.height() << " radius " << radius << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST(Blur, SoftensEdgesAndKeepsFlatAreas)

@@ -1,0 +1,167 @@
+// Publishes a generated book as an HTML folder, a ZIP book and an EXE book through the
+// publish command's own code (the run, the rendering pass, the outputs, with the window's
+// commands blocked), and watches the window's event loop meanwhile: a timer on the window
+// thread notes the longest time between two of its turns. The floors are measured in the
+// same run: the pass floor (every page decoded and encoded again on all cores), then
+// `cp -r` of the book's files, `zip -0 -r` of them, and the player copied with the
+// archive appended.
+//
+// publish_run PROGRAM_FOLDER [PAGES]
+// prints: pages N html Xs zip Ys exe Zs floor-html A floor-zip B ratio-html R1 ratio-zip R2
+//         ratio-exe R3 longest-ui-stall Ms
+
+#include "bench/bench_book.h"
+#include "editor/copy_folder.h"
+#include "editor/find_step.h"
+#include "editor/import/command_block.h"
+#include "editor/publish/render_pass.h"
+#include "editor/publish_command.h"
+#include "editor/settings/cd_settings.h"
+#include "platform/imaging/picture_file.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/vector/vect_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kHtml = 0;
+constexpr int kZip = 1;
+constexpr int kExe = 2;
+constexpr int kWatchMs = 5;
+
+// The longest time between two turns of the window thread's event loop while it lives.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            FLongest = std::max(FLongest, FSince.nsecsElapsed());
+            FSince.restart();
+        });
+        FSince.start();
+        FTimer.start(kWatchMs);
+    }
+    double LongestSeconds() { return std::max(FLongest, FSince.nsecsElapsed()) / 1e9; }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FSince;
+    qint64 FLongest = 0;
+};
+
+double Run(const QString& program, const QStringList& arguments)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        std::fprintf(stderr, "floor: %s failed\n", qPrintable(program));
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double Shell(const QString& command) { return Run(QStringLiteral("sh"), {QStringLiteral("-c"), command}); }
+
+QString Quoted(const QString& path) { return QLatin1Char('\'') + path + QLatin1Char('\''); }
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: publish_run PROGRAM_FOLDER [PAGES]\n");
+        return 2;
+    }
+    const QString programFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work/"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    MakeWorkingFolders(work);
+    QDir().mkpath(out);
+
+    BenchBook book = MakeBenchBook(count, work + QStringLiteral("files/normalpic"));
+
+    // Floors: the pass, then each output's plain tool on a folder laid out like the book.
+    const QString floorBook = dir.filePath(QStringLiteral("floor"));
+    const double passFloor = MultiCorePassFloor(book.Pictures, floorBook + QStringLiteral("/files/normalpic"));
+    QFile::copy(programFolder + QStringLiteral("Default/Presenter.js"), floorBook + QStringLiteral("/Presenter.js"));
+    const double copyFloor = Shell(QStringLiteral("cp -r %1 %2").arg(Quoted(floorBook + QStringLiteral("/files")),
+                                                                     Quoted(dir.filePath(QStringLiteral("floor-copy")))));
+    const QString floorArchive = dir.filePath(QStringLiteral("floor.zip"));
+    const double zipFloor =
+        Shell(QStringLiteral("cd %1 && zip -q -0 -r %2 .").arg(Quoted(floorBook), Quoted(floorArchive)));
+    const double appendFloor = Shell(QStringLiteral("cp %1 %2 && cat %3 >> %2")
+                                         .arg(Quoted(programFolder + QStringLiteral("Preview/Preview.exe")),
+                                              Quoted(dir.filePath(QStringLiteral("floor.exe"))), Quoted(floorArchive)));
+
+    editor::TcdSettings settings;
+    settings.AutoLoad = false;
+    settings.FlashSavePath = out.toStdString();
+    settings.FlashName = "Book";
+    settings.FlashTitle = "Book";
+    settings.PExeIconPath = (programFolder + QStringLiteral("Default.ico")).toStdString();
+
+    QWidget window;
+    lc::VectView view(&window);
+    window.resize(800, 600);
+    window.show();
+    std::shared_ptr<lc::TStepItems> current = std::make_shared<lc::TStepItems>();
+    QStringList thumbList;
+    QString exeConfigPath;
+    ScriptedDialogs dialogs;  // "open the folder?": no
+
+    double seconds[3] = {};
+    double longestStall = 0;
+    for (const int type : {kHtml, kZip, kExe}) {
+        settings.FlashType = type;
+        TRenderPassTarget target{book.Steps, current, view, thumbList,
+                                 work + QStringLiteral("files/modepic"), work + QStringLiteral("files/attachment"),
+                                 work + QStringLiteral("files/backgroundmusic"), work + QStringLiteral("files/logo"),
+                                 work + QStringLiteral("files/userconfig"), programFolder, settings, book.PageList,
+                                 {}, &window,
+                                 [&book](const QString& name) { return lc::FindStep(book.Steps, name); },
+                                 [](const QString& source, const QString& targetFolder) {
+                                     return QString::fromStdString(
+                                         CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
+                                 }};
+        TPublishRun run{&window, dialogs, settings, work, programFolder, exeConfigPath,
+                        [&target](const QString& T) { RenderPagesForViewer(T, target, TRenderPassKind::Publish); },
+                        {}};
+        // The window gets to draw itself before the clock starts, as it has when the user
+        // presses the button.
+        QCoreApplication::processEvents();
+        StallWatch watch;
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const TCommandBlock block(&window);
+            if (!PublishBook(run))
+                std::fprintf(stderr, "publishing type %d failed\n", type);
+        }
+        seconds[type] = timer.nsecsElapsed() / 1e9;
+        longestStall = std::max(longestStall, watch.LongestSeconds());
+    }
+
+    const double floorHtml = passFloor + copyFloor;
+    const double floorZip = passFloor + zipFloor;
+    const double floorExe = floorZip + appendFloor;
+    std::printf("pages %d html %.2fs zip %.2fs exe %.2fs floor-html %.2fs floor-zip %.2fs ratio-html %.2f "
+                "ratio-zip %.2f ratio-exe %.2f longest-ui-stall %.3fs\n",
+                count, seconds[kHtml], seconds[kZip], seconds[kExe], floorHtml, floorZip, seconds[kHtml] / floorHtml,
+                seconds[kZip] / floorZip, seconds[kExe] / floorExe, longestStall);
+    return 0;
+}

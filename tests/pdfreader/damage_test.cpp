@@ -1,0 +1,149 @@
+// Damage that common readers read through: the object table is made again from the file.
+
+#include "pdfreader/pdf_reader_api.h"
+
+#include "tests/pdfreader/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace pdfreader {
+namespace {
+
+using namespace testing_support;
+
+constexpr int kPages = 25;
+
+// Each page has a content stream whose data looks like object definitions and a trailer, so
+// that a reader scanning the file must pass over stream data.
+void AddPages(PdfBuilder& pdf) {
+  std::string kids;
+  for (int i = 0; i < kPages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
+  for (int i = 0; i < kPages; ++i) {
+    pdf.Add(3 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(4 + 2 * i) +
+                           " 0 R >>");
+    pdf.Add(4 + 2 * i, StreamBody("", "% 1 0 obj << /Type /Catalog >> trailer << /Root 1 0 R >>\nBT (page " +
+                                          std::to_string(i + 1) + ") Tj ET"));
+  }
+}
+
+std::string Sound() {
+  PdfBuilder pdf;
+  AddPages(pdf);
+  return pdf.Build("/Root 1 0 R");
+}
+
+// The catalog, the page tree and the pages in one object stream, with a cross-reference stream.
+std::string SoundWithObjectStreams() {
+  PdfBuilder plain;
+  AddPages(plain);
+  const std::string text = plain.Build("/Root 1 0 R");
+  // Take the object bodies back out of the plain file: catalog, page tree and pages compressed.
+  std::vector<std::string> compressed;
+  PdfBuilder pdf;
+  const int container = 100;
+  std::vector<std::string> bodies;
+  for (int n = 1; n < 3 + 2 * kPages; ++n) {
+    const std::size_t start = text.find(" 0 obj\n", plain.Offsets().at(n)) + 7;
+    const std::string body = text.substr(start, text.find("\nendobj\n", start) - start);
+    if (n <= 2 || n % 2 == 1) {
+      pdf.AddCompressed(n, container, static_cast<int>(bodies.size()));
+      bodies.push_back(body);
+    } else {
+      pdf.Add(n, body);
+    }
+  }
+  // The compressed objects are numbered 1, 2, 3, 5, 7...: the header names each.
+  std::string header;
+  std::string data;
+  int index = 0;
+  for (int n = 1; n < 3 + 2 * kPages; ++n) {
+    if (!(n <= 2 || n % 2 == 1)) continue;
+    header += std::to_string(n) + " " + std::to_string(data.size()) + " ";
+    data += bodies[static_cast<std::size_t>(index++)] + "\n";
+  }
+  pdf.Add(container, StreamBody("/Type /ObjStm /N " + std::to_string(index) + " /First " + std::to_string(header.size()),
+                                header + data));
+  return pdf.BuildWithXRefStream("/Root 1 0 R");
+}
+
+std::string ReplaceStartXRef(std::string text, const std::string& by) {
+  const std::size_t keyword = text.rfind("startxref\n") + 10;
+  text.replace(keyword, text.find('\n', keyword) - keyword, by);
+  return text;
+}
+
+// Every offset of the table moved by a few bytes, so none meets its object.
+std::string ShiftOffsets(std::string text) {
+  std::size_t p = text.find("xref\n0 ");
+  for (p = text.find(" 00000 n", p); p != std::string::npos; p = text.find(" 00000 n", p + 8)) {
+    const std::int64_t offset = std::stoll(text.substr(p - 10, 10)) + 3;
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%010lld", static_cast<long long>(offset));
+    text.replace(p - 10, 10, digits);
+  }
+  return text;
+}
+
+std::string PrevToItself(std::string text) {
+  const std::size_t xref = text.rfind("xref\n0 ");
+  const std::size_t trailer = text.find("<<", text.rfind("trailer"));
+  text.insert(trailer + 2, " /Prev " + std::to_string(xref) + " ");
+  return text;
+}
+
+TEST(DamagedFiles, CountEveryPage) {
+  const std::string sound = Sound();
+  const std::string streams = SoundWithObjectStreams();
+  const std::size_t xref = sound.rfind("xref\n0 ");
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"sound", sound},
+      {"sound with object streams", streams},
+      {"startxref is not a number", ReplaceStartXRef(sound, "none")},
+      {"startxref points nowhere", ReplaceStartXRef(sound, "123")},
+      {"startxref past the end", ReplaceStartXRef(sound, "99999999")},
+      {"startxref missing", sound.substr(0, sound.rfind("startxref")) + "%%EOF\n"},
+      {"offsets miss their objects", ShiftOffsets(sound)},
+      {"/Prev points at its own section", PrevToItself(sound)},
+      {"more than 1024 bytes after %%EOF", sound + std::string(2000, 'x') + "\n"},
+      {"junk after %%EOF without a line end", sound + std::string(5000, '\0')},
+      {"header after junk, offsets from the header", std::string(300, '#') + "\n" + sound},
+      {"header near the end of the first 1024 bytes", std::string(1000, ' ') + sound},
+      {"trailer is not a dictionary",
+       sound.substr(0, sound.find("<<", sound.rfind("trailer"))) + "[1 2]\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n"},
+      {"no cross reference at all", sound.substr(0, xref)},
+      {"object streams, startxref damaged", ReplaceStartXRef(streams, "7")},
+      {"object streams, no cross reference", streams.substr(0, streams.rfind("obj\n<< /Type /XRef"))},
+      {"object streams, header after junk", std::string(300, '#') + "\n" + streams},
+  };
+  for (const auto& c : cases) {
+    TiSEDRovudODE reader;
+    std::istringstream in(c.text);
+    EXPECT_EQ(reader.LoadFromStream(in), 1) << c.name;
+    EXPECT_EQ(reader.LastErrorCode(), pdfLoadOk) << c.name;
+    EXPECT_EQ(reader.PageCount(), kPages) << c.name;
+    EXPECT_EQ(reader.SelectPage(kPages), 1) << c.name;
+  }
+}
+
+TEST(DamagedFiles, NewestDefinitionWinsWhenTheFileIsRead) {
+  // An update appended without a cross reference: reading the file takes the later catalog.
+  std::string text = Sound();
+  text += "1 0 obj\n<< /Type /Catalog /Pages 60 0 R >>\nendobj\n"
+          "60 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n";
+  text = ReplaceStartXRef(text, "0");
+  TiSEDRovudODE reader;
+  std::istringstream in(text);
+  ASSERT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 1);
+}
+
+} // namespace
+} // namespace pdfreader
