@@ -98,6 +98,9 @@ void TPDFDocument::RebuildFromFile() {
   for (const TObjectDefinition& definition : maybeContainers)
     if (TPDFIndObj* entry = FindIndObj(definition.Number, definition.Generation)) containers.push_back(entry);
   bool added = false;
+  // The containers come in file order; the mapped pages behind each one go back, since the
+  // system may map a large part of the file around every container that is touched.
+  std::function<void(std::size_t)> letGoBehind = LetGoBehind();
   for (TPDFIndObj* container : containers) {
     const bool wasParsed = container->ParsedFlag;
     const TObjectStreamData* data = ObjectStreamData(container);
@@ -108,13 +111,15 @@ void TPDFDocument::RebuildFromFile() {
       TPDFDocument& Document;
       TPDFIndObj& Entry;
       bool Keep;
+      std::function<void(std::size_t)>& Behind;
       ~TLetGo() {
+        if (Entry.Start > 0) Behind(static_cast<std::size_t>(Entry.Start));
         if (Keep || Entry.Object == nullptr) return;
         Document.Store->ReleaseObject(Entry.Object, true);
         Entry.Object = nullptr;
         Entry.ParsedFlag = false;
       }
-    } letGo{*this, *container, wasParsed};
+    } letGo{*this, *container, wasParsed, letGoBehind};
     if (data == nullptr || !data->Usable) continue;
     for (std::int64_t i = 0; i < data->N; ++i) {
       const std::int64_t* number = data->HeaderNumber(2 * i);
@@ -131,6 +136,7 @@ void TPDFDocument::RebuildFromFile() {
       added = true;
     }
   }
+  letGoBehind(FileText.size());
   if (added) BuildObjectTable();
 
   // Without a trailer keyword the newest cross-reference stream dictionary serves.

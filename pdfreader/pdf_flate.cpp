@@ -54,23 +54,26 @@ std::string PngPredictor(const std::string& d, std::int64_t columns, std::int64_
     const unsigned char type = static_cast<unsigned char>(d[r * stride]);
     const std::size_t in = r * stride + 1;
     const std::size_t o = r * row;
-    for (std::size_t j = 0; j < row; ++j) {
-      const unsigned x = static_cast<unsigned char>(d[in + j]);
-      const unsigned left = j >= bpp ? at(o + j - bpp) : 0;
-      const unsigned up = r > 0 ? at(o - row + j) : 0;
-      const unsigned upperLeft = (r > 0 && j >= bpp) ? at(o - row + j - bpp) : 0;
-      unsigned value = x;
-      switch (type) {
-      case 1: value = x + left; break;
-      case 2: value = x + up; break;
-      case 3: value = x + (left + up) / 2; break;
-      case 4:
-        value = x + PaethPredictor(static_cast<unsigned char>(left), static_cast<unsigned char>(up),
-                                   static_cast<unsigned char>(upperLeft));
-        break;
-      default: break;
-      }
-      out[o + j] = static_cast<char>(value & 0xFF);
+    const auto left = [&](std::size_t j) { return j >= bpp ? at(o + j - bpp) : 0u; };
+    const auto up = [&](std::size_t j) { return r > 0 ? at(o - row + j) : 0u; };
+    const auto upperLeft = [&](std::size_t j) { return (r > 0 && j >= bpp) ? at(o - row + j - bpp) : 0u; };
+    // The row's type is chosen once, so that each kind runs as a loop of its own: a
+    // cross-reference stream of a large file is hundreds of thousands of rows.
+    const auto fill = [&](auto predicted) {
+      for (std::size_t j = 0; j < row; ++j)
+        out[o + j] = static_cast<char>((static_cast<unsigned char>(d[in + j]) + predicted(j)) & 0xFF);
+    };
+    switch (type) {
+    case 1: fill(left); break;
+    case 2: fill(up); break;
+    case 3: fill([&](std::size_t j) { return (left(j) + up(j)) / 2; }); break;
+    case 4:
+      fill([&](std::size_t j) {
+        return static_cast<unsigned>(PaethPredictor(static_cast<unsigned char>(left(j)), static_cast<unsigned char>(up(j)),
+                                                    static_cast<unsigned char>(upperLeft(j))));
+      });
+      break;
+    default: fill([](std::size_t) { return 0u; }); break;
     }
   }
   return out;

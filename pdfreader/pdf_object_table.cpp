@@ -52,6 +52,12 @@ bool TPDFDocument::ReadCrossReference() {
   FXRefCap = std::max<std::size_t>(FileText.size() / kMinObjectBytes, 1024);
   FXRefCompactAt = std::min<std::size_t>(FXRefCap, 65536);
   FXRefFull = false;
+  // The records are needed only while the table is built and mended; a large file's would
+  // otherwise stay beside its table for the document's life.
+  struct TDropRecords {
+    std::vector<TXRefEntry>& Records;
+    ~TDropRecords() { std::vector<TXRefEntry>().swap(Records); }
+  } dropRecords{XRefEntries};
   const std::int64_t start = reader.FindStartXRef();
   bool result = false;
   try {
@@ -160,7 +166,7 @@ void TPDFDocument::BuildObjectTable() {
   const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
   if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
   keys.insert(keys.end(), placed.begin(), placed.end());
-  placed = {};
+  std::vector<TKey>().swap(placed); // "= {}" would keep its storage
   if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
 
   // A definition that is not where its entry says drops the entry.
@@ -177,6 +183,9 @@ void TPDFDocument::BuildObjectTable() {
   };
   // The checks go through the file in order; what lies behind them is handed back to the
   // system, so a large file never stays resident as a whole.
+  // What was read before (cross-reference tables near the end, about 20 bytes an object) goes
+  // back first: it would otherwise stay resident while the table is made.
+  if (FMapping) FMapping->Release(0, text.size());
   std::size_t released = 0;
   keys.erase(std::remove_if(keys.begin(), keys.end(),
                             [&](const TKey& key) {
@@ -212,7 +221,7 @@ void TPDFDocument::BuildObjectTable() {
     if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
     ObjectTable.push_back(entry);
   }
-  keys = {}; // before the index is made, so that the two are never held together
+  std::vector<TKey>().swap(keys); // before the index is made, so that the two are never held together
 
   // By key; among equal keys the first in table order stays. The table is mostly in key order
   // already (objects in streams by number), so the sorted front is merged with the rest.

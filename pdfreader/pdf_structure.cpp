@@ -42,7 +42,12 @@ void TPDFStructure::SetPrecision(int decimals) {
 }
 
 bool TPDFStructure::IsSharedNameText(const std::string& text) {
-  return kSharedNames.find("[" + text + "]") != std::string_view::npos;
+  // Asked for every name a parse makes: found in place, with its brackets around it, rather
+  // than by building "[text]" each time.
+  for (std::size_t at = kSharedNames.find(text, 1); at != std::string_view::npos; at = kSharedNames.find(text, at + 1))
+    if (kSharedNames[at - 1] == '[' && at + text.size() < kSharedNames.size() && kSharedNames[at + text.size()] == ']')
+      return true;
+  return false;
 }
 
 bool TPDFStructure::HasRoom() const { return FObjects.size() < Limits().MaxObjects; }

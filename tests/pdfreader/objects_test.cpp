@@ -112,6 +112,16 @@ TEST_F(Store, SharedNamesAreFoundAgainAndProtected) {
   EXPECT_EQ(fresh.FindName("Length"), parsed);
 }
 
+TEST(SharedNameText, WholeNamesOfTheListOnly) {
+  // The first and last of the list, and parts of names that are not names of their own.
+  const std::pair<const char*, bool> cases[] = {
+      {"MediaBox", true}, {"iSQP", true},  {"Type", true},   {"Type1", true},  {"ImageC", true},
+      {"Image", false},   {"ype", false},  {"Typ", false},   {"Media", false}, {"SQP", false},
+      {"", false},        {"P", false},    {"St", false},    {"[Type]", false}, {"type", false},
+  };
+  for (const auto& [text, shared] : cases) EXPECT_EQ(TPDFStructure::IsSharedNameText(text), shared) << text;
+}
+
 TEST_F(Store, ReleaseFreesOnlyWhatNothingHolds) {
   auto* held = store.NewNumeric(1);
   auto* array = store.NewArray();
