@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     TConvertPdfContext context;
     context.NormalPicDir = QFileInfo(arguments[2]).absoluteFilePath();
     context.RendererPath = QFileInfo(arguments[3]).absoluteFilePath();
-    context.PageCount = ReaderPageCount;
+    context.PageCount = ReadPdfPageCount;
     QDir().mkpath(context.NormalPicDir);
 
     const QString pdf = QFileInfo(arguments[1]).absoluteFilePath();

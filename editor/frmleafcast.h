@@ -3,6 +3,8 @@
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "editor/click_list_box.h"
+#include "editor/import/connector_timeouts.h"
+#include "editor/import/reader_page_count.h"
 #include "editor/up_down_box.h"
 
 #include <QMainWindow>
@@ -352,6 +354,9 @@ public:
   void actOpenPDFExecute();
   void WMDropFiles(const QMimeData* drop);
   void ResetBook();
+  // What an import counts the pages with, and how long it waits for the page renderer.
+  std::function<TReaderPageCount(const QString&)> FImportPageCount = ReadPdfPageCount;
+  TConnectorTimeouts FImportTimeouts;
 
   // ---- Annotation editor: the drawing tools, the mouse handling of the editor view,
   // zoom, the property tool bar and the edit commands of annotation objects.
@@ -459,9 +464,10 @@ private:
   void ConnectAttachmentHandlers();
   void ConnectImport();
   void OpenDroppedFiles(const QStringList& files);
-  // Asks before a book with pages is replaced; on Yes empties it.
+  // Asks before a book with pages is replaced; the book is emptied only once the import has
+  // its first page.
   bool MayReplaceBook();
-  void ImportPdf(const QString& PdfPath);
+  void ImportPdf(const QString& PdfPath, bool BusyCursor);
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

@@ -8,22 +8,25 @@
 #include "editor/book/step_items.h"
 #include "editor/import/add_page_images.h"
 #include "editor/import/convert_pdf.h"
+#include "editor/import/import_failure.h"
 #include "editor/import/page_images.h"
-#include "editor/import/reader_page_count.h"
 #include "editor/import/renderer_protocol.h"
 #include "editor/kept_files.h"
+#include "editor/private_folder.h"
 #include "editor/publish/wait_cursor.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/vector/vect_view.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +44,7 @@ void Tfrmleafcast::actOpenPDFExecute() {
   const QStringList chosen = FDialogs.OpenFileNames(this, request);
   if (chosen.isEmpty())
     return;
-  // The arrow with the small hourglass: the window stays usable during the import.
-  const WaitCursor cursor(Qt::BusyCursor);
-  ImportPdf(chosen.first());
+  ImportPdf(chosen.first(), true);
 }
 
 void Tfrmleafcast::WMDropFiles(const QMimeData* drop) {
@@ -65,7 +66,7 @@ void Tfrmleafcast::OpenDroppedFiles(const QStringList& files) {
     return;
   if (files.isEmpty())
     return;
-  ImportPdf(files.first());
+  ImportPdf(files.first(), false);
 }
 
 bool Tfrmleafcast::MayReplaceBook() {
@@ -74,10 +75,7 @@ bool Tfrmleafcast::MayReplaceBook() {
   const MessageAnswer answer =
       FDialogs.ShowMessage(this, QString::fromStdString(common::UiStrings[38]), QGuiApplication::applicationDisplayName(),
                            MessageButtons::YesNo, MessageIcon::Question);
-  if (answer != MessageAnswer::Yes)
-    return false;
-  ResetBook();
-  return true;
+  return answer == MessageAnswer::Yes;
 }
 
 void Tfrmleafcast::ResetBook() {
@@ -96,50 +94,79 @@ void Tfrmleafcast::ResetBook() {
     common::DeleteFolderTree(FWorkDir.toStdString() + "files");
     CreateWorkFolders();
   }
-  // The window shows the empty book even when no import follows (the file choice was
-  // cancelled, or nothing that was dropped is a PDF).
   UpdateObjectToolbar();
   UpdateEditActions();
   UpdateToolActions();
   UpdatePageActions();
 }
 
-void Tfrmleafcast::ImportPdf(const QString& PdfPath) {
-  TConvertPdfContext context;
-  context.NormalPicDir = FNormalPicDir;
-  context.RendererPath = AppFile(QString::fromLatin1(renderer_protocol::kRendererFileName));
-  context.PageCount = ReaderPageCount;
-  context.MainWindow = this;
-  ConvertPdf(PdfPath, context);
+void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
+  TConvertResult result;
+  {
+    // The arrow with the small hourglass: the window stays usable during the import.
+    std::optional<WaitCursor> cursor;
+    if (BusyCursor)
+      cursor.emplace(Qt::BusyCursor);
 
-  // Every picture passes through the editor view on its way in; the user sees the first
-  // page once it exists and nothing else until the import ends, not a run of pages under
-  // the demo label.
-  QWidget* surface = ievPreview->viewport();
-  surface->setUpdatesEnabled(false);
-  const auto thaw = qScopeGuard([surface] { surface->setUpdatesEnabled(true); });
-  const auto showFirstPage = [this, surface](int k) {
-    if (k != 0)
-      return;
-    lbdemo->hide();
-    surface->setUpdatesEnabled(true);
-    surface->repaint();
-    surface->setUpdatesEnabled(false);
-  };
-  TPageImagesTarget target{FStepList,
-                           FCurrentStep,
-                           *ievMleft,
-                           *ievPreview,
-                           mmoDescription->toPlainText(),
-                           [this, surface] {
-                             mmoDescription->clear();
-                             // Page 1 is back in the view before the view paints again.
-                             ievMleftImageSelect(0);
-                             surface->setUpdatesEnabled(true);
-                             UpdateObjectToolbar();
-                             UpdateToolActions();
-                             UpdatePageActions();
-                           },
-                           showFirstPage};
-  AddPageImages(ListPageImages(FNormalPicDir), target);
+    // The pages are drawn beside the book's folder: until the first one is there, the book
+    // that is open stays exactly as it was.
+    const QString staging = FWorkDir + QStringLiteral(".import");
+    QDir(staging).removeRecursively();
+    CreatePrivateFolder(staging.toStdString());
+    bool bookReplaced = false;
+
+    TConvertPdfContext context;
+    context.NormalPicDir = staging;
+    context.RendererPath = AppFile(QString::fromLatin1(renderer_protocol::kRendererFileName));
+    context.PageCount = FImportPageCount;
+    context.MainWindow = this;
+    context.Timeouts = FImportTimeouts;
+    context.FirstPageWritten = [this, &bookReplaced] {
+      // Pages only exist here when the user agreed to replace them.
+      if (ievMleft->imageCount() > 0)
+        ResetBook();
+      else
+        RemovePagePictures(FNormalPicDir);
+      bookReplaced = true;
+    };
+    result = ConvertPdf(PdfPath, context);
+
+    if (bookReplaced) {
+      MovePagePictures(staging, FNormalPicDir);
+      // Every picture passes through the editor view on its way in; the user sees the first
+      // page once it exists and nothing else until the import ends, not a run of pages under
+      // the demo label.
+      QWidget* surface = ievPreview->viewport();
+      surface->setUpdatesEnabled(false);
+      const auto thaw = qScopeGuard([surface] { surface->setUpdatesEnabled(true); });
+      const auto showFirstPage = [this, surface](int k) {
+        if (k != 0)
+          return;
+        lbdemo->hide();
+        surface->setUpdatesEnabled(true);
+        surface->repaint();
+        surface->setUpdatesEnabled(false);
+      };
+      TPageImagesTarget target{FStepList,
+                               FCurrentStep,
+                               *ievMleft,
+                               *ievPreview,
+                               mmoDescription->toPlainText(),
+                               [this, surface] {
+                                 mmoDescription->clear();
+                                 // Page 1 is back in the view before the view paints again.
+                                 ievMleftImageSelect(0);
+                                 surface->setUpdatesEnabled(true);
+                                 UpdateObjectToolbar();
+                                 UpdateToolActions();
+                                 UpdatePageActions();
+                               },
+                               showFirstPage};
+      AddPageImages(ListPageImages(FNormalPicDir), target);
+    }
+    QDir(staging).removeRecursively();
+  }
+  if (result.Failure != TImportFailure::None)
+    FDialogs.ShowMessage(this, ImportFailureText(result.Failure, PdfPath, result.Page),
+                         QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace rp = renderer_protocol;
@@ -44,9 +45,11 @@ int main(int argc, char* argv[])
     platform::MessageChannel channel(std::move(end));
     RenderSession session(options.Quality, DefaultRenderThreads(), [] { QCoreApplication::quit(); });
     channel.SetHandler([&session](const platform::Message& message) { return session.Handle(message); });
-    // Without the editor there is nothing left to do.
-    QObject::connect(&channel, &platform::MessageChannel::Disconnected, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // Without the editor there is nothing left to do, not even the page being drawn.
+    QObject::connect(&channel, &platform::MessageChannel::Disconnected, &app, [&session] {
+        session.EndJob();
+        QCoreApplication::quit();
+    }, Qt::QueuedConnection);
 
     // Ready, with our id, before the editor's wait for our start-up ends: it looks at the
     // state right after that wait.
@@ -58,5 +61,10 @@ int main(int argc, char* argv[])
         return Fail(QStringLiteral("the editor did not take the ready report"));
     channel.ReportIdle();
 
-    return app.exec();
+    const int code = app.exec();
+    // Every page asked for was written before it was answered. Whatever is still drawn ahead is
+    // not waited for: a page the drawing library cannot stop in the middle would keep the
+    // renderer, and the editor that waits for its end, busy long after the quit.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -42,15 +42,23 @@ int DefaultRenderThreads()
     return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
-PageRenderPool::PageRenderPool(QString pdfPath, RenderSettings settings, int threads)
+PageRenderPool::PageRenderPool(QString pdfPath, RenderSettings settings, int threads, std::function<void()> pageDone)
     : pdfPath_(std::move(pdfPath))
     , settings_(settings)
     , ahead_(2 * std::max(1, threads))
     , threads_(std::max(1, threads))
+    , pageDone_(std::move(pageDone))
 {
 }
 
 PageRenderPool::~PageRenderPool()
+{
+    Stop();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void PageRenderPool::Stop()
 {
     {
         std::lock_guard lock(mutex_);
@@ -58,8 +66,8 @@ PageRenderPool::~PageRenderPool()
         queue_.clear();
     }
     workReady_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+    if (pageDone_)
+        pageDone_();
 }
 
 bool PageRenderPool::Open(QString& error)
@@ -85,22 +93,27 @@ void PageRenderPool::Prefetch()
     ScheduleFrom(1);
 }
 
-QByteArray PageRenderPool::Take(int page)
+std::optional<QByteArray> PageRenderPool::TryTake(int page)
 {
     if (page < 1 || page > pageCount_ || workers_.empty())
-        return {};
-    std::unique_lock lock(mutex_);
+        return QByteArray();
+    std::lock_guard lock(mutex_);
+    if (stop_)
+        return QByteArray();
     DropBefore(page);
-    if (slots_.find(page) == slots_.end()) {
+    const auto slot = slots_.find(page);
+    if (slot == slots_.end()) {
         slots_[page] = Slot{};
         // The page asked for goes before every page that is only rendered ahead.
         queue_.push_front(page);
+        ScheduleFrom(page + 1);
+        return std::nullopt;
     }
+    if (slot->second.State != SlotState::Done)
+        return std::nullopt;
+    QByteArray jpeg = std::move(slot->second.Jpeg);
+    slots_.erase(slot);
     ScheduleFrom(page + 1);
-    workReady_.notify_all();
-    pageDone_.wait(lock, [&] { return slots_.at(page).State == SlotState::Done; });
-    QByteArray jpeg = std::move(slots_.at(page).Jpeg);
-    slots_.erase(page);
     return jpeg;
 }
 
@@ -152,7 +165,8 @@ void PageRenderPool::Work()
                 slot->second.Jpeg = std::move(jpeg);
             }
         }
-        pageDone_.notify_all();
+        if (pageDone_)
+            pageDone_();
     }
 }
 

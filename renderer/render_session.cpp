@@ -2,6 +2,8 @@
 
 #include "editor/import/renderer_protocol.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -42,10 +44,10 @@ std::int64_t RenderSession::Handle(const platform::Message& message)
     case rp::kRenderPage:
         return RenderPage(message.WParam > 0x7fffffff ? 0 : static_cast<int>(message.WParam));
     case rp::kEndJob:
-        pool_.reset();
+        EndJob();
         return 1;
     case rp::kQuit:
-        pool_.reset();
+        EndJob();
         quit_();
         return 1;
     default:
@@ -53,11 +55,24 @@ std::int64_t RenderSession::Handle(const platform::Message& message)
     }
 }
 
+void RenderSession::EndJob()
+{
+    if (pool_)
+        pool_->Stop();
+    pool_.reset();
+}
+
 std::int64_t RenderSession::StartJob()
 {
-    pool_.reset();
-    auto pool = std::make_unique<PageRenderPool>(
-        parameters_.PdfPath, RenderSettings{parameters_.Resolution, parameters_.Smoothing, quality_}, threads_);
+    EndJob();
+    // A finished page wakes the wait of RenderPage; this may be called from any thread.
+    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+    auto pool = std::make_shared<PageRenderPool>(
+        parameters_.PdfPath, RenderSettings{parameters_.Resolution, parameters_.Smoothing, quality_}, threads_,
+        [dispatcher] {
+            if (dispatcher)
+                dispatcher->wakeUp();
+        });
     QString error;
     if (!pool->Open(error)) {
         Complain(error);
@@ -70,9 +85,17 @@ std::int64_t RenderSession::StartJob()
 
 std::int64_t RenderSession::RenderPage(int page)
 {
-    if (!pool_)
+    const std::shared_ptr<PageRenderPool> pool = pool_;
+    if (!pool)
         return 0;
-    const QByteArray jpeg = pool_->Take(page);
+    std::optional<QByteArray> taken;
+    while (!(taken = pool->TryTake(page)))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QByteArray jpeg = std::move(*taken);
+    if (pool != pool_) {
+        Complain(QStringLiteral("page %1 given up: the job ended").arg(page));
+        return 0;
+    }
     if (jpeg.isEmpty()) {
         Complain(QStringLiteral("page %1 could not be rendered").arg(page));
         return 0;

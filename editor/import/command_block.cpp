@@ -11,10 +11,19 @@ TCommandBlock::TCommandBlock(QWidget* Window)
     if (!Window)
         return;
     for (QAction* Action : Window->findChildren<QAction*>()) {
-        if (Action->isEnabled()) {
+        FActions.append({Action, Action->isEnabled()});
+        Action->setEnabled(false);
+        // The window's own updates run while the job handles events (a page chosen in the
+        // list, the book replaced): what they enable is what the action gets back at the end,
+        // not before.
+        connect(Action, &QAction::enabledChanged, this, [this, Action](bool Enabled) {
+            if (!Enabled)
+                return;
+            for (TBlockedAction& Blocked : FActions)
+                if (Blocked.Action == Action)
+                    Blocked.Enabled = true;
             Action->setEnabled(false);
-            FDisabled << Action;
-        }
+        });
     }
     // Drops and closes reach the window's widgets from many places (the window system, the
     // close button, a drag from a file manager); one filter over the application sees them all.
@@ -24,9 +33,12 @@ TCommandBlock::TCommandBlock(QWidget* Window)
 TCommandBlock::~TCommandBlock()
 {
     qApp->removeEventFilter(this);
-    for (const QPointer<QAction>& Action : FDisabled)
-        if (Action)
-            Action->setEnabled(true);
+    for (const TBlockedAction& Blocked : FActions) {
+        if (!Blocked.Action)
+            continue;
+        disconnect(Blocked.Action, nullptr, this, nullptr);
+        Blocked.Action->setEnabled(Blocked.Enabled);
+    }
 }
 
 bool TCommandBlock::eventFilter(QObject* Watched, QEvent* Event)

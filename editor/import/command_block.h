@@ -9,8 +9,9 @@ class QWidget;
 
 // Keeps the user from changing the book or closing the window while a long job runs and
 // still lets the window's events through (it is redrawn, it scrolls, the progress window
-// can be closed). While it lives, the window's commands are disabled, drops on it are
-// refused and a close of it is ignored. Everything is put back when it goes.
+// can be closed). While it lives, the window's commands stay disabled (also those the window
+// enables meanwhile), drops on it are refused and a close of it is ignored. When it goes, each
+// command is enabled as it was, or as the window last asked meanwhile.
 class TCommandBlock : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    struct TBlockedAction {
+        QPointer<QAction> Action;
+        bool Enabled;  // what it gets when the block ends
+    };
     QPointer<QWidget> FWindow;
-    QList<QPointer<QAction>> FDisabled;
+    QList<TBlockedAction> FActions;
 };

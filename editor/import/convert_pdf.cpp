@@ -2,10 +2,13 @@
 
 #include "common/text_helpers.h"
 #include "editor/import/command_block.h"
+#include "editor/import/off_thread_job.h"
 #include "editor/import/page_images.h"
 #include "editor/import/progress_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -29,57 +32,154 @@ struct TPageList {
     int At(int Index) const { return First + Index; }
 };
 
+TConvertResult Failed(TImportFailure Failure, int Page = 0, int Written = 0)
+{
+    TConvertResult Result;
+    Result.Failure = Failure;
+    Result.Page = Page;
+    Result.Written = Written;
+    return Result;
+}
+
+TConvertResult CancelledAfter(int Written)
+{
+    TConvertResult Result;
+    Result.Cancelled = true;
+    Result.Written = Written;
+    return Result;
+}
+
+TImportFailure FailureOfPage(TRendererAnswer Answer)
+{
+    return Answer == TRendererAnswer::TimedOut ? TImportFailure::PageTimedOut : TImportFailure::PageFailed;
+}
+
+// The progress window is hidden on every way out; a conversion that ran to its end frees it.
+class TProgressShown {
+public:
+    explicit TProgressShown(QWidget* Owner)
+        : FWindow(ObtainProgressWindow(Owner))
+    {
+        FWindow->FCancelled = false;
+        FWindow->show();
+        // Both ends 0: the bar shows that something goes on while the pages are counted.
+        FWindow->pbImport->setRange(0, 0);
+        FWindow->pbImport->setValue(0);
+    }
+    ~TProgressShown()
+    {
+        if (FWindow)
+            FWindow->hide();
+    }
+    TProgressShown(const TProgressShown&) = delete;
+    TProgressShown& operator=(const TProgressShown&) = delete;
+
+    TfrmProgress* operator->() const { return FWindow; }
+    explicit operator bool() const { return FWindow != nullptr; }
+    // Closed by the user, or gone with its owner.
+    bool Cancelled() const { return !FWindow || FWindow->FCancelled; }
+
+private:
+    QPointer<TfrmProgress> FWindow;
+};
+
 }  // namespace
 
-void ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
+TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
 {
     if (common::LowerTrim(PdfPath.toStdString()).empty())
-        return;
-    // While pending events are handled between pages, nothing may start a second import or
+        return {};
+    // While events are handled during the conversion, nothing may start a second import or
     // free the book under this one.
     const TCommandBlock Block(Context.MainWindow);
+    TProgressShown Progress(Context.MainWindow);
+    const auto Cancelled = [&Progress] { return Progress.Cancelled(); };
+    // A close seen between two pages still lets the next page through, as one seen while a
+    // page is drawn ends the wait for it at once.
+    bool ClosedBeforeRequest = false;
+    const auto ClosedDuringRequest = [&] { return Progress.Cancelled() && !ClosedBeforeRequest; };
+
+    // A hostile file may keep the reader busy for a while; the window must not freeze meanwhile.
+    const auto CountPages = Context.PageCount;
+    const std::optional<TReaderPageCount> Count = RunOffWindowThread<TReaderPageCount>(
+        [CountPages, PdfPath] { return CountPages ? CountPages(PdfPath) : TReaderPageCount{}; }, Cancelled);
+    if (!Count)
+        return CancelledAfter(0);
+    if (Count->LoadError != 0)
+        return Failed(FailureOfLoadError(Count->LoadError));
+    const int N = Count->Pages;
+    if (N <= 0)
+        return Failed(TImportFailure::NoPages);
+    // The page list 1 .. N is walked, not stored: N comes from the file, and a file that
+    // claims billions of pages must not take the editor's memory.
+    const TPageList PageList{1, N};
+    Progress->pbImport->setMaximum(N);
+    Progress->pbImport->setMinimum(0);
+    Progress->pbImport->setValue(0);
+
+    // Pictures an earlier conversion left behind must not pass for pages of this one.
+    RemovePagePictures(Context.NormalPicDir);
+    std::unique_ptr<TPDFToImageConnector> Connector;
     try {
-        const int N = Context.PageCount ? Context.PageCount(PdfPath) : 0;
-        // The page list 1 .. N is walked, not stored: N comes from the file, and a file
-        // that claims billions of pages must not take the editor's memory.
-        const TPageList PageList{1, N};
-
-        const QPointer<TfrmProgress> Progress = ObtainProgressWindow(Context.MainWindow);
-        Progress->FCancelled = false;
-        Progress->show();
-        Progress->pbImport->setMaximum(N);
-        Progress->pbImport->setMinimum(0);
-        Progress->pbImport->setValue(0);
-
-        // Pictures an earlier conversion left behind must not pass for pages of this one.
-        RemovePagePictures(Context.NormalPicDir);
-        auto Connector = std::make_unique<TPDFToImageConnector>(QStringLiteral("qvl"), true, 0, 2, QString(),
-                                                                kQuality, Context.RendererPath, Context.Timeouts);
+        Connector = std::make_unique<TPDFToImageConnector>(QStringLiteral("qvl"), true, 0, 2, QString(), kQuality,
+                                                           Context.RendererPath, Context.Timeouts);
+        Connector->SetCancelTest(ClosedDuringRequest);
         Connector->StartProcessor();
-        Connector->OpenDocument(PdfPath, Context.NormalPicDir, kResolution, kSmoothing);
-
-        for (int i = 0; i < PageList.Count(); ++i) {
-            const int p = PageList.At(i);
-            if (p < 1 || p > N)
-                continue;
-            Connector->RenderPage(p, false);
-            // The user's close of the progress window is seen when events were handled after
-            // the previous page; the window stays, hidden, for the next job.
-            if (!Progress || Progress->FCancelled) {
-                Connector->EndJob();
-                return;
-            }
-            Progress->pbImport->setValue(i + 1);
-            Progress->lblCaption->setText(QStringLiteral("page %1 of %2").arg(i + 1).arg(N));
-            QCoreApplication::processEvents();
-        }
-
-        FreeProgressWindow();
-        Connector->EndJob();
     } catch (const std::exception&) {
-        // Ends quietly; the connector has already stopped its renderer on the way out. The
-        // progress window must not stay on screen over a job that is over.
-        if (TfrmProgress* Progress = frmProgress())
-            Progress->hide();
+        return Failed(TImportFailure::RendererNotStarted);
     }
+    const TRendererAnswer Opened = Connector->OpenDocument(PdfPath, Context.NormalPicDir, kResolution, kSmoothing);
+    switch (Opened) {
+    case TRendererAnswer::Done:
+        break;
+    case TRendererAnswer::Cancelled:
+        Connector->EndJob();
+        return CancelledAfter(0);
+    case TRendererAnswer::Refused:
+        Connector->EndJob();
+        return Failed(TImportFailure::RendererCannotOpen);
+    case TRendererAnswer::NotReady:
+        return Progress.Cancelled() ? CancelledAfter(0) : Failed(TImportFailure::RendererNotStarted);
+    case TRendererAnswer::TimedOut:
+    case TRendererAnswer::RendererGone:
+        // Opening the document is the first thing the renderer does for page 1.
+        return Failed(FailureOfPage(Opened), 1);
+    }
+
+    int Written = 0;
+    for (int i = 0; i < PageList.Count(); ++i) {
+        const int p = PageList.At(i);
+        if (p < 1 || p > N)
+            continue;
+        ClosedBeforeRequest = Progress.Cancelled();
+        const TRendererAnswer Answer = Connector->RenderPage(p, false);
+        if (Answer == TRendererAnswer::Cancelled) {
+            Connector->EndJob();
+            return CancelledAfter(Written);
+        }
+        // A page counts only with its picture: the folder is what the book is made from.
+        const bool PictureThere = QFileInfo(QDir(Context.NormalPicDir).filePath(QStringLiteral("%1.jpg").arg(p))).isFile();
+        if (Answer != TRendererAnswer::Done || !PictureThere) {
+            Connector->EndJob();
+            return Failed(FailureOfPage(Answer), p, Written);
+        }
+        Written = p;
+        if (p == 1 && Context.FirstPageWritten)
+            Context.FirstPageWritten();
+        // The user's close of the progress window is seen when events were handled after
+        // the previous page; the window stays, hidden, for the next job.
+        if (Progress.Cancelled()) {
+            Connector->EndJob();
+            return CancelledAfter(Written);
+        }
+        Progress->pbImport->setValue(i + 1);
+        Progress->lblCaption->setText(QStringLiteral("page %1 of %2").arg(i + 1).arg(N));
+        QCoreApplication::processEvents();
+    }
+
+    FreeProgressWindow();
+    Connector->EndJob();
+    TConvertResult Result;
+    Result.Written = Written;
+    return Result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/import/import_failure.h"
 #include "editor/import/pdf_to_image_connector.h"
+#include "editor/import/reader_page_count.h"
 
 #include <QString>
 
@@ -10,17 +12,28 @@ class QWidget;
 
 // What a PDF conversion needs from the editor.
 struct TConvertPdfContext {
-    QString NormalPicDir;    // the working folder's page pictures, no trailing "/"
+    QString NormalPicDir;    // where the page pictures are written, no trailing "/"
     QString RendererPath;    // the page renderer in the program folder
-    // Pages of the file by the PDF reader; a file it cannot read counts as one page.
-    std::function<int(const QString& PdfPath)> PageCount;
+    // Pages of the file with the reader's reason when it cannot read it. Runs on a thread of
+    // its own, so it must not touch the editor.
+    std::function<TReaderPageCount(const QString& PdfPath)> PageCount;
+    // Called once the first page's picture is written, before any other page is asked for:
+    // from here on the conversion makes the book, and the book it replaces may go.
+    std::function<void()> FirstPageWritten;
     // The main window: the progress window is centred on it, and its commands are blocked
     // while the conversion runs.
     QWidget* MainWindow = nullptr;
     TConnectorTimeouts Timeouts;
 };
 
+struct TConvertResult {
+    TImportFailure Failure = TImportFailure::None;
+    int Page = 0;            // the page the renderer failed on
+    int Written = 0;         // pages written, from page 1 on
+    bool Cancelled = false;  // the user closed the progress window
+};
+
 // Has the page renderer write every page of the file as "<page>.jpg" into NormalPicDir,
-// showing progress; the user can cancel by closing the progress window. Ends quietly when
-// anything goes wrong: the pictures written so far stay.
-void ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context);
+// showing progress; the user can cancel by closing the progress window. A failure or a
+// cancel ends the conversion with the pictures written so far; the result says which.
+TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context);

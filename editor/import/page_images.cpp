@@ -3,6 +3,7 @@
 #include "common/folder_tree.h"
 #include "common/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,5 +82,16 @@ void RemovePagePictures(const QString& Folder)
     for (const QString& Path : ListJpegFiles(Folder)) {
         if (FileNumber(Path))
             QFile::remove(Path);
+    }
+}
+
+void MovePagePictures(const QString& From, const QString& To)
+{
+    for (const QString& Path : ListJpegFiles(From)) {
+        if (!FileNumber(Path))
+            continue;
+        const QString Target = QDir(To).filePath(QFileInfo(Path).fileName());
+        QFile::remove(Target);
+        QFile::rename(Path, Target);
     }
 }

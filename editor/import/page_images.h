@@ -27,3 +27,6 @@ bool IsPageImageFile(const QString& Path);
 // Removes the page pictures ("<number>.jpg") that an earlier conversion left in Folder, so
 // that a new conversion cannot take them for its own pages. Other files stay.
 void RemovePagePictures(const QString& Folder);
+
+// Moves the page pictures of From into To, replacing pictures of the same name there.
+void MovePagePictures(const QString& From, const QString& To);

@@ -13,6 +13,9 @@ namespace {
 
 // Time the renderer gets to end on its own after the quit before it is killed.
 constexpr std::chrono::milliseconds kQuitGrace{3000};
+// After the user cancelled in the middle of a request, the renderer still gets this long to
+// take the end of the job and the quit; the user waits no longer than that for Cancel.
+constexpr std::chrono::milliseconds kAfterCancel{400};
 
 platform::Message MakeMessage(std::uint32_t Id, std::uint64_t WParam = 0, std::int64_t LParam = 0)
 {
@@ -43,6 +46,7 @@ TPDFToImageConnector::TPDFToImageConnector(QString A, bool S, std::uint8_t P, st
     FWindowId = platform::EndpointText(Pair.Child);
     FWindowChildEnd = std::move(Pair.Child);
     FWindow = std::make_unique<platform::MessageChannel>(std::move(Pair.Own));
+    FWindow->SetWaitHandlesEvents(true);
     FWindow->SetHandler([this](const platform::Message& Msg) { return WindowProc(Msg); });
     FState = 0;
 }
@@ -112,27 +116,29 @@ void TPDFToImageConnector::StartProcessor()
 
     // The renderer reports ready before it reports idle, so once the wait ends the state
     // is known.
-    if (!FWindow->WaitForIdle(FTimeouts.StartUp))
+    if (!FWindow->WaitForIdle(FTimeouts.StartUp, FCancelled))
         AbandonProcessor();
 }
 
-void TPDFToImageConnector::OpenDocument(const QString& PdfPath, const QString& OutputFolder, int Value8,
-                                        std::uint8_t Value9)
+TRendererAnswer TPDFToImageConnector::OpenDocument(const QString& PdfPath, const QString& OutputFolder, int Value8,
+                                                   std::uint8_t Value9)
 {
     if (FState != rp::kStateReady)
-        return;
+        return TRendererAnswer::NotReady;
     SendText(rp::kPdfPath, PdfPath);
     SendText(rp::kOutputFolder, OutputFolder);
     SendText(rp::kResolution, QString::number(Value8));
     SendText(rp::kSmoothing, QString::number(Value9));
-    Deliver(MakeMessage(rp::kStartJob), false);
+    if (FState != rp::kStateReady)
+        return TRendererAnswer::RendererGone;
+    return Deliver(MakeMessage(rp::kStartJob), false, true);
 }
 
-void TPDFToImageConnector::RenderPage(int Page, bool Posted)
+TRendererAnswer TPDFToImageConnector::RenderPage(int Page, bool Posted)
 {
     if (FState != rp::kStateReady)
-        return;
-    Deliver(MakeMessage(rp::kRenderPage, static_cast<std::uint64_t>(Page)), Posted);
+        return TRendererAnswer::NotReady;
+    return Deliver(MakeMessage(rp::kRenderPage, static_cast<std::uint64_t>(Page)), Posted, true);
 }
 
 void TPDFToImageConnector::EndJob()
@@ -150,6 +156,7 @@ void TPDFToImageConnector::SendText(std::uint8_t Code, const QString& Text)
     Msg.DataCode = Code;
     Msg.Data = Text.toUtf8();
     Msg.Data.append('\0');
+    // The renderer's answer to a text is not looked at: the start of the job tells.
     Deliver(Msg, false);
 }
 
@@ -159,7 +166,7 @@ void TPDFToImageConnector::StopProcessor()
         FWindow->Post(MakeMessage(rp::kQuit));
     // Closing our end is the renderer's second reason to end; then it is reaped.
     FWindow->Close();
-    FProcessInfo.Finish(kQuitGrace);
+    FProcessInfo.Finish(FRequestCancelled ? kAfterCancel : kQuitGrace);
     FProcessorWindow = 0;
 }
 
@@ -173,16 +180,36 @@ std::int64_t TPDFToImageConnector::WindowProc(const platform::Message& Msg)
     return 0;
 }
 
-void TPDFToImageConnector::Deliver(const platform::Message& Msg, bool Posted)
+TRendererAnswer TPDFToImageConnector::Deliver(const platform::Message& Msg, bool Posted, bool MayCancel)
 {
     // Every message goes to the renderer's id; there is nowhere to send it before it is known.
     if (FProcessorWindow == 0)
-        return;
-    const bool Delivered = Posted
-        ? FWindow->Post(Msg)
-        : FWindow->Send(Msg, FTimeouts.Request).Status == platform::MessageChannel::SendStatus::Answered;
-    if (!Delivered)
+        return TRendererAnswer::NotReady;
+    if (Posted) {
+        if (FWindow->Post(Msg))
+            return TRendererAnswer::Done;
         AbandonProcessor();
+        return TRendererAnswer::RendererGone;
+    }
+    // Once the user has cancelled, the renderer may still be busy with the page it was asked
+    // for; whatever it is told from then on gets only a short while.
+    const std::chrono::milliseconds Limit = FRequestCancelled ? kAfterCancel : FTimeouts.Request;
+    const platform::MessageChannel::SendResult Sent =
+        FWindow->Send(Msg, Limit, MayCancel ? FCancelled : platform::MessageChannel::AbandonTest());
+    switch (Sent.Status) {
+    case platform::MessageChannel::SendStatus::Answered:
+        return Sent.Answer != 0 ? TRendererAnswer::Done : TRendererAnswer::Refused;
+    case platform::MessageChannel::SendStatus::Abandoned:
+        FRequestCancelled = true;
+        return TRendererAnswer::Cancelled;
+    case platform::MessageChannel::SendStatus::TimedOut:
+        AbandonProcessor();
+        return TRendererAnswer::TimedOut;
+    case platform::MessageChannel::SendStatus::PeerGone:
+        break;
+    }
+    AbandonProcessor();
+    return TRendererAnswer::RendererGone;
 }
 
 void TPDFToImageConnector::AbandonProcessor()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/import/connector_timeouts.h"
 #include "platform/messages/channel_child.h"
 #include "platform/messages/message.h"
 #include "platform/messages/message_channel.h"
@@ -10,18 +11,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-// How long the editor waits for the renderer. The renderer answers within these or is taken
-// for hung: it is then stopped and nothing more is asked of it.
-struct TConnectorTimeouts {
-    std::chrono::milliseconds StartUp{15000};
-    std::chrono::milliseconds Request{60000};
+// How a request to the renderer ended.
+enum class TRendererAnswer {
+    Done,          // the renderer did it (a page: its picture is written)
+    Refused,       // the renderer answered that it could not
+    TimedOut,      // no answer in time: the renderer is taken for hung and stopped
+    RendererGone,  // the renderer ended, or its channel broke
+    Cancelled,     // the user cancelled while waiting; the renderer gets little more time
+    NotReady,      // nothing was delivered: the renderer has not reported itself ready
 };
 
 // The editor's only contact with the page renderer: starts it, hands it a document and an
 // output folder, asks for the pages one at a time, ends the job and lets the renderer go.
 // Nothing is delivered to the renderer until it has reported itself ready with its id.
+//
+// Waits for the renderer run the window's event loop, so the editor keeps painting and its
+// progress window can be closed while a page is drawn.
 class TPDFToImageConnector {
 public:
     // ProgramPath: the renderer program in the program folder.
@@ -34,10 +42,14 @@ public:
     // Throws std::runtime_error "Process can not be created:<command line>" when the renderer
     // cannot be started.
     void StartProcessor();
-    void OpenDocument(const QString& PdfPath, const QString& OutputFolder, int Value8, std::uint8_t Value9);
+    // The answer to the start of the job: Refused when the renderer cannot open the document.
+    TRendererAnswer OpenDocument(const QString& PdfPath, const QString& OutputFolder, int Value8, std::uint8_t Value9);
     // A sent request returns once the renderer has written the page; a posted one at once.
-    void RenderPage(int Page, bool Posted = false);
+    TRendererAnswer RenderPage(int Page, bool Posted = false);
     void EndJob();
+
+    // Asked while the start-up and page requests wait: true gives up waiting (Cancelled).
+    void SetCancelTest(std::function<bool()> Cancelled) { FCancelled = std::move(Cancelled); }
 
     // The renderer's command line as text (what a failed start reports), and the same
     // switches as the argument vector the renderer is actually started with.
@@ -51,7 +63,7 @@ private:
     void SendText(std::uint8_t Code, const QString& Text);
     void StopProcessor();
     std::int64_t WindowProc(const platform::Message& Msg);
-    void Deliver(const platform::Message& Msg, bool Posted);
+    TRendererAnswer Deliver(const platform::Message& Msg, bool Posted, bool MayCancel = false);
     void AbandonProcessor();
 
     std::unique_ptr<platform::MessageChannel> FWindow;
@@ -70,4 +82,6 @@ private:
     int Q;
     QString FProgramPath;
     TConnectorTimeouts FTimeouts;
+    std::function<bool()> FCancelled;
+    bool FRequestCancelled = false;  // a request was left unanswered when the user cancelled
 };

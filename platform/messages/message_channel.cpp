@@ -1,7 +1,9 @@
 #include "platform/messages/message_channel.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +16,10 @@ namespace {
 
 // Posts and answers are tiny; a peer that cannot take one within this time is stuck.
 constexpr std::chrono::seconds kWriteLimit{10};
+
+// How often a wait that runs the event loop looks at its time limit and whether it is to be
+// abandoned: well within the second a user waits for Cancel to work.
+constexpr std::chrono::milliseconds kWaitCheck{50};
 
 int PollTimeout(std::chrono::steady_clock::time_point deadline)
 {
@@ -36,7 +42,8 @@ MessageChannel::MessageChannel(UniqueFd end, QObject* parent)
 
 MessageChannel::~MessageChannel() = default;
 
-MessageChannel::SendResult MessageChannel::Send(const Message& message, std::chrono::milliseconds timeout)
+MessageChannel::SendResult MessageChannel::Send(const Message& message, std::chrono::milliseconds timeout,
+                                                const AbandonTest& abandon)
 {
     SendResult result;
     if (!IsConnected())
@@ -56,13 +63,17 @@ MessageChannel::SendResult MessageChannel::Send(const Message& message, std::chr
         replies_.erase(it);
         return true;
     };
-    const bool done = WaitUntil(answered, deadline);
+    const bool done = WaitUntil(answered, deadline, abandon);
     awaited_.erase(std::remove(awaited_.begin(), awaited_.end(), serial), awaited_.end());
 
     if (done)
         result.Status = SendStatus::Answered;
+    else if (!IsConnected())
+        result.Status = SendStatus::PeerGone;
+    else if (waitHandlesEvents_ && abandon && abandon())
+        result.Status = SendStatus::Abandoned;
     else
-        result.Status = IsConnected() ? SendStatus::TimedOut : SendStatus::PeerGone;
+        result.Status = SendStatus::TimedOut;
     return result;
 }
 
@@ -76,9 +87,9 @@ bool MessageChannel::ReportIdle()
     return IsConnected() && Write(Frame{FrameKind::Idle, 0, {}}, Clock::now() + kWriteLimit);
 }
 
-bool MessageChannel::WaitForIdle(std::chrono::milliseconds timeout)
+bool MessageChannel::WaitForIdle(std::chrono::milliseconds timeout, const AbandonTest& abandon)
 {
-    const bool seen = WaitUntil([this] { return idleReported_; }, Clock::now() + timeout);
+    const bool seen = WaitUntil([this] { return idleReported_; }, Clock::now() + timeout, abandon);
     idleReported_ = false;
     return seen;
 }
@@ -92,11 +103,27 @@ void MessageChannel::Close()
     posted_.clear();
 }
 
-bool MessageChannel::WaitUntil(const std::function<bool()>& done, Clock::time_point deadline)
+bool MessageChannel::WaitUntil(const std::function<bool()>& done, Clock::time_point deadline,
+                               const AbandonTest& abandon)
 {
+    // `done` may take what it waits for (an answer) when it sees it, so it is asked until it
+    // first says yes and never after.
+    bool reached = false;
+    const std::function<bool()> seen = [&] { return reached || (reached = done()); };
     ++waiting_;
-    bool reached = done();
-    while (!reached && IsConnected()) {
+    if (waitHandlesEvents_)
+        RunEventsUntil(seen, deadline, abandon);
+    else
+        PollUntil(seen, deadline);
+    --waiting_;
+    if (!posted_.empty())
+        ScheduleDelivery();
+    return reached;
+}
+
+void MessageChannel::PollUntil(const std::function<bool()>& done, Clock::time_point deadline)
+{
+    while (!done() && IsConnected()) {
         pollfd p{fd_.Get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, PollTimeout(deadline));
         if (ready < 0 && errno != EINTR) {
@@ -105,14 +132,32 @@ bool MessageChannel::WaitUntil(const std::function<bool()>& done, Clock::time_po
         }
         if (ready > 0)
             Pump();
-        reached = done();
-        if (!reached && Clock::now() >= deadline)
+        if (!done() && Clock::now() >= deadline)
             break;
     }
-    --waiting_;
-    if (!posted_.empty())
-        ScheduleDelivery();
-    return reached;
+}
+
+void MessageChannel::RunEventsUntil(const std::function<bool()>& done, Clock::time_point deadline,
+                                    const AbandonTest& abandon)
+{
+    // Frames arrive through the socket notifier, as they do between waits.
+    auto over = [&] {
+        return done() || !IsConnected() || Clock::now() >= deadline || (abandon && abandon());
+    };
+    QEventLoop loop;
+    auto look = [&] {
+        if (over())
+            loop.quit();
+    };
+    QTimer tick;
+    tick.setInterval(kWaitCheck);
+    connect(&tick, &QTimer::timeout, &loop, look);
+    connect(this, &MessageChannel::FramesHandled, &loop, look);
+    connect(this, &MessageChannel::Disconnected, &loop, look);
+    tick.start();
+    // A quit asked for before exec() starts would be lost, so every round looks first.
+    while (!over())
+        loop.exec();
 }
 
 void MessageChannel::Pump()
@@ -139,6 +184,7 @@ void MessageChannel::Pump()
     }
     if (ended || decoder_.Failed())
         Lose();
+    emit FramesHandled();
 }
 
 void MessageChannel::HandleFrame(Frame frame)

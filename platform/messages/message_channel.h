@@ -18,34 +18,44 @@ namespace platform {
 
 // One end of a channel between two programs, on the thread that made it.
 //
-// Send() blocks until the peer has handled the message and answered; while it waits, it still
+// Send() returns once the peer has handled the message and answered; while it waits, it still
 // handles messages that the peer sends, so two programs sending to each other do not lock up.
 // Posted messages are queued and handed over from the event loop, never in the middle of a
 // Send(). A peer that has gone makes Send() and Post() return at once.
+//
+// By default a wait watches the channel alone. A channel owned by a window waits with the
+// thread's event loop running instead (SetWaitHandlesEvents), so the window keeps painting and
+// its buttons work, and the caller may give the wait a way to be abandoned.
 class MessageChannel : public QObject {
     Q_OBJECT
 
 public:
-    enum class SendStatus { Answered, PeerGone, TimedOut };
+    enum class SendStatus { Answered, PeerGone, TimedOut, Abandoned };
     struct SendResult {
         SendStatus Status = SendStatus::PeerGone;
         std::int64_t Answer = 0;
     };
     // Handles one message from the peer; for a sent message the result is the answer.
     using Handler = std::function<std::int64_t(const Message&)>;
+    // Asked while a wait runs the event loop; true ends the wait at once.
+    using AbandonTest = std::function<bool()>;
 
     explicit MessageChannel(UniqueFd end, QObject* parent = nullptr);
     ~MessageChannel() override;
 
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
-    SendResult Send(const Message& message, std::chrono::milliseconds timeout);
+    void SetWaitHandlesEvents(bool on) { waitHandlesEvents_ = on; }
+
+    // `abandon` counts only while waits handle events. An answer that comes after the wait
+    // was abandoned is dropped.
+    SendResult Send(const Message& message, std::chrono::milliseconds timeout, const AbandonTest& abandon = {});
     bool Post(const Message& message);
 
     // Stand-in for a program's "idle after start-up" state: the starting program reports it
     // once it has finished its start-up, and its parent waits for that report.
     bool ReportIdle();
-    bool WaitForIdle(std::chrono::milliseconds timeout);
+    bool WaitForIdle(std::chrono::milliseconds timeout, const AbandonTest& abandon = {});
 
     // True while the handler runs for a sent message (the peer waits for its answer), false
     // for a posted one.
@@ -57,11 +67,15 @@ public:
 
 signals:
     void Disconnected();
+    // Frames from the peer were handled; a wait looks whether what it waits for has come.
+    void FramesHandled();
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool WaitUntil(const std::function<bool()>& done, Clock::time_point deadline);
+    bool WaitUntil(const std::function<bool()>& done, Clock::time_point deadline, const AbandonTest& abandon);
+    void PollUntil(const std::function<bool()>& done, Clock::time_point deadline);
+    void RunEventsUntil(const std::function<bool()>& done, Clock::time_point deadline, const AbandonTest& abandon);
     void Pump();
     void HandleFrame(Frame frame);
     void DeliverPosted();
@@ -83,6 +97,7 @@ private:
     bool idleReported_ = false;
     bool deliveryScheduled_ = false;
     bool inSend_ = false;
+    bool waitHandlesEvents_ = false;
 };
 
 }  // namespace platform

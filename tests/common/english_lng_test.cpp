@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 const std::string kEnglish = std::string(LEAFCAST_SOURCE_DIR) + "/data/English.lng";
@@ -13,7 +15,7 @@ TEST(EnglishLanguageFileTest, EveryMessageTheEditorShowsHasAText)
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
   for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39,
-                41, 44})
+                41, 44, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70})
     EXPECT_FALSE(table[static_cast<size_t>(i)].empty()) << "UI string " << i;
   EXPECT_EQ(table[33].back(), ' ');  // the error text follows it directly
   const platform::IniFile ini = common::OpenLanguageFile(kEnglish);
@@ -34,6 +36,18 @@ TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
   EXPECT_NE(s35.find("/out/book"), std::string::npos);
   EXPECT_NE(s37.find("12"), std::string::npos);
   EXPECT_NE(s39.find("3"), std::string::npos);
+
+  // The import's failures: each names the file, the renderer's page failures the page too, and
+  // no two reasons read the same.
+  std::set<std::string> told;
+  for (int i = 60; i <= 70; ++i) {
+    const std::string s = FormatText(table[static_cast<size_t>(i)], {std::string("/docs/book.pdf"), std::int64_t{17}});
+    EXPECT_EQ(s.find('%'), std::string::npos) << s;
+    EXPECT_NE(s.find("/docs/book.pdf"), std::string::npos) << s;
+    EXPECT_EQ(s.find("17") != std::string::npos, i >= 69) << s;
+    told.insert(s);
+  }
+  EXPECT_EQ(told.size(), 11u);
 }
 
 TEST(EnglishLanguageFileTest, FontSectionKeepsTheDesktopFont)

@@ -563,10 +563,9 @@ TEST_F(ProjectCommandsTest, AttachedFilesOutliveTheResetsThatKeepTheirRows) {
   EXPECT_EQ(Attachments(form), QStringList{"Plan / file / " + attached});
   EXPECT_EQ(ReadFile(attached.toStdString()), "the plan");
 
-  // The reset of an import, the file choice then cancelled.
+  // The reset an import makes once its first page is there.
   AddPage(form, "1.jpg");
-  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
-  form.actOpenPDF->trigger();
+  form.ResetBook();
   EXPECT_EQ(form.ievMleft->imageCount(), 0);
   EXPECT_EQ(ReadFile(attached.toStdString()), "the plan");
   EXPECT_FALSE(QFileInfo::exists(form.FAttachDir + "/Ref.txt")) << "only what the list names stays";

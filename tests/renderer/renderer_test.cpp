@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,26 @@ protected:
     }
 
     static bool Reaped(pid_t pid) { return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH; }
+
+    // The renderer on a channel of the test's own, without the connector, past its start-up;
+    // `ready` tells whether it reported itself ready.
+    void StartOnOwnChannel(platform::ChannelChild& child, std::unique_ptr<platform::MessageChannel>& channel,
+                           bool& ready)
+    {
+        platform::ChannelPair pair;
+        QString error;
+        ASSERT_TRUE(platform::MakeChannelPair(pair, error));
+        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
+            << error.toStdString();
+        pair.Child.Reset();
+        channel = std::make_unique<platform::MessageChannel>(std::move(pair.Own));
+        ready = false;
+        channel->SetHandler([&ready](const platform::Message& m) {
+            ready = ready || (m.Id == rp::kProcessorState && m.WParam == rp::kStateReady);
+            return std::int64_t(0);
+        });
+        ASSERT_TRUE(channel->WaitForIdle(30s));
+    }
 
     QTemporaryDir dir_;
 };
@@ -153,20 +175,11 @@ TEST_F(RendererTest, EndsOnQuitOrWhenTheEditorGoes)
 {
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "closed");
-        platform::ChannelPair pair;
-        QString error;
-        ASSERT_TRUE(platform::MakeChannelPair(pair, error));
         platform::ChannelChild child;
-        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
-            << error.toStdString();
-        pair.Child.Reset();
-        platform::MessageChannel channel(std::move(pair.Own));
+        std::unique_ptr<platform::MessageChannel> own;
         bool ready = false;
-        channel.SetHandler([&ready](const platform::Message& m) {
-            ready = ready || (m.Id == rp::kProcessorState && m.WParam == rp::kStateReady);
-            return std::int64_t(0);
-        });
-        ASSERT_TRUE(channel.WaitForIdle(30s));
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
+        platform::MessageChannel& channel = *own;
         EXPECT_TRUE(ready);
         if (quit) {
             platform::Message message;
@@ -179,6 +192,75 @@ TEST_F(RendererTest, EndsOnQuitOrWhenTheEditorGoes)
         while (child.IsRunning() && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_FALSE(child.IsRunning());
+    }
+}
+
+// While a page takes minutes to draw, the renderer still handles what the editor sends: the
+// editor can stop waiting, the end of the job is answered at once and the renderer serves the
+// next job.
+TEST_F(RendererTest, TheEndOfTheJobIsAnsweredWhileAPageIsDrawn)
+{
+    ASSERT_TRUE(WriteSlowPdf(Pdf()));
+    const QString quick = dir_.filePath("quick.pdf");
+    ASSERT_TRUE(WriteTestPdf(quick, {Qt::red}));
+    auto connector = Start();
+    bool cancelled = false;
+    connector->SetCancelTest([&cancelled] { return cancelled; });
+    QTimer::singleShot(300, [&cancelled] { cancelled = true; });
+    ASSERT_EQ(connector->OpenDocument(Pdf(), Out(), 125, 1), TRendererAnswer::Done);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(connector->RenderPage(1), TRendererAnswer::Cancelled);
+    connector->EndJob();
+    EXPECT_LT(clock.elapsed(), 3000);  // the page alone takes minutes
+    EXPECT_EQ(connector->State(), rp::kStateReady);  // an unanswered end of the job stops the renderer
+
+    cancelled = false;
+    ASSERT_EQ(connector->OpenDocument(quick, Out(), 72, 1), TRendererAnswer::Done);
+    EXPECT_EQ(connector->RenderPage(1), TRendererAnswer::Done);
+    EXPECT_EQ(Written(), QStringList{"1.jpg"});
+}
+
+// A quit, or the editor's going, ends the renderer by itself even in the middle of a page that
+// would take minutes.
+TEST_F(RendererTest, EndsOnQuitWhileAPageIsDrawn)
+{
+    ASSERT_TRUE(WriteSlowPdf(Pdf()));
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "closed");
+        platform::ChannelChild child;
+        std::unique_ptr<platform::MessageChannel> own;
+        bool ready = false;
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
+        platform::MessageChannel& channel = *own;
+        auto message = [](std::uint32_t id, std::uint64_t code = 0, const QString& text = {}) {
+            platform::Message m;
+            m.Id = id;
+            m.WParam = id == rp::kRenderPage ? code : 0;
+            m.DataCode = id == rp::kCopyData ? code : 0;
+            if (id == rp::kCopyData)
+                m.Data = text.toUtf8() + '\0';
+            return m;
+        };
+        for (const auto& [code, text] : {std::pair{rp::kPdfPath, Pdf()}, {rp::kOutputFolder, Out()},
+                                         {rp::kResolution, QStringLiteral("125")}, {rp::kSmoothing, QStringLiteral("1")}})
+            ASSERT_EQ(channel.Send(message(rp::kCopyData, code, text), 10s).Answer, 1);
+        ASSERT_EQ(channel.Send(message(rp::kStartJob), 10s).Answer, 1);
+        // The renderer is busy with the page when the editor stops waiting for it.
+        EXPECT_EQ(channel.Send(message(rp::kRenderPage, 1), 300ms).Status,
+                  platform::MessageChannel::SendStatus::TimedOut);
+
+        QElapsedTimer clock;
+        clock.start();
+        if (quit)
+            ASSERT_TRUE(channel.Post(message(rp::kQuit)));
+        else
+            channel.Close();
+        while (child.IsRunning() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(child.IsRunning());
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_TRUE(Written().isEmpty());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/import/convert_pdf.h"
 
 #include "editor/import/page_images.h"
+#include "pdfreader/pdf_reader_api.h"
 #include "editor/import/progress_window.h"
 #include "fake_renderer_fixture.h"
 
@@ -15,6 +16,13 @@
 #include <QMimeData>
 #include <QProgressBar>
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <limits>
 
@@ -51,7 +59,7 @@ protected:
         TConvertPdfContext context;
         context.NormalPicDir = OutputFolder();
         context.RendererPath = renderer.isEmpty() ? FakePath() : renderer;
-        context.PageCount = [pages](const QString&) { return pages; };
+        context.PageCount = [pages](const QString&) { return TReaderPageCount{pages, 0}; };
         context.MainWindow = &window_;
         context.Timeouts = {2s, 2s};
         return context;
@@ -135,12 +143,38 @@ TEST_F(ConvertPdfTest, AbsurdPageCountCanBeCancelled)
     EXPECT_EQ(PagePictures(), Numbered(3));
 }
 
-TEST_F(ConvertPdfTest, NoPagesMeansNoPageRequests)
+// A file the reader cannot count is told, and no renderer is started for it.
+TEST_F(ConvertPdfTest, FilesWithoutPagesStartNoRenderer)
 {
-    ConvertPdf(PdfPath(), Context(0));
-    EXPECT_TRUE(PagePictures().isEmpty());
-    EXPECT_EQ(frmProgress(), nullptr);
-    EXPECT_EQ(Messages().mid(4), (QStringList{"sent 3235 w=0 l=0", "sent 3238 w=0 l=0", "posted 3246 w=0 l=0"}));
+    struct Case {
+        const char* name;
+        TReaderPageCount count;
+        TImportFailure failure;
+    };
+    const Case cases[] = {
+        {"no pages", {0, 0}, TImportFailure::NoPages},
+        {"not a pdf", {1, pdfreader::pdfLoadNotPdf}, TImportFailure::NotPdf},
+        {"password", {1, pdfreader::pdfLoadPasswordNeeded}, TImportFailure::PasswordNeeded},
+        {"encryption", {0, pdfreader::pdfLoadUnsupportedEncryption}, TImportFailure::UnsupportedEncryption},
+        {"too large", {1, pdfreader::pdfLoadTooLarge}, TImportFailure::TooLarge},
+        {"damaged", {1, pdfreader::pdfLoadDamaged}, TImportFailure::Damaged},
+        {"no file", {1, pdfreader::pdfLoadNoFile}, TImportFailure::NoFile},
+        {"unknown reason", {1, 99}, TImportFailure::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFolder();
+        TConvertPdfContext context = Context(0);
+        context.PageCount = [count = c.count](const QString&) { return count; };
+        bool firstPage = false;
+        context.FirstPageWritten = [&] { firstPage = true; };
+        const TConvertResult result = ConvertPdf(PdfPath(), context);
+        EXPECT_EQ(result.Failure, c.failure);
+        EXPECT_EQ(result.Written, 0);
+        EXPECT_FALSE(firstPage);
+        EXPECT_TRUE(Arguments().isEmpty());
+        EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
+    }
 }
 
 TEST_F(ConvertPdfTest, BlankPathDoesNothing)
@@ -150,33 +184,109 @@ TEST_F(ConvertPdfTest, BlankPathDoesNothing)
     EXPECT_EQ(frmProgress(), nullptr);
 }
 
-// Whatever goes wrong, the conversion ends without an error escaping, with the pages that
-// were written, no progress window left on screen and no renderer left running.
-TEST_F(ConvertPdfTest, RendererTroubleEndsTheConversionQuietly)
+// Whatever goes wrong with the renderer, the conversion ends with the pages written so far and
+// says where it stopped and why; no progress window is left on screen and no renderer running.
+TEST_F(ConvertPdfTest, RendererTroubleIsTold)
 {
     struct Case {
         const char* name;
         QString script;
         bool missing;
+        TImportFailure failure;
+        int page;
         int pages;
     };
     const Case cases[] = {
-        {"missing", "", true, 0},
-        {"never ready", "report=5", false, 0},
-        {"dies on page 2", "die-on-page=2", false, 1},
-        {"hangs on page 2", "hang-on-page=2", false, 1},
+        {"missing", "", true, TImportFailure::RendererNotStarted, 0, 0},
+        {"never ready", "report=5", false, TImportFailure::RendererNotStarted, 0, 0},
+        {"refuses the document", "refuse-job", false, TImportFailure::RendererCannotOpen, 0, 0},
+        {"refuses page 1", "refuse-page=1", false, TImportFailure::PageFailed, 1, 0},
+        {"refuses page 3", "refuse-page=3", false, TImportFailure::PageFailed, 3, 2},
+        {"dies on page 2", "die-on-page=2", false, TImportFailure::PageFailed, 2, 1},
+        {"not ready after page 2", "state0-on-page=2", false, TImportFailure::PageFailed, 3, 2},
+        {"hangs on page 2", "hang-on-page=2", false, TImportFailure::PageTimedOut, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewFolder();
         Script(c.script);
-        ASSERT_NO_THROW(
-            ConvertPdf(PdfPath(), Context(5, c.missing ? QDir(OutputFolder()).filePath("none/renderer") : QString())));
+        TConvertPdfContext context = Context(5, c.missing ? QDir(OutputFolder()).filePath("none/renderer") : QString());
+        int firstPageCalls = 0;
+        context.FirstPageWritten = [&] {
+            ++firstPageCalls;
+            // Called once page 1 is there, before page 2 is asked for.
+            EXPECT_EQ(PagePictures(), Numbered(1));
+            EXPECT_EQ(Messages().last(), "sent 3236 w=1 l=0");
+        };
+        TConvertResult result;
+        ASSERT_NO_THROW(result = ConvertPdf(PdfPath(), context));
+        EXPECT_EQ(result.Failure, c.failure);
+        EXPECT_EQ(result.Page, c.page);
+        EXPECT_EQ(result.Written, c.pages);
+        EXPECT_EQ(firstPageCalls, c.pages > 0 ? 1 : 0);
         EXPECT_EQ(PagePictures(), Numbered(c.pages));
         EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
         if (!c.missing) {
             EXPECT_TRUE(Reaped(FakePid()));
         }
+    }
+}
+
+// While the renderer draws a slow page and while the pages are counted, the window's events go
+// on (its timers fire, it repaints), and a close of the progress window ends the job at once,
+// however long the page would still take.
+TEST_F(ConvertPdfTest, ClosingTheProgressWindowDuringASlowStepEndsTheJobAtOnce)
+{
+    enum class Step { Count, Page1, Page2 };
+    for (const Step step : {Step::Count, Step::Page1, Step::Page2}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        NewFolder();
+        Script(step == Step::Page1 ? "hang-on-page=1" : "hang-on-page=2");
+        TConvertPdfContext context = Context(5);
+        context.Timeouts.Request = std::chrono::minutes(2);
+        std::atomic<bool> countEnds{step != Step::Count};
+        QThread* countThread = nullptr;
+        context.PageCount = [&](const QString&) {
+            countThread = QThread::currentThread();
+            while (!countEnds)
+                QThread::msleep(5);
+            return TReaderPageCount{5, 0};
+        };
+        bool firstPage = false;
+        context.FirstPageWritten = [&] { firstPage = true; };
+
+        // Ticks only while the event loop runs; after some of them the user closes the window.
+        int ticks = 0;
+        QElapsedTimer sinceClose;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (++ticks == 10 && frmProgress()) {
+                sinceClose.start();
+                frmProgress()->close();
+            }
+        });
+        ticker.start(20);
+        const TConvertResult result = ConvertPdf(PdfPath(), context);
+        const qint64 afterClose = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+        countEnds = true;
+        // The count given up on still runs to its end on its thread, using this round's locals.
+        QThreadPool::globalInstance()->waitForDone();
+        ticker.stop();
+
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_EQ(result.Failure, TImportFailure::None);
+        ASSERT_GE(afterClose, 0);
+        EXPECT_LT(afterClose, 1500);  // a behaviour bound, not a measurement: the page alone takes an hour
+        EXPECT_EQ(result.Written, step == Step::Page2 ? 1 : 0);
+        EXPECT_EQ(firstPage, step == Step::Page2);
+        EXPECT_EQ(PagePictures(), Numbered(step == Step::Page2 ? 1 : 0));
+        if (step == Step::Count) {
+            EXPECT_NE(countThread, QThread::currentThread());
+            EXPECT_TRUE(Arguments().isEmpty());
+        } else {
+            EXPECT_TRUE(Reaped(FakePid()));
+        }
+        EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
     }
 }
 
@@ -212,12 +322,16 @@ TEST_F(ConvertPdfTest, CommandsAreBlockedWhileConverting)
         EXPECT_FALSE(dropTaken());
         EXPECT_FALSE(window_.close());
         EXPECT_TRUE(window_.isVisible());
+        // The window's own updates (a page chosen in the list, the book replaced) do not open
+        // the commands before the conversion ends; they decide how the commands end up.
+        window_.spare->setEnabled(true);
+        EXPECT_FALSE(window_.spare->isEnabled());
         ++checked;
     });
     ConvertPdf(PdfPath(), Context(2));
     EXPECT_EQ(checked, 2);
     EXPECT_TRUE(window_.open->isEnabled());
-    EXPECT_FALSE(window_.spare->isEnabled());
+    EXPECT_TRUE(window_.spare->isEnabled());
     EXPECT_TRUE(dropTaken());
     EXPECT_TRUE(window_.close());
 }

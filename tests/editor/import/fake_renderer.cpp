@@ -3,8 +3,9 @@
 //
 // FAKE_RENDERER_LOG: file that gets one line per event. FAKE_RENDERER_SCRIPT: comma-separated
 // steps: report=<state> (start-up reports, in order; default report=3), exit-at-start,
-// no-idle, state0-on-page=<n>, die-on-page=<n>, hang-on-page=<n>, gate-posted (a posted page
-// waits until the file "<log>.release" exists).
+// no-idle, state0-on-page=<n>, die-on-page=<n>, hang-on-page=<n>, refuse-page=<n> (answers 0
+// and writes nothing), refuse-job (answers 0 to the start of the job), gate-posted (a posted
+// page waits until the file "<log>.release" exists). Everything else is answered with 1.
 
 #include "editor/import/renderer_protocol.h"
 #include "platform/messages/channel_pair.h"
@@ -31,6 +32,8 @@ struct Script {
     int State0OnPage = 0;
     int DieOnPage = 0;
     int HangOnPage = 0;
+    int RefusePage = 0;
+    bool RefuseJob = false;
     bool GatePosted = false;
 };
 
@@ -52,6 +55,10 @@ Script ReadScript()
             script.DieOnPage = value;
         else if (name == "hang-on-page")
             script.HangOnPage = value;
+        else if (name == "refuse-page")
+            script.RefusePage = value;
+        else if (name == "refuse-job")
+            script.RefuseJob = true;
         else if (name == "gate-posted")
             script.GatePosted = true;
     }
@@ -118,9 +125,13 @@ int main(int argc, char* argv[])
             app.quit();
             return 0;
         }
+        if (m.Id == rp::kStartJob)
+            return script.RefuseJob ? 0 : 1;
         if (m.Id != rp::kRenderPage)
-            return 0;
+            return 1;
         const int page = static_cast<int>(m.WParam);
+        if (page == script.RefusePage)
+            return 0;
         if (page == script.DieOnPage)
             ::_exit(1);
         if (page == script.HangOnPage)

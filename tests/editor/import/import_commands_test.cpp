@@ -4,7 +4,9 @@
 
 #include "common/ui_strings.h"
 #include "editor/import/progress_window.h"
+#include "editor/import/reader_page_count.h"
 #include "editor/import/renderer_protocol.h"
+#include "pdfreader/pdf_reader_api.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
 #include "tests/renderer/test_pdf.h"
@@ -17,11 +19,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -41,8 +48,11 @@ protected:
   void TearDown() override { FreeProgressWindow(); }
 
   void InstallRenderer(const char* program) {
+    // Copied beside and renamed over: a renderer that is still ending keeps its file busy.
     const fs::path target = fs::path(AppDir()) / renderer_protocol::kRendererFileName;
-    fs::copy_file(program, target, fs::copy_options::overwrite_existing);
+    const fs::path copy = target.string() + ".new";
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::rename(copy, target);
   }
 
   // A PDF of `pages` pages in a folder of documents outside the program's own.
@@ -76,6 +86,18 @@ protected:
   }
 
   Tfrmleafcast& Form() { return *FForm; }
+
+  // Processes that run a renderer installed in the program folder, replaced or not.
+  int RenderersRunning() const {
+    const std::string renderer = (fs::path(AppDir()) / renderer_protocol::kRendererFileName).string();
+    int running = 0;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc")) {
+      std::error_code error;
+      const std::string exe = fs::read_symlink(process.path() / "exe", error).string();
+      running += !error && exe.rfind(renderer, 0) == 0;
+    }
+    return running;
+  }
 
   // The pages of the book by their picture names; the thumbnails must agree.
   QStringList Pictures() {
@@ -161,7 +183,7 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
   };
   const Case cases[] = {
       {"no", MessageAnswer::No, true, {"Replace the book?"}, Numbered(3)},
-      {"yes, then no file", MessageAnswer::Yes, false, {"Replace the book?", "open file"}, {}},
+      {"yes, then no file", MessageAnswer::Yes, false, {"Replace the book?", "open file"}, Numbered(3)},
       {"yes and a file", MessageAnswer::Yes, true, {"Replace the book?", "open file"}, Numbered(2)},
   };
   const QString three = MakePdf("three.pdf", 3);
@@ -185,11 +207,12 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
 
     EXPECT_EQ(Asked(), c.asked);
     EXPECT_EQ(Pictures(), c.pictures);
-    const bool replaced = c.answer == MessageAnswer::Yes;
+    // Only a file that gives pages replaces the book; a Yes alone changes nothing.
+    const bool replaced = c.answer == MessageAnswer::Yes && c.chooseFile;
     EXPECT_EQ(QFileInfo::exists(stray), !replaced);
     EXPECT_EQ(Form().FModified, !replaced);
     EXPECT_EQ(Form().windowTitle(), replaced ? "Leafcast" : "Leafcast - old.xml");
-    EXPECT_EQ(Form().lblSlide->text(), QStringLiteral("Page %1 of %2").arg(c.pictures.isEmpty() ? 0 : 1).arg(c.pictures.size()));
+    EXPECT_EQ(Form().lblSlide->text(), QStringLiteral("Page 1 of %1").arg(c.pictures.size()));
     EXPECT_EQ(Form().actPublish->isEnabled(), !c.pictures.isEmpty());
     EXPECT_TRUE(QDir(Form().FNormalPicDir).exists());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), Form().windowTitle());
@@ -199,10 +222,7 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
 
     // Back to an empty book for the next case.
     FDialogs.OpenAnswers.clear();
-    if (Form().ievMleft->imageCount() > 0) {
-      FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
-      Form().actOpenPDF->trigger();
-    }
+    Form().ResetBook();
     ASSERT_EQ(Form().FStepList.StepCount(), 0);
   }
 }
@@ -239,21 +259,18 @@ TEST_F(ImportCommandsTest, ADropImportsTheFirstPdfDropped) {
     SCOPED_TRACE(c.name);
     Drop(c.dropped);
     EXPECT_EQ(Pictures(), c.pictures);
-    EXPECT_TRUE(FDialogs.Log.empty()); // nothing to replace, nothing to choose
-    if (!c.pictures.isEmpty()) {
-      FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
-      Form().actOpenPDF->trigger();
-      FDialogs.Log.clear();
-    }
-    ASSERT_EQ(Form().FStepList.StepCount(), 0);
+    EXPECT_EQ(Asked(), QStringList()); // nothing to replace, nothing to choose, nothing wrong
+    Form().ResetBook();
   }
 }
 
-// The question comes before the dropped files are looked at.
+// The question comes before the dropped files are looked at; with nothing to import, even a
+// Yes leaves the book as it was.
 TEST_F(ImportCommandsTest, ADropOnABookAsksEvenWhenNothingIsAPdf) {
   Import(MakePdf("two.pdf", 2));
   const QString notes = QString::fromStdString(FTemp / "docs/notes.txt");
   WriteFile(notes.toStdString(), "notes");
+  Form().FModified = true;
   FDialogs.Log.clear();
 
   FDialogs.MessageAnswers.push_back(MessageAnswer::No);
@@ -264,8 +281,9 @@ TEST_F(ImportCommandsTest, ADropOnABookAsksEvenWhenNothingIsAPdf) {
   FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
   Drop({notes});
   EXPECT_EQ(Asked(), (QStringList{"Replace the book?", "Replace the book?"}));
-  EXPECT_TRUE(Pictures().isEmpty());
-  EXPECT_FALSE(Form().lbdemo->isHidden());
+  EXPECT_EQ(Pictures(), Numbered(2));
+  EXPECT_TRUE(Form().FModified);
+  EXPECT_TRUE(QFileInfo::exists(Form().FNormalPicDir + "/1.jpg"));
 }
 
 // A drop taken just before a conversion started is handled while the conversion lets
@@ -289,15 +307,6 @@ TEST_F(ImportCommandsTest, ADropThatArrivesDuringAConversionIsLeftOut) {
   EXPECT_EQ(Asked(), QStringList{"open file"});
 }
 
-TEST_F(ImportCommandsTest, WithoutARendererTheBookStaysEmptyAndNothingIsSaid) {
-  fs::remove(fs::path(AppDir()) / renderer_protocol::kRendererFileName);
-  Import(MakePdf("three.pdf", 3));
-  EXPECT_TRUE(Pictures().isEmpty());
-  EXPECT_EQ(Asked(), QStringList{"open file"});
-  EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
-  EXPECT_TRUE(Form().actOpenPDF->isEnabled());
-}
-
 // The real renderer: each page's picture is the page of the file.
 TEST_F(ImportCommandsTest, TheRendererDrawsEachPageOfTheFile) {
   InstallRenderer(REAL_RENDERER);
@@ -319,6 +328,61 @@ TEST_F(ImportCommandsTest, TheRendererDrawsEachPageOfTheFile) {
 }
 
 namespace {
+
+// A PDF whose page tree holds no page, with a sound cross-reference table.
+std::string PdfWithoutPages() {
+  std::string text = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (const char* object : {"1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n",
+                             "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"}) {
+    offsets.push_back(text.size());
+    text += object;
+  }
+  const size_t xref = text.size();
+  text += "xref\n0 3\n0000000000 65535 f \n";
+  for (const size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    text += line;
+  }
+  text += "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return text;
+}
+
+bool Qpdf(const QStringList& arguments) { return QProcess::execute("qpdf", arguments) == 0; }
+
+// Indexes of the import's messages in the UI string table.
+enum Message {
+  kNoFile = 60,
+  kNotPdf,
+  kDamaged,
+  kUnsupportedEncryption,
+  kPasswordNeeded,
+  kTooLarge,
+  kNoPages,
+  kRendererNotStarted,
+  kRendererCannotOpen,
+  kPageFailed,
+  kPageTimedOut,
+};
+
+// The message for each reason the reader gives for a failed load.
+int MessageOfLoadError(std::int32_t code) {
+  switch (code) {
+  case pdfreader::pdfLoadNoFile:
+    return kNoFile;
+  case pdfreader::pdfLoadNotPdf:
+    return kNotPdf;
+  case pdfreader::pdfLoadUnsupportedEncryption:
+    return kUnsupportedEncryption;
+  case pdfreader::pdfLoadPasswordNeeded:
+    return kPasswordNeeded;
+  case pdfreader::pdfLoadTooLarge:
+    return kTooLarge;
+  default:
+    return kDamaged;
+  }
+}
 
 // What the editor view paints: the colour at the middle of its page picture (invalid for
 // no picture) and whether the demo label lay over it.
@@ -352,6 +416,139 @@ bool Near(const QColor& a, const QColor& b) {
 
 } // namespace
 
+// An import that cannot go on says why, naming the file, and the book that was open stays as
+// it was: its pages, its pictures, its title and its unsaved state. The reader decides what a
+// file is; where several reasons fit a file, the message must be the one for the reader's own.
+TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
+  for (int i = kNoFile; i <= kPageTimedOut; ++i)
+    common::UiStrings[std::size_t(i)] = "UI " + std::to_string(i) + (i >= kPageFailed ? " %0:s page %1:d" : " %s");
+  common::UiStrings[14] = "Caption";
+  const QString three = MakePdf("three.pdf", 3);
+  const QString docs = QString::fromStdString(FTemp / "docs/");
+
+  const QString text = docs + "letter.pdf";
+  WriteFile(text.toStdString(), "Dear reader,\nthis is no PDF.\n");
+  const QString empty = docs + "empty.pdf";
+  WriteFile(empty.toStdString(), PdfWithoutPages());
+  const QString password = docs + "password.pdf";
+  ASSERT_TRUE(Qpdf({"--allow-weak-crypto", "--encrypt", "user", "owner", "128", "--use-aes=n", "--", three, password}));
+  const QString aes = docs + "aes.pdf";
+  ASSERT_TRUE(Qpdf({"--object-streams=generate", "--encrypt", "", "owner", "128", "--use-aes=y", "--", three, aes}));
+
+  struct Case {
+    const char* name;
+    QString file;
+    const char* renderer; // the stand-in's script, or nullptr for the real renderer
+    QList<int> messages;  // what fits the file, whichever the reader finds
+    int page;
+  };
+  const Case cases[] = {
+      {"a text file named .pdf", text, nullptr, {kNotPdf, kDamaged}, 0},
+      {"missing file", docs + "gone.pdf", nullptr, {kNoFile}, 0},
+      // Our reader may count its pages; the renderer must not draw them without the password.
+      {"password needed", password, nullptr, {kPasswordNeeded, kRendererCannotOpen}, 0},
+      {"AES with object streams", aes, nullptr, {kUnsupportedEncryption, kNoPages}, 0},
+      {"no pages", empty, nullptr, {kNoPages}, 0},
+      {"renderer missing", three, "", {kRendererNotStarted}, 0},
+      {"renderer never ready", three, "report=5", {kRendererNotStarted}, 0},
+      {"renderer refuses the file", three, "refuse-job", {kRendererCannotOpen}, 0},
+      {"renderer cannot draw page 1", three, "refuse-page=1", {kPageFailed}, 1},
+      {"renderer ends on page 1", three, "die-on-page=1", {kPageFailed}, 1},
+      {"renderer gives up on page 1", three, "hang-on-page=1", {kPageTimedOut}, 1},
+  };
+  Form().FImportTimeouts.Request = std::chrono::seconds(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallRenderer(REAL_RENDERER);
+    Import(MakePdf("book.pdf", 2));
+    ASSERT_EQ(Pictures(), Numbered(2));
+    EXPECT_EQ(RenderersRunning(), 0);
+    QFile first(Form().FNormalPicDir + "/1.jpg");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray picture = first.readAll();
+    Form().FModified = true;
+    Form().setWindowTitle("Leafcast - old.xml");
+    QGuiApplication::setApplicationDisplayName("Leafcast - old.xml");
+    if (c.renderer) {
+      InstallRenderer(FAKE_RENDERER);
+      if (!*c.renderer)
+        fs::remove(fs::path(AppDir()) / renderer_protocol::kRendererFileName);
+    }
+    ScopedEnv script("FAKE_RENDERER_SCRIPT", c.renderer ? c.renderer : "");
+    FDialogs.Log.clear();
+
+    FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+    Import(c.file);
+
+    ASSERT_EQ(FDialogs.Log.size(), 3u);
+    const ScriptedDialogs::Asked& told = FDialogs.Log[2];
+    const QString name = QDir::toNativeSeparators(c.file);
+    int shown = -1;
+    for (const int index : c.messages) {
+      const QString wanted = index >= kPageFailed ? QStringLiteral("UI %1 %2 page %3").arg(index).arg(name).arg(c.page)
+                                                  : QStringLiteral("UI %1 %2").arg(index).arg(name);
+      if (told.Text == wanted)
+        shown = index;
+    }
+    EXPECT_NE(shown, -1) << told.Text.toStdString();
+    const TReaderPageCount count = ReadPdfPageCount(c.file);
+    if (!c.renderer && count.LoadError != 0) {
+      EXPECT_EQ(shown, MessageOfLoadError(count.LoadError));
+    }
+    EXPECT_EQ(told.Caption, "Caption");
+    EXPECT_EQ(told.Icon, MessageIcon::Warning);
+
+    EXPECT_EQ(Pictures(), Numbered(2));
+    QFile after(Form().FNormalPicDir + "/1.jpg");
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), picture);
+    EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 2");
+    EXPECT_TRUE(Form().FModified);
+    EXPECT_EQ(Form().windowTitle().remove("[*]"), "Leafcast - old.xml"); // the mark follows FModified
+    EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
+    EXPECT_TRUE(Form().actOpenPDF->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(RenderersRunning(), 0);
+    Form().ResetBook();
+  }
+}
+
+// Once the first page is there the book is replaced; a failure further on keeps the pages
+// drawn so far and says where it stopped.
+TEST_F(ImportCommandsTest, AFailureAfterTheFirstPageKeepsThePagesSoFar) {
+  common::UiStrings[69] = "UI 69 %0:s page %1:d";
+  Import(MakePdf("two.pdf", 2));
+  const QString five = MakePdf("five.pdf", 5);
+  ScopedEnv script("FAKE_RENDERER_SCRIPT", "refuse-page=3");
+  FDialogs.Log.clear();
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+  Import(five);
+  EXPECT_EQ(Pictures(), Numbered(2));
+  EXPECT_EQ(Form().windowTitle(), "Leafcast");
+  ASSERT_EQ(FDialogs.Log.size(), 3u);
+  EXPECT_EQ(FDialogs.Log[2].Text, QStringLiteral("UI 69 %1 page 3").arg(QDir::toNativeSeparators(five)));
+  EXPECT_TRUE(Form().actPublish->isEnabled());
+}
+
+// Closing the progress window while the first page is still being drawn ends the import and
+// leaves the book as it was, without a message.
+TEST_F(ImportCommandsTest, CancellingBeforeTheFirstPageKeepsTheBook) {
+  Import(MakePdf("two.pdf", 2));
+  Form().FModified = true;
+  ScopedEnv script("FAKE_RENDERER_SCRIPT", "hang-on-page=1");
+  QTimer::singleShot(300, [] {
+    if (frmProgress())
+      frmProgress()->close();
+  });
+  FDialogs.Log.clear();
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+  Import(MakePdf("five.pdf", 5));
+  EXPECT_EQ(Asked(), (QStringList{"Replace the book?", "open file"}));
+  EXPECT_EQ(Pictures(), Numbered(2));
+  EXPECT_TRUE(Form().FModified);
+  EXPECT_TRUE(Form().actOpenPDF->isEnabled());
+}
+
 // While the pages go in, the view shows the first page once it exists and nothing else,
 // and the demo label is gone from it.
 TEST_F(ImportCommandsTest, WhileThePagesGoInTheViewShowsTheFirstPageOnly) {
@@ -371,15 +568,4 @@ TEST_F(ImportCommandsTest, WhileThePagesGoInTheViewShowsTheFirstPageOnly) {
   EXPECT_TRUE(firstPageShown);
   EXPECT_FALSE(Form().lbdemo->isVisible());
   EXPECT_TRUE(Form().ievPreview->viewport()->updatesEnabled());
-}
-
-// A file the reader cannot read counts as one page, which the renderer cannot draw either.
-TEST_F(ImportCommandsTest, AFileThatIsNoPdfGivesNoPages) {
-  InstallRenderer(REAL_RENDERER);
-  const QString text = QString::fromStdString(FTemp / "docs/letter.pdf");
-  WriteFile(text.toStdString(), "Dear reader,\nthis is no PDF.\n");
-  Import(text);
-  EXPECT_TRUE(Pictures().isEmpty());
-  EXPECT_EQ(Asked(), QStringList{"open file"});
-  EXPECT_EQ(Form().lblSlide->text(), "Page 0 of 0");
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,50 @@ TEST_F(MessageChannelTest, WaitForIdleEndsWhenThePeerGoes)
 {
     StartPeer([](MessageChannel& c) { c.Close(); });
     EXPECT_FALSE(own_->WaitForIdle(600s));
+}
+
+// A window's channel: while it waits, the thread's events go on (here a timer that stands for
+// repainting and the user's clicks), messages the peer sends are still handled, posted ones
+// still wait for the end of the send, and the wait ends at once when it is to be abandoned.
+TEST_F(MessageChannelTest, AWaitThatHandlesEventsKeepsTheThreadGoing)
+{
+    std::atomic<bool> release{false};
+    StartPeer([&release](MessageChannel& c) {
+        c.SetHandler([&](const Message& m) -> std::int64_t {
+            if (m.Id == 1) {
+                c.Post(Msg(3));
+                c.Send(Msg(4), 10s);
+                while (!release)
+                    std::this_thread::sleep_for(5ms);
+                return 111;
+            }
+            return std::int64_t(m.WParam * 2);
+        });
+    });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+
+    own_->SetWaitHandlesEvents(true);
+    const auto abandoned = own_->Send(Msg(1), 600s, [&ticks] { return ticks >= 5; });
+    EXPECT_EQ(abandoned.Status, Status::Abandoned);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(Seen(), std::vector<std::uint32_t>{4});
+    EXPECT_EQ(delivery_, std::vector<std::string>{"sent"});
+    EXPECT_TRUE(own_->IsConnected());
+
+    release = true;
+    const auto answered = own_->Send(Msg(2, 21), 10s, [] { return false; });
+    EXPECT_EQ(answered.Status, Status::Answered);
+    EXPECT_EQ(answered.Answer, 42);
+    ProcessUntilSeen(2);
+    EXPECT_EQ(Seen(), (std::vector<std::uint32_t>{4, 3}));
+
+    // The time limit still holds while events are handled.
+    release = false;
+    EXPECT_EQ(own_->Send(Msg(1), 100ms).Status, Status::TimedOut);
+    release = true;
 }
 
 }  // namespace
