@@ -4,7 +4,12 @@
 #include "common/text_helpers.h"
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace common {
 
@@ -19,20 +24,72 @@ bool IsRefused(std::string_view folder)
   return normal.is_absolute() && normal.relative_path().empty();
 }
 
-void DeleteEntries(const fs::path& folder)
+// What a folder holds after its files and links are gone: the names of its sub-folders.
+std::vector<std::string> EmptyOutFiles(int folder)
 {
-  std::error_code ec;
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-  for (const fs::directory_entry& entry : entries) {
-    std::error_code statError;
-    if (entry.symlink_status(statError).type() == fs::file_type::directory) {
-      DeleteEntries(entry.path());
-      fs::remove(entry.path(), statError);
-    } else {
-      fs::remove(entry.path(), statError);  // a link goes, its target stays
-    }
+  std::vector<std::string> folders;
+  const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (listing < 0) return folders;
+  DIR* dir = ::fdopendir(listing);
+  if (!dir) {
+    ::close(listing);
+    return folders;
   }
+  std::vector<std::string> files;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      isFolder = ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+    }
+    (isFolder ? folders : files).push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& file : files) ::unlinkat(folder, file.c_str(), 0);  // a link goes, its target stays
+  return folders;
+}
+
+// Empties the open folder `root`. A tree may be deeper than any path can name (unpacking
+// makes it one open folder below the other), so the walk goes the same way: by names
+// relative to the folder it stands in, holding one folder open at a time and climbing back
+// through "..". What cannot be removed is passed over, so the walk always ends.
+void DeleteEntries(int root)
+{
+  int current = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
+  if (current < 0) return;
+  std::vector<std::string> path;              // the folders entered below root
+  std::vector<std::set<std::string>> stuck{1};  // per level: sub-folders that would not go
+  for (;;) {
+    std::string next;
+    for (const std::string& name : EmptyOutFiles(current))
+      if (!stuck.back().count(name)) {
+        next = name;
+        break;
+      }
+    if (!next.empty()) {
+      const int below = ::openat(current, next.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (below < 0) {
+        stuck.back().insert(next);
+        continue;
+      }
+      ::close(current);
+      current = below;
+      path.push_back(next);
+      stuck.emplace_back();
+      continue;
+    }
+    if (path.empty()) break;
+    const int above = ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(current);
+    if (above < 0) return;
+    current = above;
+    stuck.pop_back();
+    if (::unlinkat(current, path.back().c_str(), AT_REMOVEDIR) != 0) stuck.back().insert(path.back());
+    path.pop_back();
+  }
+  ::close(current);
 }
 
 }  // namespace
@@ -47,7 +104,13 @@ bool DeleteFolderTree(std::string_view folder)
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (status.type() == fs::file_type::not_found) return true;
-  if (status.type() == fs::file_type::directory) DeleteEntries(path);
+  if (status.type() == fs::file_type::directory) {
+    const int root = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root >= 0) {
+      DeleteEntries(root);
+      ::close(root);
+    }
+  }
   fs::remove(path, ec);
   return !fs::exists(fs::symlink_status(path, ec));
 }

@@ -8,8 +8,10 @@
 // both refuse an empty path and the file-system root.
 namespace common {
 
-// Deletes the folder with all its files and sub-folders; a symbolic link inside is removed
-// as a link, and so is a folder that is itself a link, with or without trailing "/". What cannot be deleted stays. Returns whether the folder is gone.
+// Deletes the folder with all its files and sub-folders, at any depth (also deeper than the
+// system's path limit); a symbolic link inside is removed as a link, and so is a folder that
+// is itself a link, with or without trailing "/". What cannot be deleted stays. Returns
+// whether the folder is gone.
 bool DeleteFolderTree(std::string_view folder);
 
 // Appends to `result` the full paths of the folder's files that match `mask` (an extension

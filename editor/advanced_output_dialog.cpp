@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/exe_window_limits.h"
 #include "common/paths.h"
 #include "common/translate_form.h"
 #include "common/ui_strings.h"
+#include "editor/app_title.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -49,6 +51,18 @@ QLineEdit* AddEdit(QFormLayout* form, const char* name, const char* labelName, c
 }
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
+
+// A typed number outside what a screen can show. An empty side, or one that is no number
+// (pasted text), is kept: the book then opens at its default size.
+bool IsSizeOutOfRange(const QString& text, int minimum, int maximum) {
+  const QString typed = text.trimmed();
+  if (typed.isEmpty()) return false;
+  for (const QChar c : typed)
+    if (!c.isDigit()) return false;
+  bool ok = false;
+  const qlonglong value = typed.toLongLong(&ok);
+  return !ok || value < minimum || value > maximum;
+}
 
 }  // namespace
 
@@ -222,8 +236,31 @@ void TfrmAdvanced::btnDefaultClick() {
 // A settings store that cannot be written raises before accept(), so the dialog stays open
 // while the application reports the error.
 void TfrmAdvanced::btnokClick() {
+  if (!CheckWindowSize()) return;
   StoreToSettings();
   accept();
+}
+
+// A mistyped size (19200 for 1920) would make every copy of the book ask for a window of
+// gigabytes; it is caught here, before anything is stored or published.
+bool TfrmAdvanced::CheckWindowSize() {
+  if (!rbCustomSize->isChecked()) return true;
+  QLineEdit* wrong = nullptr;
+  if (IsSizeOutOfRange(edtWidth->text(), common::kMinExeWindowWidth, common::kMaxExeWindowWidth))
+    wrong = edtWidth;
+  else if (IsSizeOutOfRange(edtHeight->text(), common::kMinExeWindowHeight, common::kMaxExeWindowHeight))
+    wrong = edtHeight;
+  if (!wrong) return true;
+  FDialogs.ShowMessage(this,
+                       QStringLiteral("The window size must be between %1 x %2 and %3 x %4 pixels.")
+                           .arg(common::kMinExeWindowWidth)
+                           .arg(common::kMinExeWindowHeight)
+                           .arg(common::kMaxExeWindowWidth)
+                           .arg(common::kMaxExeWindowHeight),
+                       QString::fromUtf8(kAppTitle), MessageButtons::Ok, MessageIcon::Warning);
+  wrong->setFocus();
+  wrong->selectAll();
+  return false;
 }
 
 void TfrmAdvanced::StoreToSettings() {

@@ -61,6 +61,7 @@ class TfrmAdvanced : public QDialog {
   void btnOpenClick();
   void btnDefaultClick();
   void btnokClick();
+  bool CheckWindowSize();
 
   editor::TcdSettings& FSettings;
   UserDialogs& FDialogs;

@@ -8,7 +8,7 @@
 #include "editor/app_title.h"
 #include "editor/copy_folder.h"
 #include "editor/history_files.h"
-#include "editor/private_folder.h"
+#include "common/private_folder.h"
 #include "editor/project_commands.h"
 #include "platform/audio/qt_audio_components.h"
 #include "platform/flash/movie_view.h"

@@ -12,7 +12,7 @@
 #include "editor/import/page_images.h"
 #include "editor/import/renderer_protocol.h"
 #include "editor/kept_files.h"
-#include "editor/private_folder.h"
+#include "common/private_folder.h"
 #include "editor/publish/wait_cursor.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"

@@ -7,9 +7,12 @@ namespace player {
 // Copies the book archive appended to the program file `source` (the archive and its
 // length trailer, see platform/resources/appended_package.h) to the start of the open,
 // empty file `destination`, in pieces, so a large book never has to fit in memory.
-// False when the file carries no archive: a trailer of 0, one too small for an archive,
-// one larger than the file, or bytes that do not begin like a ZIP archive; and when a read
-// or a write fails.
-bool ExtractAppendedFile(const std::string& source, int destination);
+// False when the file carries no archive. `why` then tells whether that is because
+// nothing follows the program (empty: a bare player), or because what follows it is no
+// book: a trailer that names no archive (0, too small, larger than the file, or reaching
+// back into the program), bytes that do not begin like a ZIP archive, or a failed read or
+// write. Without a program image to go by (a file that is no ELF program), only bytes
+// that begin like an archive count as a book, and everything else as a bare player.
+bool ExtractAppendedFile(const std::string& source, int destination, std::string& why);
 
 }  // namespace player

@@ -24,10 +24,14 @@ std::string ReadExeConfig(const std::string& path, TExeConfig& config)
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly))
     return "\"" + path + "\" cannot be read: " + file.errorString().toStdString();
+  const QByteArray bytes = file.read(kMaxExeConfigSize + 1);
+  if (bytes.size() > kMaxExeConfigSize)
+    return "\"" + path + "\" is too large for window settings (more than " + std::to_string(kMaxExeConfigSize) +
+           " bytes)";
   QDomDocument document;
   QString message;
   int line = 0;
-  if (!document.setContent(&file, &message, &line))
+  if (!document.setContent(bytes, &message, &line))
     return "\"" + path + "\" is no XML file (line " + std::to_string(line) + ": " + message.toStdString() + ")";
   const QDomElement root = document.documentElement();
   if (root.tagName() != QLatin1String("ExeConfig")) return "\"" + path + "\" holds no ExeConfig element";

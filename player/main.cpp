@@ -22,15 +22,31 @@ int main(int argc, char* argv[])
   QApplication app(argc, argv);
   int result = 0;
   {
-    player::TfrmPreview form(common::GetAppExeName());
+    // A player asked to end, even while it is still unpacking, stops, closes the normal
+    // way and removes its files.
+    bool endRequested = false;
+    QWidget* window = nullptr;
+    TerminationWatcher watcher([&] {
+      endRequested = true;
+      // The start's message, when it is still open, would keep the program waiting.
+      if (QWidget* message = QApplication::activeModalWidget()) message->close();
+      if (window) window->close();
+    });
+    player::TfrmPreview form(common::GetAppExeName(), nullptr, [&endRequested] { return endRequested; });
+    if (form.Abandoned() || endRequested) return 0;  // the window's end removes the files
+    // The web engine, started with the book's viewer, resets the handling of the signals.
+    watcher.Rearm();
+    window = &form;
     QApplication::setWindowIcon(form.windowIcon());
-    // Made after the window: the web engine resets the handling of these signals when the
-    // window starts it. A player asked to end closes the normal way and removes its files.
-    TerminationWatcher watcher([&form] { form.close(); });
     form.show();
     const bool probing = player::StartProbeWhenAsked(form);
-    if (!form.StartError().isEmpty() && !probing)
-      QMessageBox::warning(&form, form.windowTitle(), form.StartError());
+    if (!form.StartError().isEmpty() && !probing) {
+      // Shown without a loop of its own, so that an end of the program closes it as well.
+      auto* message = new QMessageBox(QMessageBox::Warning, form.windowTitle(), form.StartError(), QMessageBox::Ok, &form);
+      message->setObjectName(QStringLiteral("msgStartError"));
+      message->setAttribute(Qt::WA_DeleteOnClose);
+      message->open();
+    }
     result = QApplication::exec();
   }
   return result;

@@ -2,11 +2,14 @@
 
 #include "common/folder_tree.h"
 #include "common/paths.h"
+#include "common/private_folder.h"
 #include "player/appended_file.h"
 #include "player/exe_config.h"
 #include "player/main_icon.h"
 #include "player/temp_file.h"
+#include "player/unpack_progress.h"
 #include "player/unzip_package.h"
+#include "player/window_size.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +34,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TfrmPreview::TfrmPreview(std::string exeName, QWidget* parent)
-    : QWidget(parent), fls1(new TShockwaveFlash(this)), FExeName(std::move(exeName))
+TfrmPreview::TfrmPreview(std::string exeName, QWidget* parent, std::function<bool()> endRequested)
+    : QWidget(parent), fls1(new TShockwaveFlash(this)), FExeName(std::move(exeName)),
+      FEndRequested(std::move(endRequested))
 {
   setObjectName("frmPreview");
   fls1->setObjectName("fls1");
@@ -73,17 +77,23 @@ void TfrmPreview::FormCreate()
     ApplyWindowSettings();
     return;
   }
-  QDir().mkpath(Q(FDataDir));
+  // The book may be the user's own; nobody else on the machine reads it.
+  if (!CreatePrivateFolder(FDataDir)) {
+    AddStartError("The book in this program cannot be unpacked: the folder \"" + FDataDir + "\" cannot be made.");
+    ApplyWindowSettings();
+    return;
+  }
 
   // A book played before (or by another player of this user) leaves nothing behind that
   // could be mistaken for this book's files.
   FPreviewDir = FDataDir + "/Preview";
   if (QFileInfo::exists(Q(FPreviewDir))) {
     common::DeleteFolderTree(FPreviewDir);
-    QDir().mkpath(Q(FPreviewDir));
+    CreatePrivateFolder(FPreviewDir);
   }
 
   LoadPackage();
+  if (FAbandoned) return;
   const std::string configPath = FPreviewDir + "/ExeConfig.xml";
   if (QFileInfo::exists(Q(configPath))) ReadExeConfig(configPath);
   ApplyWindowSettings();
@@ -99,22 +109,48 @@ void TfrmPreview::LoadPackage()
     AddStartError("The book in this program cannot be unpacked. " + archive.Error());
     return;
   }
-  if (ExtractAppendedFile(FExeName, archive.Fd())) {
-    if (!UnzipPackage(archive.Path())) return;
-    fls1->SetMovie(Q(common::AddBackslash(FPreviewDir) + kMovieFileName));
-    fls1->Play();
+  std::string why;
+  if (!ExtractAppendedFile(FExeName, archive.Fd(), why)) {
+    // A bare player has nothing to tell; anything else after it was meant to be a book.
+    if (!why.empty()) AddStartError("This program carries no book that can be played: " + why + ".");
+    return;
   }
+  if (!UnzipPackage(archive.Path())) return;
+  const std::string movie = common::AddBackslash(FPreviewDir) + kMovieFileName;
+  if (!QFileInfo(Q(movie)).isFile()) {
+    AddStartError(std::string("The book in this program cannot be played: its viewer \"") + kMovieFileName +
+                  "\" is missing or damaged.");
+    return;
+  }
+  fls1->SetMovie(Q(movie));
+  fls1->Play();
 }
 
 bool TfrmPreview::UnzipPackage(const std::string& archive)
 {
-  const TUnzipResult result = player::UnzipPackage(archive, FPreviewDir);
+  UnpackProgress progress(FEndRequested);
+  const TUnzipResult result =
+      player::UnzipPackage(archive, FPreviewDir, {}, [&progress](std::uint64_t done, std::uint64_t total) {
+        return progress(done, total);
+      });
+  if (progress.Cancelled() || (FEndRequested && FEndRequested())) {
+    FAbandoned = true;
+    return false;
+  }
   if (!result.Error.empty()) {
     AddStartError("The book in this program cannot be unpacked: " + result.Error + ".");
     return false;
   }
-  // Single entries that could not be unpacked only show as gaps in the book.
-  for (const std::string& skipped : result.Skipped) std::cerr << "preview: left out " << skipped << '\n';
+  if (!result.Skipped.empty()) {
+    std::string list;
+    for (const std::string& skipped : result.Skipped) {
+      std::cerr << "preview: left out " << skipped << '\n';
+      if (list.size() < 400) list += "\n" + skipped;
+    }
+    const size_t count = result.Skipped.size();
+    AddStartError(std::to_string(count) + (count == 1 ? " file" : " files") +
+                  " of this book could not be unpacked; its pages may show gaps:" + list);
+  }
   return true;
 }
 
@@ -151,10 +187,13 @@ void TfrmPreview::ApplyWindowSettings()
     case 0:
       setWindowState(Qt::WindowMaximized);
       break;
-    case 1:
-      resize(FWindowOpenWidth, FWindowOpenHeight);
+    case 1: {
+      const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+      resize(FitWindowSize(FWindowOpenWidth, FWindowOpenHeight,
+                           shown ? shown->availableGeometry().size() : QSize()));
       CenterOnScreen();
       break;
+    }
     default:
       EnterFullScreen();
       break;

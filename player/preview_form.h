@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QKeyEvent;
@@ -19,13 +20,15 @@ inline constexpr char kMovieFileName[] = "Presenter.js";
 
 // The player's only window. It unpacks the book appended to the program file into the
 // user's own unpack folder, plays it in the viewer filling the whole window, opens as the
-// book's "ExeConfig.xml" asks and removes the unpacked files when it closes.
+// book's "ExeConfig.xml" asks and removes the unpacked files when it closes. Everything
+// that goes wrong on the way is gathered into one message for the user (StartError).
 class TfrmPreview : public QWidget {
   Q_OBJECT
  public:
   // `exeName` is the program file that carries the book: the running program itself,
-  // except in tests. Starts the way FormCreate says.
-  explicit TfrmPreview(std::string exeName, QWidget* parent = nullptr);
+  // except in tests. Starts the way FormCreate says. `endRequested` tells whether the
+  // program has been asked to end meanwhile; a long unpacking then stops.
+  explicit TfrmPreview(std::string exeName, QWidget* parent = nullptr, std::function<bool()> endRequested = {});
   ~TfrmPreview() override;
 
   TShockwaveFlash* const fls1;
@@ -49,6 +52,9 @@ class TfrmPreview : public QWidget {
   // What the user should be told about the start (the book could not be unpacked, its
   // window settings could not be read); empty when all went well.
   const QString& StartError() const { return FStartError; }
+  // The unpacking was stopped (the program was asked to end, or the user cancelled it):
+  // the window should not be shown, only closed.
+  bool Abandoned() const { return FAbandoned; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +77,8 @@ class TfrmPreview : public QWidget {
   std::string FDataDir;
   std::string FPreviewDir;
   QString FStartError;
+  std::function<bool()> FEndRequested;
+  bool FAbandoned = false;
 };
 
 }  // namespace player

@@ -1,15 +1,18 @@
 #include "player/unzip_package.h"
 
+#include "common/folder_tree.h"
+#include "common/private_folder.h"
 #include "player/entry_name.h"
 #include "platform/resources/file_io.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -92,16 +95,38 @@ EntryKind KindOf(zip_t* zip, zip_uint64_t index, const std::string& name)
   return EntryKind::File;
 }
 
-// Copies the entry's data into the open file; empty on success, else why not.
-std::string CopyEntryData(zip_t* zip, zip_uint64_t index, int out)
+// Counts what is written against what the archive declares, and asks whether to go on.
+struct Meter {
+  std::uint64_t Done = 0;
+  std::uint64_t Total = 0;
+  const TUnzipProgress& Progress;
+  bool Stopped = false;
+
+  bool Tell()
+  {
+    if (!Stopped && Progress && !Progress(Done, Total)) Stopped = true;
+    return !Stopped;
+  }
+};
+
+constexpr char kLargerThanDeclared[] = "its data is larger than the archive says";
+constexpr char kStopped[] = "unpacking was stopped";
+
+// Copies the entry's data into the open file, never more than the `declared` bytes the
+// archive's directory gives: a lying entry is stopped before it can fill the disk. Empty
+// on success, else why not.
+std::string CopyEntryData(zip_t* zip, zip_uint64_t index, std::uint64_t declared, int out, Meter& meter)
 {
   ZipFile entry(zip_fopen_index(zip, index, 0));
   if (!entry) return zip_strerror(zip);
   std::vector<char> buffer(1 << 16);
+  std::uint64_t copied = 0;
   for (;;) {
     const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
     if (got < 0) return zip_file_strerror(entry.get());  // also a damaged entry's checksum
     if (got == 0) return {};
+    if (static_cast<std::uint64_t>(got) > declared - copied) return kLargerThanDeclared;
+    copied += static_cast<std::uint64_t>(got);
     for (zip_int64_t done = 0; done < got;) {
       const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
       if (put < 0) {
@@ -110,15 +135,28 @@ std::string CopyEntryData(zip_t* zip, zip_uint64_t index, int out)
       }
       done += put;
     }
+    meter.Done += static_cast<std::uint64_t>(got);
+    if (!meter.Tell()) return kStopped;
   }
+}
+
+// Folders are opened one below the other, so unpacking itself never meets the path limit;
+// removing the folder later goes by full paths and would.
+bool FitsPathLimit(const std::string& destination, const std::vector<std::string>& parts)
+{
+  std::size_t length = destination.size();
+  for (const std::string& part : parts) length += 1 + part.size();
+  return length < PATH_MAX;
 }
 
 // Unpacks one entry below `root`; empty on success or when there is nothing to make,
 // else why the entry was left out.
-std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name, int root, bool& wroteFile)
+std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name, const std::string& destination,
+                        int root, Meter& meter, bool& wroteFile)
 {
   const auto parts = SafeEntryParts(name);
   if (!parts) return "its name leads outside the book's folder";
+  if (!FitsPathLimit(destination, *parts)) return "its path is longer than this system allows";
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(zip, index, 0, &stat) != 0) return zip_strerror(zip);
@@ -137,7 +175,8 @@ std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name,
   const std::string& fileName = parts->back();
   UniqueFd file;
   if (const int error = CreateFileIn(folder.Get(), fileName, file)) return ErrnoText(error);
-  std::string why = CopyEntryData(zip, index, file.Get());
+  const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  std::string why = CopyEntryData(zip, index, declared, file.Get(), meter);
   if (why.empty() && (stat.valid & ZIP_STAT_MTIME)) {
     const timespec times[2] = {{0, UTIME_OMIT}, {stat.mtime, 0}};
     ::futimens(file.Get(), times);  // only a nicety; the file is whole either way
@@ -151,9 +190,57 @@ std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name,
   return {};
 }
 
+// What the entries declare they unpack to, all together; saturates rather than wraps.
+std::uint64_t DeclaredTotal(zip_t* zip, zip_int64_t count)
+{
+  std::uint64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) continue;
+    total = stat.size > UINT64_MAX - total ? UINT64_MAX : total + stat.size;
+  }
+  return total;
+}
+
+std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+// Why the book cannot be unpacked at all, judged from its directory before anything is
+// written; empty when it may be.
+std::string RefusalOf(zip_t* zip, zip_int64_t count, std::uint64_t archiveSize, const std::string& destination,
+                      const TUnzipLimits& limits, std::uint64_t& total)
+{
+  if (count > limits.MaxEntries)
+    return "it holds " + std::to_string(count) + " files, more than the " + std::to_string(limits.MaxEntries) +
+           " a book may have";
+  total = DeclaredTotal(zip, count);
+  const std::uint64_t bound =
+      archiveSize > (UINT64_MAX - limits.ExpansionAllowance) / limits.ExpansionFactor
+          ? UINT64_MAX
+          : archiveSize * limits.ExpansionFactor + limits.ExpansionAllowance;
+  if (total > bound)
+    return "its files would take " + Megabytes(total) + ", far more than a book of " + Megabytes(archiveSize) +
+           " can hold";
+  struct statvfs space {};
+  if (::statvfs(destination.c_str(), &space) == 0) {
+    const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
+    if (total > free)
+      return "its files need " + Megabytes(total) + " but only " + Megabytes(free) + " are free in \"" +
+             destination + "\"";
+  }
+  return {};
+}
+
+void EmptyFolder(const std::string& folder)
+{
+  common::DeleteFolderTree(folder);
+  CreatePrivateFolder(folder);
+}
+
 }  // namespace
 
-TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination)
+TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination, const TUnzipLimits& limits,
+                          const TUnzipProgress& progress)
 {
   TUnzipResult result;
   int code = 0;
@@ -163,8 +250,10 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
     return result;
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(destination, ec);
+  if (!CreatePrivateFolder(destination)) {
+    result.Error = "the folder \"" + destination + "\" cannot be made (" + ErrnoText(errno) + ")";
+    return result;
+  }
   const int rootFd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (rootFd < 0) {
     result.Error = "the folder \"" + destination + "\" cannot be made (" + ErrnoText(errno) + ")";
@@ -173,15 +262,32 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
   const UniqueFd root(rootFd);
 
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
+  struct stat archiveInfo {};
+  const std::uint64_t archiveSize =
+      ::stat(archivePath.c_str(), &archiveInfo) == 0 ? static_cast<std::uint64_t>(archiveInfo.st_size) : 0;
+  Meter meter{0, 0, progress};
+  result.Error = RefusalOf(zip.get(), count, archiveSize, destination, limits, meter.Total);
+  const zip_int64_t unpacked = result.Error.empty() ? count : 0;
+
+  for (zip_int64_t i = 0; i < unpacked && meter.Tell(); ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     const char* rawName = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
     const std::string name = rawName ? rawName : "";
     bool wroteFile = false;
-    const std::string why =
-        name.empty() ? std::string("it has no name") : UnpackEntry(zip.get(), index, name, root.Get(), wroteFile);
-    if (!why.empty()) result.Skipped.push_back(name + ": " + why);
+    const std::string why = name.empty() ? std::string("it has no name")
+                                         : UnpackEntry(zip.get(), index, name, destination, root.Get(), meter, wroteFile);
+    if (why == kLargerThanDeclared) {
+      result.Error = "the file \"" + name + "\" in it holds more data than its archive says";
+      break;
+    }
+    if (!why.empty() && why != kStopped) result.Skipped.push_back(name + ": " + why);
     if (wroteFile) ++result.FilesWritten;
+  }
+  if (meter.Stopped) result.Error = kStopped;
+  if (!result.Error.empty()) {
+    EmptyFolder(destination);
+    result.Skipped.clear();
+    result.FilesWritten = 0;
   }
   return result;
 }

@@ -1,13 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace player {
 
+// What a book may ask of the machine. The editor's books are mostly pictures that were
+// compressed already, so their files take little more room than their archive; the
+// allowance covers the small books whose viewer and texts shrink well.
+struct TUnzipLimits {
+  std::int64_t MaxEntries = 65535;
+  std::uint64_t ExpansionFactor = 32;
+  std::uint64_t ExpansionAllowance = std::uint64_t{64} << 20;
+};
+
+// Told after each piece written, with the bytes written so far and all the book declares;
+// returns false to stop the unpacking.
+using TUnzipProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 struct TUnzipResult {
-  // Why nothing was unpacked: the archive's directory could not be read, or the folder
-  // could not be made. Written to follow "cannot be unpacked: ".
+  // Why the book was not unpacked: the archive's directory could not be read, the folder
+  // could not be made, the book asks for more than the limits or the free space allow, an
+  // entry held more data than the archive declares, or the unpacking was stopped. The
+  // unpack folder is then left empty. Written to follow "cannot be unpacked: ".
   std::string Error;
   // "<entry name>: <why>" for each entry left out, in archive order.
   std::vector<std::string> Skipped;
@@ -20,7 +37,10 @@ struct TUnzipResult {
 // encrypted entries (no password is known) are left out, as is an entry that cannot be
 // read or written whole. Files get ordinary permissions whatever the archive stored, keep
 // their stored modification time, and are created without following a link that may lie
-// in their way.
-TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination);
+// in their way. An entry whose place would be longer than the system's path limit is left
+// out too, so the folder can always be removed again. The destination and its missing
+// parents are made private to the user.
+TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination,
+                          const TUnzipLimits& limits = {}, const TUnzipProgress& progress = {});
 
 }  // namespace player

@@ -91,6 +91,7 @@ void MovieView::SetMovie(const QString& path) {
   EnsureEngine();
   FLoadState = LoadState::Loading;
   const QString folder = info.absolutePath();
+  FBlocker->SetMovieFolder(folder);
   const QString suffix = info.suffix().toLower();
   if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
     FPage->SetMovieFolder(folder);
@@ -188,6 +189,11 @@ void MovieView::EnsureEngine() {
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+  // Peer connections send their packets past every request filter; the engine's own
+  // switches (web_engine_setup.cpp) keep them from leaving, this keeps them from telling
+  // the machine's addresses.
+  settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+  settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
   // A book starts its page narration by itself, as the movie did; the host is the
   // user's own program, so no click is needed before sound may play.
   settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);

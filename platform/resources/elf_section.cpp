@@ -84,6 +84,18 @@ class ElfFile {
     return 0;
   }
 
+  int ImageEnd(std::uint64_t& end) const {
+    end = std::max<std::uint64_t>(layout_->headerSize, shoff_ + std::uint64_t{shnum_} * shentsize_);
+    for (std::uint32_t i = 0; i < shnum_; ++i) {
+      SectionHeader section;
+      if (int error = Section(i, section)) return error;
+      if (section.type == kSectionWithoutBytes) continue;
+      if (!InsideFile({section.offset, section.size}, fileSize_)) return ENOEXEC;
+      end = std::max(end, section.offset + section.size);
+    }
+    return 0;
+  }
+
   int Find(std::string_view name, FileRange& out) const {
     SectionHeader names;
     if (int error = Section(shstrndx_, names)) return error;
@@ -119,4 +131,12 @@ int FindElfSection(int fd, std::string_view name, FileRange& out) {
   ElfFile file(fd, fileSize);
   if (int error = file.ReadHeader()) return error;
   return file.Find(name, out);
+}
+
+int ElfImageEnd(int fd, std::uint64_t& end) {
+  std::uint64_t fileSize = 0;
+  if (int error = FileSize(fd, fileSize)) return error;
+  ElfFile file(fd, fileSize);
+  if (int error = file.ReadHeader()) return error;
+  return file.ImageEnd(end);
 }

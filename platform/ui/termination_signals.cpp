@@ -47,6 +47,11 @@ TerminationWatcher::TerminationWatcher(std::function<void()> onTerminate, QObjec
   FActive = true;
 }
 
+void TerminationWatcher::Rearm() {
+  if (FActive)
+    SetHandler(OnSignal);
+}
+
 TerminationWatcher::~TerminationWatcher() {
   if (!FActive)
     return;

@@ -19,6 +19,9 @@ public:
 
   // False when the signals could not be caught (another watcher is active).
   bool IsActive() const { return FActive; }
+  // Catches the signals again after a library has reset their handling (the web engine
+  // does when it starts).
+  void Rearm();
 
 private:
   void Drain();

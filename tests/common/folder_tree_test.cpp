@@ -3,8 +3,11 @@
 #include "platform/atomic_file.h"
 #include "tests/support/scoped_temp_dir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,31 @@ TEST(DeleteFolderTreeTest, RemovesEverythingIncludingHiddenFiles)
   EXPECT_TRUE(common::DeleteFolderTree(root));
   EXPECT_FALSE(fs::exists(root));
   EXPECT_TRUE(common::DeleteFolderTree(root));  // already gone
+}
+
+// Made one open folder below the other, as unpacking a book makes them, a tree can be
+// deeper than any full path can name.
+TEST(DeleteFolderTreeTest, RemovesTreesDeeperThanThePathLimit)
+{
+  ScopedTempDir dir;
+  const std::string root = dir / "work";
+  fs::create_directories(root);
+  int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  for (int depth = 0; depth < 1200; ++depth) {  // 1200 x "level/" is past PATH_MAX
+    ASSERT_EQ(::mkdirat(folder, "level", 0700), 0);
+    const int file = ::openat(folder, "page.jpg", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    const int below = ::openat(folder, "level", O_RDONLY | O_DIRECTORY);
+    ::close(folder);
+    ASSERT_GE(below, 0);
+    folder = below;
+  }
+  ::close(folder);
+  EXPECT_TRUE(common::DeleteFolderTree(root));
+  EXPECT_FALSE(fs::exists(root));
+  EXPECT_TRUE(fs::exists(dir.Path()));
 }
 
 TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo)

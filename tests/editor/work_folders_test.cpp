@@ -1,5 +1,5 @@
 #include "editor/copy_folder.h"
-#include "editor/private_folder.h"
+#include "common/private_folder.h"
 #include "editor/start_up.h"
 #include "tests/editor/main_window_fixture.h"
 

@@ -24,28 +24,29 @@ TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer)
 
   player::TempFile copy(dir.Path(), "book", ".KVR");
   ASSERT_TRUE(copy.IsOpen()) << copy.Error();
-  ASSERT_TRUE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd()));
+  std::string why;
+  ASSERT_TRUE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd(), why)) << why;
   EXPECT_EQ(ReadFile(copy.Path()), zip);
 }
 
-TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppended)
+// A bare player is no fault; data after the program that is no book is reported.
+TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppendedAndSaysWhenDataIsNoBook)
 {
   ScopedTempDir dir;
-  const std::vector<std::pair<const char*, std::string>> cases = {
-      {"the bare program", FakeProgram()},
-      {"bytes that are no archive", AppendArchive(FakeProgram(), "not a zip archive")},
-      {"trailer of zero", FakeProgram() + std::string(4, '\0')},
-      {"trailer larger than the file", FakeProgram() + std::string("\xff\xff\xff\x7f", 4)},
-      {"shorter than a trailer", "PK"},
-  };
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
-    WriteFile(dir / "book.exe", bytes);
+  const std::string zip = MakeZip(dir / "book.zip", {{"Presenter.js", "// viewer"}});
+  const std::string book = AppendArchive(FakeProgram(), zip);
+  for (const NoBookCase& c : ProgramFilesWithoutABook(book)) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir / "book.exe", c.bytes);
     player::TempFile copy(dir.Path(), "book", ".KVR");
-    EXPECT_FALSE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd()));
+    std::string why;
+    EXPECT_FALSE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd(), why));
+    EXPECT_EQ(!why.empty(), c.told) << why;
   }
   player::TempFile copy(dir.Path(), "book", ".KVR");
-  EXPECT_FALSE(player::ExtractAppendedFile(dir / "missing.exe", copy.Fd()));
+  std::string why;
+  EXPECT_FALSE(player::ExtractAppendedFile(dir / "missing.exe", copy.Fd(), why));
+  EXPECT_NE(why, "");
 }
 
 TEST(TempFile, IsPrivateUnguessableAndGoesAway)

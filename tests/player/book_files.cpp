@@ -38,7 +38,8 @@ void AddEntry(zip_t* zip, const ZipEntry& entry)
           entry.Name);
   if (entry.Stored) Check(zip_set_file_compression(zip, i, ZIP_CM_STORE, 0) == 0, zip, entry.Name);
   if (entry.Encrypted)
-    Check(zip_file_set_encryption(zip, i, ZIP_EM_TRAD_PKWARE, "secret") == 0, zip, entry.Name);
+    Check(zip_file_set_encryption(zip, i, entry.Aes ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE, "secret") == 0, zip,
+          entry.Name);
 }
 
 }  // namespace
@@ -78,6 +79,21 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
   };
 }
 
+std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size)
+{
+  // Central directory records: signature, then the unpacked size at 24, the name's length
+  // at 28 and the name itself at 46.
+  const std::string signature("PK\x01\x02", 4);
+  for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(archive.at(at + i)); };
+    const std::size_t nameLength = byte(28) | (byte(29) << 8);
+    if (archive.compare(at + 46, nameLength, name) != 0) continue;
+    for (int i = 0; i < 4; ++i) archive[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    return archive;
+  }
+  throw std::runtime_error("no entry " + name);
+}
+
 std::string AppendArchive(const std::string& program, const std::string& archive)
 {
   const auto trailer = EncodeTrailer(archive.size());
@@ -86,9 +102,36 @@ std::string AppendArchive(const std::string& program, const std::string& archive
 
 std::string FakeProgram()
 {
-  std::string program = "\x7f" "ELF";
-  for (int i = 0; i < 300; ++i) program += static_cast<char>('a' + i % 26);
+  // A little-endian 64-bit ELF header whose one (empty) section header ends the image.
+  constexpr std::size_t kHeader = 64, kCode = 176, kSectionHeader = 64;
+  std::string program(kHeader, '\0');
+  program.replace(0, 7, "\x7f" "ELF\x02\x01\x01");
+  auto put16 = [&](std::size_t at, unsigned value) {
+    program[at] = static_cast<char>(value & 0xff);
+    program[at + 1] = static_cast<char>(value >> 8);
+  };
+  put16(0x28, kHeader + kCode);  // e_shoff (its upper bytes stay 0)
+  put16(0x3A, kSectionHeader);   // e_shentsize
+  put16(0x3C, 1);                // e_shnum
+  put16(0x3E, 0);                // e_shstrndx
+  for (std::size_t i = 0; i < kCode; ++i) program += static_cast<char>('a' + i % 26);
+  program += std::string(kSectionHeader, '\0');
   return program;
+}
+
+std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book)
+{
+  return {
+      {"the bare program", FakeProgram(), false},
+      {"bytes that are no archive", AppendArchive(FakeProgram(), "not a zip archive"), true},
+      {"trailer of zero", FakeProgram() + std::string(4, '\0'), true},
+      {"trailer too small", FakeProgram() + std::string("\x03\0\0\0", 4), true},
+      {"trailer larger than the file", FakeProgram() + std::string("\xff\xff\xff\x7f", 4), true},
+      {"trailer reaching into the program", book.substr(0, book.size() - 4) + std::string("\xff\x01\0\0", 4), true},
+      {"a download cut short", book.substr(0, book.size() - 10), true},
+      {"shorter than a trailer", "PK", false},
+      {"no program image to go by", "MZ and some bytes\x05\0\0\0", false},
+  };
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)

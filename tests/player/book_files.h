@@ -15,6 +15,7 @@ struct ZipEntry {
   std::uint32_t Mode = 0;  // permission bits stored with a file; 0 leaves the library's
   bool Encrypted = false;
   bool Stored = false;  // no compression, so a test can damage the data in place
+  bool Aes = false;     // with Encrypted: AES-256 rather than the old ZIP encryption
 };
 
 // Writes the ZIP archive to `path` and returns its bytes.
@@ -27,11 +28,26 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
 std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
                          const std::string& height);
 
+// The archive with the size its directory declares for the entry `name` unpacked set to
+// `size`, as a hostile archive would lie about it (its data stays as it was).
+std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size);
+
 // A program file carrying `archive`: `program`, then the archive, then its trailer.
 std::string AppendArchive(const std::string& program, const std::string& archive);
 
-// Some bytes standing in for the player program itself.
+// Some bytes standing in for the player program itself: an ELF file with nothing but its
+// headers, so what follows it counts as appended.
 std::string FakeProgram();
+
+// Program files that carry no book to play, made from `book` (a program with its archive):
+// the bare program, which has nothing to tell, and data after the program that is no
+// book (`told`), such as a wrong trailer or a download cut short.
+struct NoBookCase {
+  const char* what;
+  std::string bytes;
+  bool told;
+};
+std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -81,6 +81,28 @@ class ExeBookTest : public ::testing::Test {
     return env;
   }
 
+  // A book of the player itself and `entries`, without the editor's steps.
+  void MakeRawBook(const std::vector<ZipEntry>& entries)
+  {
+    fs::create_directories(Shelf());
+    WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), MakeZip(FHome / "files.zip", entries)));
+    fs::permissions(BookFile(), fs::perms::owner_all);
+  }
+
+  // Starts the book and returns once `file` is there below its unpack folder (or after a
+  // long while); false when it never came.
+  bool StartUntil(QProcess& book, const std::string& file, int pollMilliseconds)
+  {
+    book.setProcessEnvironment(BookEnvironment());
+    book.setProcessChannelMode(QProcess::ForwardedChannels);
+    book.start(QString::fromStdString(BookFile()), {});
+    if (!book.waitForStarted(60000)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!fs::exists(PreviewDir() + "/" + file) && std::chrono::steady_clock::now() < deadline)
+      book.waitForFinished(pollMilliseconds);
+    return fs::exists(PreviewDir() + "/" + file);
+  }
+
   // Runs the book to its end; one object per report of the hook.
   std::vector<QJsonObject> Run()
   {
@@ -157,21 +179,48 @@ TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
 {
   MakeBook({"Atlas", 1, "640", "480"});
   QProcess book;
-  book.setProcessEnvironment(BookEnvironment());
-  book.setProcessChannelMode(QProcess::ForwardedChannels);
-  book.start(QString::fromStdString(BookFile()), {});
-  ASSERT_TRUE(book.waitForStarted(60000));
-  // The book is unpacked while its window is made; the signal handling is set up right
-  // after that, so give it a moment once the viewer file is there.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (!fs::exists(PreviewDir() + "/Presenter.js") && std::chrono::steady_clock::now() < deadline)
-    book.waitForFinished(100);
-  ASSERT_TRUE(fs::exists(PreviewDir() + "/Presenter.js"));
+  // Give the window a moment once the viewer file is there.
+  ASSERT_TRUE(StartUntil(book, "Presenter.js", 100));
   book.waitForFinished(3000);
   ASSERT_EQ(book.state(), QProcess::Running);
 
   book.terminate();
   ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
+}
+
+// Ended while it is still unpacking a large book, the player stops at once and leaves
+// nothing of the book behind.
+TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
+{
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < 60000; ++i) entries.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
+  entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
+  MakeRawBook(entries);
+
+  QProcess book;
+  ASSERT_TRUE(StartUntil(book, "files/normalpic/100.jpg", 5));
+  book.terminate();
+  const bool midway = !fs::exists(PreviewDir() + "/Presenter.js");
+  ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_TRUE(midway) << "the book was unpacked before the player was asked to end";
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
+  for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+}
+
+// A book that cannot be played says so in a message; asked to end while the message is
+// open, the player still ends and removes what it made.
+TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds)
+{
+  MakeRawBook({{"files/1.jpg", "a page but no viewer"}});
+  QProcess book;
+  ASSERT_TRUE(StartUntil(book, "files/1.jpg", 50));
+  book.waitForFinished(2000);  // the window and its message come up
+  ASSERT_EQ(book.state(), QProcess::Running);
+  book.terminate();
+  ASSERT_TRUE(book.waitForFinished(30000)) << "the player waits on its message";
   EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
   EXPECT_FALSE(fs::exists(PreviewDir()));
 }

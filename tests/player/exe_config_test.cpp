@@ -60,6 +60,8 @@ TEST(ReadExeConfig, AFileThatIsNoConfigurationChangesNothing)
       {"not XML", "ExeCaption=Atlas"},
       {"cut short", "<?xml version=\"1.0\"?><ExeConfig><ExeCaption>Atlas"},
       {"another document", "<?xml version=\"1.0\"?><UserConfig><ExeCaption>Atlas</ExeCaption></UserConfig>"},
+      // Valid and complete, but padded far beyond any window settings: never read whole.
+      {"a megabyte", player_test::ExeConfigXml("Atlas", "1", "640", "480") + std::string(1 << 20, ' ')},
   };
   ScopedTempDir dir;
   for (const auto& [what, xml] : cases) {

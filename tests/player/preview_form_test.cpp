@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,18 +63,17 @@ class PreviewFormTest : public ::testing::Test {
   }
 };
 
+// A bare player opens quietly; data after the player that is no book is told, once, and
+// the window still opens with its defaults.
 TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults)
 {
-  const std::vector<std::pair<const char*, std::string>> cases = {
-      {"the bare program", FakeProgram()},
-      {"trailer of zero", FakeProgram() + std::string(4, '\0')},
-      {"trailer too small", FakeProgram() + std::string("\x03\0\0\0", 4)},
-      {"trailer larger than the file", FakeProgram() + std::string("\x00\x10\x00\x00", 4)},
-  };
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
-    TfrmPreview form(Exe(bytes));
-    EXPECT_EQ(form.StartError(), "");
+  const std::string zip = MakeZip(FHome / "made.zip", BookEntries("Atlas", "1", "640", "480"));
+  const std::string book = AppendArchive(FakeProgram(), zip);
+  for (const NoBookCase& c : ProgramFilesWithoutABook(book)) {
+    SCOPED_TRACE(c.what);
+    TfrmPreview form(Exe(c.bytes));
+    EXPECT_EQ(!form.StartError().isEmpty(), c.told) << form.StartError().toStdString();
+    EXPECT_EQ(form.StartError().count('\n'), 0) << "one message";
     EXPECT_EQ(form.windowTitle(), "demo");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "demo");
     EXPECT_EQ(form.size(), QSize(800, 600));
@@ -106,7 +106,7 @@ TEST_F(PreviewFormTest, OpensInTheWindowModeOfTheBook)
 {
   const std::vector<ModeCase> cases = {
       {"0", "", "", State::Maximized, {}},
-      {"1", "1024", "768", State::Normal, {1024, 768}},
+      {"1", "700", "500", State::Normal, {700, 500}},
       {"1", "", "", State::Normal, {800, 600}},
       {"1", "wide", "tall", State::Normal, {800, 600}},
       {"", "640", "480", State::Normal, {640, 480}},
@@ -122,6 +122,110 @@ TEST_F(PreviewFormTest, OpensInTheWindowModeOfTheBook)
     if (c.state == State::Normal) {
       EXPECT_EQ(form.size(), c.size);
     }
+  }
+}
+
+// Whatever size a book asks for, the window fits the screen and stays usable.
+TEST_F(PreviewFormTest, TheWindowSizeIsFittedToTheScreen)
+{
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const std::vector<std::pair<std::string, QSize>> cases = {
+      {"0 x 0", QSize(800, 600).boundedTo(room)},
+      {"-5 x -5", QSize(800, 600).boundedTo(room)},
+      {"100000 x 100000", room},
+      {"2147483647 x 2147483647", room},
+      {"19200 x 10800", room},
+      {"100 x 50", QSize(320, 240)},
+  };
+  for (const auto& [size, expected] : cases) {
+    SCOPED_TRACE(size);
+    const std::string width = size.substr(0, size.find(' ')), height = size.substr(size.rfind(' ') + 1);
+    TfrmPreview form(Book(BookEntries("Atlas", "1", width, height)));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.StartError(), "");
+    EXPECT_EQ(form.size(), expected);
+  }
+}
+
+struct HostileBookCase {
+  const char* what;
+  std::string archive;
+  const char* told;  // a part of the message
+  bool plays;        // the viewer is loaded all the same
+};
+
+// Each hostile or damaged book gives one message, and nothing of it stays after the window.
+TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
+{
+  const auto zip = [this](const std::vector<ZipEntry>& entries) { return MakeZip(FHome / "made.zip", entries); };
+  const auto damaged = [](std::string archive, const std::string& data) {
+    archive[archive.find(data) + data.size() / 2] ^= 1;  // the stored checksum no longer fits
+    return archive;
+  };
+  std::string deep;
+  while (deep.size() < 5000) deep += "deep/";
+  const std::string page(5000, 'p');
+  std::vector<ZipEntry> withBigConfig = BookEntries("Atlas", "1", "640", "480");
+  withBigConfig.back().Data += std::string(1 << 20, ' ');
+  std::vector<ZipEntry> many;
+  for (int i = 0; i < 65536; ++i) many.push_back({std::to_string(i), ""});
+
+  const std::vector<HostileBookCase> cases = {
+      {"a bomb over the bound",
+       WithDeclaredSize(zip(BookEntries("Atlas", "1", "640", "480")), "files/normalpic/1.jpg", 0xF0000000u),
+       "far more than a book of", false},
+      {"too many entries", zip(many), "more than the 65535 a book may have", false},
+      {"a megabyte of ExeConfig.xml", zip(withBigConfig), "too large for window settings", true},
+      {"an entry deeper than the path limit", zip({{"Presenter.js", "// viewer"}, {deep + "1.jpg", "x"}}),
+       "longer than this system allows", true},
+      {"a damaged page", damaged(zip({{"Presenter.js", "// viewer"}, {"files/1.jpg", page, ZipEntry::Kind::File, 0, false, true}}), page),
+       "files/1.jpg", true},
+      {"a damaged viewer", damaged(zip({{"Presenter.js", page, ZipEntry::Kind::File, 0, false, true}}), page),
+       "is missing or damaged", false},
+  };
+  for (const HostileBookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(FHome / "made.zip");
+    {
+      TfrmPreview form(Exe(AppendArchive(FakeProgram(), c.archive)));
+      EXPECT_NE(form.StartError().indexOf(QString::fromUtf8(c.told)), -1) << form.StartError().toStdString();
+      EXPECT_EQ(form.fls1->HasMovie(), c.plays);
+      if (!c.plays) {
+        EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+      }
+      form.close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+    ExpectNoScratchFiles();
+  }
+}
+
+// A player asked to end while it unpacks stops there: no window to show, nothing kept.
+TEST_F(PreviewFormTest, AnEndRequestedWhileUnpackingAbandonsTheBook)
+{
+  {
+    TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")), nullptr, [] { return true; });
+    EXPECT_TRUE(form.Abandoned());
+    EXPECT_EQ(form.StartError(), "");
+    EXPECT_FALSE(form.fls1->HasMovie());
+    EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+  }
+  EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+  ExpectNoScratchFiles();
+}
+
+// The book is the user's: the folders the player makes are for the user alone.
+TEST_F(PreviewFormTest, TheFoldersThePlayerMakesArePrivate)
+{
+  ScopedEnv data("XDG_DATA_HOME", (FHome.Path() + "/missing/data").c_str());
+  TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")));
+  EXPECT_EQ(form.StartError(), "");
+  for (const char* folder : {"missing/data", "missing/data/Corvale", "missing/data/Corvale/Tessaly",
+                             "missing/data/Corvale/Tessaly/Preview"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((FHome / folder).c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,112 @@ TEST_F(UnzipPackageTest, AnUnreadableArchiveUnpacksNothingAndSaysWhy)
   EXPECT_EQ(result.Error.rfind("its archive cannot be read (", 0), 0u) << result.Error;
   EXPECT_EQ(result.FilesWritten, 0);
   EXPECT_EQ(TreeBelow(Destination()), Names{});
+}
+
+}  // namespace
+
+namespace {
+
+struct RefusalCase {
+  const char* what;
+  std::string archive;
+  player::TUnzipLimits limits;
+  const char* why;  // a part of the reason given
+};
+
+// Refusals are judged from the archive's directory, or at the latest when an entry shows
+// more data than it declared; either way the unpack folder is left empty.
+TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
+{
+  const std::string big(200000, 'b');  // deflates to almost nothing
+  const std::string plain = MakeZip(FDir / "plain.zip", {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"d.txt", "d"}});
+  std::vector<ZipEntry> many;
+  for (int i = 0; i < 300; ++i) many.push_back({"page" + std::to_string(i) + ".jpg", "x"});
+  std::string huge = MakeZip(FDir / "huge.zip", many);
+  for (int i = 0; i < 300; ++i) huge = WithDeclaredSize(huge, "page" + std::to_string(i) + ".jpg", 0xFFFFFFF0u);
+  player::TUnzipLimits roomy;
+  roomy.ExpansionAllowance = UINT64_MAX / 2;
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(FDir.Path().c_str(), &space), 0);
+  const bool diskHoldsHuge = std::uint64_t{space.f_bavail} * space.f_frsize > std::uint64_t{300} * 0xFFFFFFF0u;
+
+  const std::vector<RefusalCase> cases = {
+      {"too many entries", plain, {3, 32, 1 << 20}, "more than the 3 a book may have"},
+      {"a bomb by its declared sizes",
+       WithDeclaredSize(MakeZip(FDir / "bomb.zip", {{"Presenter.js", "x"}, {"files/1.jpg", "y"}}), "files/1.jpg",
+                        0xF0000000u),
+       {}, "far more than a book of"},
+      {"more than the disk holds", huge, roomy, "are free in"},
+      {"an entry larger than declared",
+       WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big}}), "big.txt", 1000), {},
+       "holds more data than its archive says"},
+      {"a stored entry larger than declared",
+       WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big, Kind::File, 0, false, true}}),
+                        "big.txt", 1000),
+       {}, "holds more data than its archive says"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (diskHoldsHuge && c.archive == huge) continue;  // a disk of more than a terabyte free
+    std::filesystem::remove_all(FDir / "out");
+    std::filesystem::create_directories(Destination());
+    WriteFile(Destination() + "/left-from-before.txt", "x");
+    WriteFile(Archive(), c.archive);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination(), c.limits);
+    EXPECT_NE(result.Error.find(c.why), std::string::npos) << result.Error;
+    EXPECT_EQ(result.FilesWritten, 0);
+    EXPECT_EQ(TreeBelow(Destination()), Names{});
+  }
+}
+
+// Pictures are stored as they are, texts deflated, and entries may be encrypted: none of
+// them counts against a book that keeps within the bounds.
+TEST_F(UnzipPackageTest, StoredDeflatedAndEncryptedEntriesAreWithinTheBounds)
+{
+  const std::string picture(300000, 'j');
+  const player::TUnzipResult result = Unpack({
+      {"files/normalpic/1.jpg", picture, Kind::File, 0, false, true},
+      {"Presenter.js", std::string(100000, 'v')},
+      {"files/attachment/locked.pdf", picture, Kind::File, 0, true, true, true},
+      {"files/attachment/old.pdf", picture, Kind::File, 0, true},
+  });
+  EXPECT_EQ(result.Error, "");
+  EXPECT_EQ(result.FilesWritten, 2);
+  EXPECT_EQ(result.Skipped.size(), 2u);  // no password is known
+  EXPECT_EQ(ReadFile(Destination() + "/files/normalpic/1.jpg"), picture);
+}
+
+TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
+{
+  MakeZip(Archive(), {{"a.txt", std::string(300000, 'a')}, {"b.txt", "b"}});
+  int calls = 0;
+  std::uint64_t declared = 0;
+  const player::TUnzipResult result =
+      player::UnzipPackage(Archive(), Destination(), {}, [&](std::uint64_t, std::uint64_t total) {
+        declared = total;
+        return ++calls < 2;
+      });
+  EXPECT_EQ(result.Error, "unpacking was stopped");
+  EXPECT_EQ(declared, 300001u);
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
+}
+
+// Unpacking opens one folder below the other and could go deeper than any path can name;
+// such an entry is left out, so the folder can always be removed again.
+TEST_F(UnzipPackageTest, EntriesDeeperThanThePathLimitAreLeftOutAndTheFolderIsPrivate)
+{
+  std::string deep;
+  while (deep.size() < 5000) deep += "deep/";
+  const player::TUnzipResult result = Unpack({{deep + "page.jpg", "x"}, {"ok.txt", "fine"}});
+  EXPECT_EQ(result.Error, "");
+  ASSERT_EQ(result.Skipped.size(), 1u);
+  EXPECT_NE(result.Skipped[0].find("longer than this system allows"), std::string::npos);
+  EXPECT_EQ(TreeBelow(Destination()), Names{"ok.txt"});
+  struct stat info {};
+  ASSERT_EQ(::stat(Destination().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat((FDir / "out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
 }
 
 }  // namespace

@@ -116,6 +116,36 @@ TEST_F(PresenterInputTest, ConfigurationTextIsNeverMarkupAndOnlyWebLinksAreFollo
   EXPECT_EQ(Eval("typeof window.alerted"), "undefined");
 }
 
+// Media paths that climb out of the book's folder, plainly or with dots written as escapes.
+const char kClimbingConfig[] = R"(<Properties>
+  <Ppts><Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime>
+    <Imgpath>./files/../../secret.jpg</Imgpath><Title>One</Title><Notes></Notes><Width>960</Width><Height>720</Height></Normal>
+    <Thumb><Imgpath>files/%2e%2e/%2E%2E/thumb.jpg</Imgpath><Width>180</Width><Height>135</Height></Thumb>
+    <Sound><Path>./files\..\..\sound.mp3</Path><Time>3</Time></Sound></Ppt>
+  <Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime>
+    <Imgpath>./files/normalpic/%2e./x.jpg</Imgpath><Title>Two</Title><Notes></Notes><Width>960</Width><Height>720</Height></Normal>
+    <Thumb><Imgpath>./files/modepic/2.jpg</Imgpath><Width>180</Width><Height>135</Height></Thumb>
+    <Sound><Path></Path><Time>3</Time></Sound></Ppt></Ppts>
+  <Attachments/>
+  <Logo><LogoPath>..\logo.jpg</LogoPath><Link></Link><Width>200</Width><Height>60</Height></Logo>
+  <BasicInfo><Theme>T</Theme><ShowLogo>True</ShowLogo><ShowPresenter>True</ShowPresenter><ShowSlideList>True</ShowSlideList></BasicInfo>
+  <Presenter><Name>Ann</Name><Email></Email><WebSite></WebSite><Info></Info><PhotoPath>./files/%2E%2e/photo.jpg</PhotoPath></Presenter>
+</Properties>)";
+
+TEST_F(PresenterInputTest, MediaPathsNeverClimbOutOfTheBooksFolder) {
+  Open(kClimbingConfig);
+  viewer_.Eval("LeafcastViewer.play()");
+  viewer_.Wait(300);
+  const QString inside = QUrl::fromLocalFile(book_->folder()).toString() + "/files/";
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('img[src], audio[src]')).map(function (e) { return e.src; })"
+                 ".filter(function (s) { return s.indexOf('" + inside + "') !== 0; }).join(' ')"),
+            "");
+  EXPECT_EQ(Eval("document.querySelectorAll('.lcv-photo').length"), "0");
+  // The one plain path of the book is still shown.
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('img[src]')).filter(function (e) {"
+                 " return /modepic\\/2\\.jpg$/.test(e.src); }).length > 0"), "true");
+}
+
 TEST_F(PresenterInputTest, ProblemsAreShownNotThrown) {
   struct Case {
     QByteArray config;

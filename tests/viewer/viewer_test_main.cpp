@@ -14,7 +14,8 @@ int main(int argc, char **argv) {
   // Listing the tests needs no display and no web engine.
   std::unique_ptr<QApplication> app;
   if (!::testing::GTEST_FLAG(list_tests)) {
-    PrepareWebEngine();
+    // The viewer is tested as browsers show it too, from a local web server.
+    PrepareWebEngine(::geteuid(), EngineNetwork::Open);
     app = std::make_unique<QApplication>(argc, argv);
   }
   return RUN_ALL_TESTS();

@@ -29,10 +29,13 @@ function mailHref(text) {
 }
 
 // A path from the configuration ("./files/normalpic/1.jpg") as an address below base.
+// Nothing may climb out of the book's folder: no ".." part, and no dot written as "%2e",
+// which the address parser would turn into one.
 function mediaHref(path, base) {
   var typed = String(path || '').trim().replace(/\\/g, '/');
   if (!typed || typed.charAt(typed.length - 1) === '/') return null;
   if (SCHEME_PATTERN.test(typed) || typed.charAt(0) === '/') return null;
+  if (/%2e/i.test(typed) || typed.split('/').indexOf('..') >= 0) return null;
   try {
     return new URL(typed, base).href;
   } catch (e) {

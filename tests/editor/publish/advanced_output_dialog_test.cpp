@@ -117,6 +117,58 @@ TEST_F(AdvancedDialogTest, OkStoresTheModeAndTheSizeOnlyForCustomSize) {
   }
 }
 
+struct SizeCase {
+  const char* width;
+  const char* height;
+  bool refused;
+};
+
+// Sizes a screen cannot show are refused with a message, and nothing is stored; sides left
+// empty or pasted as text are kept for the player's defaults.
+TEST_F(AdvancedDialogTest, OkRefusesWindowSizesNoScreenCanShow) {
+  const SizeCase cases[] = {
+      {"1920", "1080", false}, {"320", "240", false},  {"7680", "4320", false}, {"", "", false},
+      {"wide", "tall", false}, {"19200", "10800", true}, {"0", "600", true},     {"800", "0", true},
+      {"100000", "100000", true}, {"2147483647", "600", true}, {"99999999999999999999", "600", true},
+      {"319", "600", true},    {"800", "4321", true},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+    settings.PExeWindowMode = 0;
+    settings.PExeWindowWidth = "800";
+    settings.PExeWindowHeight = "600";
+    dialogs.Log.clear();
+    TfrmAdvanced dialog(settings, dialogs, true);
+    dialog.show();
+    dialog.rbCustomSize->click();
+    dialog.edtWidth->setText(QString::fromLatin1(c.width));
+    dialog.edtHeight->setText(QString::fromLatin1(c.height));
+    dialog.btnok->click();
+    if (c.refused) {
+      ASSERT_EQ(dialogs.Log.size(), 1u);
+      EXPECT_EQ(dialogs.Log[0].Text, QStringLiteral("The window size must be between 320 x 240 and 7680 x 4320 pixels."));
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(settings.PExeWindowMode, 0);
+      EXPECT_EQ(settings.PExeWindowWidth, "800");
+    } else {
+      EXPECT_TRUE(dialogs.Log.empty());
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(settings.PExeWindowWidth, c.width);
+      EXPECT_EQ(settings.PExeWindowHeight, c.height);
+    }
+  }
+  // Only a custom size is looked at.
+  TfrmAdvanced dialog(settings, dialogs, true);
+  dialog.show();
+  dialog.rbCustomSize->click();
+  dialog.edtWidth->setText(QStringLiteral("19200"));
+  dialog.rbMax->click();
+  dialogs.Log.clear();
+  dialog.btnok->click();
+  EXPECT_TRUE(dialogs.Log.empty());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(AdvancedDialogTest, OkStoresAndSavesTheTextsCancelDoesNot) {
   settings.PHtmlKeyWord = "old";
   {

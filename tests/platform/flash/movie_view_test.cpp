@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -201,4 +202,100 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
 
   EXPECT_FALSE(server.hasPendingConnections());
   EXPECT_FALSE(server.waitForNewConnection(200));
+}
+
+namespace {
+
+// A book's folder inside the test's folder, with a file of the user's beside it.
+class MovieReachTest : public MovieViewTest {
+protected:
+  void SetUp() override {
+    MovieViewTest::SetUp();
+    Write("book/files/userconfig/UserConfig.xml", "<Properties>inside</Properties>");
+    Write("secret.txt", "the user's own file");
+    QFile::link(Path("secret.txt"), Path("book/files/link.txt"));
+  }
+
+  // Plays `script` as the book's viewer and collects what it reports until it says "done".
+  QMap<QString, QString> Play(const QByteArray& script) {
+    Write("book/Presenter.js", script);
+    MovieView view;
+    QSignalSpy commands(&view, &MovieView::FSCommand);
+    view.SetMovie(Path("book/Presenter.js"));
+    EXPECT_TRUE(WaitForCommand(commands, "done").has_value());
+    QMap<QString, QString> reports;
+    for (const QList<QVariant>& call : commands)
+      reports.insert(call.at(0).toString(), call.at(1).toString());
+    return reports;
+  }
+};
+
+} // namespace
+
+// Every way a page reads a file: only the book's own folder answers, also through a link
+// that lies inside it but leads out.
+TEST_F(MovieReachTest, APageReadsOnlyFilesOfItsOwnBookFolder) {
+  const QByteArray outside = QUrl::fromLocalFile(Path("secret.txt")).toEncoded();
+  const QByteArray script = R"(
+    function read(name, url) {
+      try {
+        var xhr = new XMLHttpRequest();
+        xhr.open("GET", url, false);
+        xhr.send();
+        leafcastHost.fscommand(name, xhr.status + " " + xhr.responseText);
+      } catch (e) { leafcastHost.fscommand(name, "refused"); }
+    }
+    read("inside", "files/userconfig/UserConfig.xml");
+    read("outside", ")" + outside + R"(");
+    read("climbing", "files/../../secret.txt");
+    read("link", "files/link.txt");
+    fetch(")" + outside + R"(").then(function (r) { return r.text(); })
+      .then(function (t) { leafcastHost.fscommand("fetch", t); }, function () { leafcastHost.fscommand("fetch", "refused"); })
+      .then(function () {
+        var img = new Image();
+        img.onload = function () { leafcastHost.fscommand("image", "loaded"); leafcastHost.fscommand("done", ""); };
+        img.onerror = function () { leafcastHost.fscommand("image", "refused"); leafcastHost.fscommand("done", ""); };
+        img.src = ")" + outside + R"(";
+      });
+  )";
+  const QMap<QString, QString> reports = Play(script);
+  EXPECT_EQ(reports.value("inside").toStdString(), "200 <Properties>inside</Properties>");
+  for (const char* name : {"outside", "climbing", "link", "fetch", "image"})
+    EXPECT_EQ(reports.value(name).indexOf("the user's own file"), -1) << name << ": " << reports.value(name).toStdString();
+  EXPECT_EQ(reports.value("image").toStdString(), "refused");
+}
+
+// WebRTC would send packets past every request filter; a page's peer connection towards a
+// listener on this machine sends it nothing, and no other road leads out either.
+TEST_F(MovieReachTest, APageSendsNothingThroughWebRtcOrSockets) {
+  QUdpSocket udp;
+  ASSERT_TRUE(udp.bind(QHostAddress::LocalHost, 0));
+  QTcpServer tcp;
+  ASSERT_TRUE(tcp.listen(QHostAddress::LocalHost));
+  const QByteArray udpPort = QByteArray::number(udp.localPort());
+  const QByteArray tcpPort = QByteArray::number(tcp.serverPort());
+  const QByteArray script = R"(
+    var finished = false;
+    function done(why) { if (!finished) { finished = true; leafcastHost.fscommand("done", why); } }
+    try { new WebSocket("ws://127.0.0.1:)" + tcpPort + R"(/"); } catch (e) {}
+    try {
+      var pc = new RTCPeerConnection({iceServers: [{urls: "stun:127.0.0.1:)" + udpPort + R"("},
+                                                   {urls: "turn:127.0.0.1:)" + tcpPort + R"(?transport=tcp", username: "u", credential: "c"}]});
+      pc.createDataChannel("pages");
+      pc.onicegatheringstatechange = function () { if (pc.iceGatheringState === "complete") done("gathered"); };
+      pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); })
+        .then(function () {
+          var sdp = pc.localDescription.sdp.replace("a=setup:actpass", "a=setup:active");
+          return pc.setRemoteDescription({type: "answer", sdp: sdp});
+        }).then(function () {
+          return pc.addIceCandidate({candidate: "candidate:1 1 udp 2122260223 127.0.0.1 )" + udpPort + R"( typ host",
+                                     sdpMid: "0", sdpMLineIndex: 0});
+        }).catch(function () {});
+    } catch (e) { done("no peer connections"); }
+    setTimeout(function () { done("waited"); }, 3000);
+  )";
+  Play(script);
+  QTest::qWait(1500);  // connectivity checks towards the remote candidate follow the gathering
+  EXPECT_FALSE(udp.hasPendingDatagrams());
+  EXPECT_FALSE(tcp.hasPendingConnections());
 }

@@ -11,3 +11,18 @@ TEST(PrepareWebEngineTest, SandboxIsOffForRootOnly) {
   PrepareWebEngine(0);
   EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
 }
+
+// Switches the engine reads once, at its start: set for our programs, left alone where a
+// test stands in for a browser, and never given twice.
+TEST(PrepareWebEngineTest, OnlyOurProgramsCloseTheNetwork) {
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--user-switch");
+  PrepareWebEngine(1000, EngineNetwork::Open);
+  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray("--user-switch"));
+  PrepareWebEngine(1000);
+  PrepareWebEngine(1000);
+  const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  EXPECT_TRUE(flags.startsWith("--user-switch ")) << flags.toStdString();
+  EXPECT_EQ(flags.count("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"), 1) << flags.toStdString();
+  EXPECT_EQ(flags.count("--proxy-server="), 1) << flags.toStdString();
+  EXPECT_EQ(flags.count("--proxy-bypass-list=<-loopback>"), 1) << flags.toStdString();
+}

@@ -1,4 +1,4 @@
-#include "editor/private_folder.h"
+#include "common/private_folder.h"
 
 #include <cerrno>
 #include <cstring>

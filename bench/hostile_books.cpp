@@ -1,0 +1,169 @@
+// Runs the player on hostile and damaged books, each in a process of its own, and reports
+// the peak memory of each run and how long it took until the window was there.
+//   hostile_books PLAYER WORKFOLDER
+// Last line: books <n> peak <largest MB> slowest <seconds>s
+#include "platform/resources/appended_package.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An entry of `size` bytes of one repeated character, made as it is read.
+struct Filler {
+  std::uint64_t size;
+  char byte;
+  std::uint64_t done = 0;
+};
+
+zip_int64_t Fill(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+  auto* filler = static_cast<Filler*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN: filler->done = 0; return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t n = std::min<zip_uint64_t>(length, filler->size - filler->done);
+      std::memset(data, filler->byte, n);
+      filler->done += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = filler->size;
+      stat->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE: delete filler; return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+  }
+}
+
+struct Entry {
+  std::string name;
+  std::uint64_t size;
+  char byte;
+};
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string MakeZip(const std::string& path, const std::vector<Entry>& entries)
+{
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!zip) throw std::runtime_error("cannot create " + path);
+  for (const Entry& entry : entries) {
+    zip_source_t* source = zip_source_function(zip, Fill, new Filler{entry.size, entry.byte});
+    if (!source || zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0)
+      throw std::runtime_error("cannot add " + entry.name);
+  }
+  if (zip_close(zip) != 0) throw std::runtime_error("cannot write " + path);
+  return ReadAll(path);
+}
+
+struct Book {
+  std::string name;
+  std::string archive;
+};
+
+std::vector<Book> HostileBooks(const std::string& work)
+{
+  std::vector<Book> books;
+  const auto add = [&](const std::string& name, std::vector<Entry> entries) {
+    books.push_back({name, MakeZip(work + "/" + name + ".zip", entries)});
+  };
+  add("bomb", {{"Presenter.js", 20, 'v'}, {"files/normalpic/1.jpg", std::uint64_t{3200} << 20, 0}});
+  std::vector<Entry> many;
+  for (int i = 0; i < 200000; ++i) many.push_back({"files/" + std::to_string(i), 0, 0});
+  add("entries", many);
+  add("config-bomb", {{"Presenter.js", 20, 'v'}, {"ExeConfig.xml", std::uint64_t{768} << 20, ' '}});
+  add("config-1mb", {{"Presenter.js", 20, 'v'}, {"ExeConfig.xml", std::uint64_t{1} << 20, ' '}});
+  std::string deep;
+  while (deep.size() < 5000) deep += "deep/";
+  add("deep", {{"Presenter.js", 20, 'v'}, {deep + "1.jpg", 10, 'x'}});
+  // A damaged viewer: a byte of its compressed data (behind the 30-byte local header and
+  // the name) changed, so it no longer inflates to what its checksum says.
+  std::string damaged = MakeZip(work + "/damaged.zip", {{"Presenter.js", 4000, 'v'}});
+  damaged[30 + 12 + 4] ^= 0x55;
+  books.push_back({"damaged", damaged});
+  return books;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: hostile_books PLAYER WORKFOLDER\n");
+    return 2;
+  }
+  const std::string player = argv[1];
+  const std::string work = argv[2];
+  fs::create_directories(work + "/data");
+  const std::string program = ReadAll(player);
+  long peakMb = 0;
+  double slowest = 0;
+  const std::vector<Book> books = HostileBooks(work);
+  for (const Book& book : books) {
+    const std::string exe = work + "/" + book.name + ".exe";
+    {
+      std::ofstream out(exe, std::ios::binary | std::ios::trunc);
+      const auto trailer = EncodeTrailer(book.archive.size());
+      out << program << book.archive << std::string(trailer.begin(), trailer.end());
+    }
+    fs::permissions(exe, fs::perms::owner_all);
+    const std::string probe = work + "/" + book.name + ".probe";
+    fs::remove(probe);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
+      ::setenv("LEAFCAST_REGISTRY_DIR", (work + "/registry").c_str(), 1);
+      ::setenv("LEAFCAST_PLAYER_PROBE", probe.c_str(), 1);
+      ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The window is there when the test hook writes its first report.
+    double opened = -1;
+    int status = 0;
+    rusage usage {};
+    for (;;) {
+      if (opened < 0 && fs::exists(probe) && fs::file_size(probe) > 0)
+        opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+      if (done == child) break;
+      ::usleep(10000);
+    }
+    const long mb = usage.ru_maxrss / 1024;
+    const std::string left = fs::exists(work + "/data/Corvale/Tessaly/Preview") ? "left files" : "left nothing";
+    std::fprintf(stderr, "%-12s archive %8zu bytes  peak %5ld MB  window after %6.2fs  exit %d  %s\n",
+                 book.name.c_str(), book.archive.size(), mb, opened, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                 left.c_str());
+    peakMb = std::max(peakMb, mb);
+    slowest = std::max(slowest, opened);
+  }
+  std::printf("books %zu peak %ldMB slowest %.2fs\n", books.size(), peakMb, slowest);
+  return 0;
+}
