@@ -11,7 +11,7 @@
 #include "editor/app_title.h"
 #include "editor/import/progress_window.h"
 #include "editor/publish/html_page.h"
-#include "editor/publish/off_window_thread.h"
+#include "editor/import/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/publish_target.h"
 #include "editor/publish/wait_cursor.h"

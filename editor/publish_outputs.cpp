@@ -8,7 +8,7 @@
 #include "editor/copy_folder.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/exe_config.h"
-#include "editor/publish/off_window_thread.h"
+#include "editor/import/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
 #include "editor/publish/zip_publish.h"

@@ -2,7 +2,7 @@
 
 #include "common/text_helpers.h"
 #include "editor/import/command_block.h"
-#include "editor/import/off_thread_job.h"
+#include "editor/import/off_window_thread.h"
 #include "editor/import/page_images.h"
 #include "editor/import/progress_window.h"
 

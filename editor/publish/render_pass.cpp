@@ -9,7 +9,7 @@
 #include "editor/import/command_block.h"
 #include "editor/import/progress_window.h"
 #include "editor/publish/copy_file_attachments.h"
-#include "editor/publish/off_window_thread.h"
+#include "editor/import/off_window_thread.h"
 #include "editor/publish/page_render_jobs.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/thumbnail.h"

@@ -11,7 +11,7 @@
 #include "common/paths.h"
 #include "common/ui_strings.h"
 #include "editor/import/progress_window.h"
-#include "editor/publish/off_window_thread.h"
+#include "editor/import/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/wait_cursor.h"
 #include "editor/publish/zip_archive.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Runs `job` on a worker thread while the calling window thread keeps handling its events
+// (repaints, the progress window, timers), and returns true once the job has ended. `tick`,
+// when set, runs on the calling thread every `tickMs` milliseconds meanwhile, so a job can
+// show its progress without touching widgets itself. An exception of the job leaves this call
+// as it was thrown. Keeping the user's commands away meanwhile is the caller's part.
+// With `cancelled` set, the wait is given up, returning false, as soon as it answers true (it
+// is asked at least every `tickMs`); such a job still runs to its end on its thread, so it
+// must then own everything it uses.
+bool RunOffWindowThread(std::function<void()> job, const std::function<void()>& tick = {}, int tickMs = 50,
+                        const std::function<bool()>& cancelled = {});
+
+// The same for a job with a result, given up on, with nothing, as soon as `cancelled` answers
+// true; `job` must own everything it uses.
+template <class T>
+std::optional<T> RunOffWindowThread(std::function<T()> job, const std::function<bool()>& cancelled)
+{
+    auto result = std::make_shared<std::optional<T>>();
+    if (!RunOffWindowThread([job = std::move(job), result] { *result = job(); }, {}, 50, cancelled))
+        return std::nullopt;
+    return std::move(*result);
+}
