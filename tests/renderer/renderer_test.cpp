@@ -68,6 +68,27 @@ protected:
         ASSERT_TRUE(channel->WaitForIdle(30s));
     }
 
+    // Ends the renderer one of the editor's two ways: the quit message, or the editor's end of
+    // the channel closed without one.
+    static void QuitOrClose(platform::MessageChannel& channel, bool quit)
+    {
+        if (quit) {
+            platform::Message message;
+            message.Id = rp::kQuit;
+            ASSERT_TRUE(channel.Post(message));
+        } else {
+            channel.Close();
+        }
+    }
+
+    // Handles events until the renderer has ended, for 30 s at most.
+    static void WaitForTheEnd(platform::ChannelChild& child)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (child.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -181,16 +202,8 @@ TEST_F(RendererTest, EndsOnQuitOrWhenTheEditorGoes)
         ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
         platform::MessageChannel& channel = *own;
         EXPECT_TRUE(ready);
-        if (quit) {
-            platform::Message message;
-            message.Id = rp::kQuit;
-            ASSERT_TRUE(channel.Post(message));
-        } else {
-            channel.Close();
-        }
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (child.IsRunning() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_NO_FATAL_FAILURE(QuitOrClose(channel, quit));
+        WaitForTheEnd(child);
         EXPECT_FALSE(child.IsRunning());
     }
 }
@@ -252,12 +265,8 @@ TEST_F(RendererTest, EndsOnQuitWhileAPageIsDrawn)
 
         QElapsedTimer clock;
         clock.start();
-        if (quit)
-            ASSERT_TRUE(channel.Post(message(rp::kQuit)));
-        else
-            channel.Close();
-        while (child.IsRunning() && clock.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_NO_FATAL_FAILURE(QuitOrClose(channel, quit));
+        WaitForTheEnd(child);
         EXPECT_FALSE(child.IsRunning());
         EXPECT_LT(clock.elapsed(), 3000);
         EXPECT_TRUE(Written().isEmpty());
