@@ -108,7 +108,7 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
     if (BusyCursor)
       cursor.emplace(Qt::BusyCursor);
 
-    // The pages are drawn beside the book's folder: until the first one is there, the book
+    // The pages are drawn into a hidden folder inside the working folder, apart from the book's "files": until the first one is there, the book
     // that is open stays exactly as it was.
     const QString staging = FWorkDir + QStringLiteral(".import");
     QDir(staging).removeRecursively();
