@@ -1,5 +1,6 @@
 #include "pdfreader/pdf_document.h"
 
+#include "pdfreader/pdf_chars.h"
 #include "pdfreader/pdf_extra.h"
 
 #include <istream>
@@ -11,15 +12,13 @@ namespace {
 constexpr std::int64_t kReadChunk = 33'554'432; // 32 MiB
 constexpr std::size_t kHeaderWindow = 1024;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The leading run of "0123456789." of up to 10 bytes after a marker; false when no byte follows
 // or the run is not a valid number text.
 bool VersionAfter(std::string_view window, std::size_t markerEnd, std::string& version) {
   const std::string_view after = window.substr(std::min(markerEnd, window.size()), 10);
   if (after.empty()) return false;
   std::size_t k = 0;
-  while (k < after.size() && (IsDigit(after[k]) || after[k] == '.')) ++k;
+  while (k < after.size() && (IsPdfDigit(after[k]) || after[k] == '.')) ++k;
   if (!IsNumericText(after.substr(0, k))) return false;
   version = std::string(after.substr(0, k));
   return true;
@@ -177,13 +176,13 @@ void TPDFDocument::LinearizationProbe() {
   // Without " obj" in the window there is no number pair to read; the probe ends.
   if (obj == std::string_view::npos) return;
   std::size_t i = obj; // one past the character just before " obj"
-  while (i > 0 && !IsDigit(window[i - 1])) --i;
-  while (i > 0 && IsDigit(window[i - 1])) --i;
-  while (i > 0 && !IsDigit(window[i - 1])) --i;
-  while (i > 0 && IsDigit(window[i - 1])) --i;
+  while (i > 0 && !IsPdfDigit(window[i - 1])) --i;
+  while (i > 0 && IsPdfDigit(window[i - 1])) --i;
+  while (i > 0 && !IsPdfDigit(window[i - 1])) --i;
+  while (i > 0 && IsPdfDigit(window[i - 1])) --i;
   auto run = [&window, &i](bool digits) {
     const std::size_t start = i;
-    while (i < window.size() && IsDigit(window[i]) == digits) ++i;
+    while (i < window.size() && IsPdfDigit(window[i]) == digits) ++i;
     return window.substr(start, i - start);
   };
   const std::int32_t number = ParseInt32Def(run(true), 0);

@@ -96,26 +96,24 @@ bool IsNumericText(std::string_view text) {
   return dots <= 1;
 }
 
-std::int32_t ParseInt32Def(std::string_view text, std::int32_t fallback) {
-  std::int32_t value = 0;
+namespace {
+
+// Whole decimal text, with an optional leading "+" as decimal text sometimes carries one.
+template <typename TInt> TInt ParseIntDef(std::string_view text, TInt fallback) {
+  TInt value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  // A leading "+" is taken as decimal text sometimes carries one.
   if (first != last && *first == '+') ++first;
   const auto res = std::from_chars(first, last, value);
   if (res.ec != std::errc() || res.ptr != last || text.empty()) return fallback;
   return value;
 }
 
-std::int64_t ParseInt64Def(std::string_view text, std::int64_t fallback) {
-  std::int64_t value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto res = std::from_chars(first, last, value);
-  if (res.ec != std::errc() || res.ptr != last || text.empty()) return fallback;
-  return value;
-}
+} // namespace
+
+std::int32_t ParseInt32Def(std::string_view text, std::int32_t fallback) { return ParseIntDef(text, fallback); }
+
+std::int64_t ParseInt64Def(std::string_view text, std::int64_t fallback) { return ParseIntDef(text, fallback); }
 
 double TextToReal(std::string_view text) {
   if (!IsNumericText(text)) return 0;

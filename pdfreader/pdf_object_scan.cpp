@@ -6,9 +6,8 @@
 namespace pdfreader {
 namespace {
 
-bool IsWhite(char c) { return IsPdfWhite(c); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsDelimiter(char c) { return IsPdfDelimiter(c); }
+// How far a scan goes between two reports of how far it has come.
+constexpr std::size_t kReportStep = 2u << 20;
 
 // The definition whose keyword "obj" starts at p: white space, the generation, white space and
 // the number stand before it, and nothing of a word before the number.
@@ -16,7 +15,7 @@ bool DefinitionBefore(std::string_view text, std::size_t p, TObjectDefinition& f
   std::size_t i = p;
   auto skip = [&](bool digits) {
     const std::size_t end = i;
-    while (i > 0 && (digits ? IsDigit(text[i - 1]) : IsWhite(text[i - 1]))) --i;
+    while (i > 0 && (digits ? IsPdfDigit(text[i - 1]) : IsPdfWhite(text[i - 1]))) --i;
     return end - i;
   };
   if (skip(false) == 0) return false;
@@ -26,7 +25,7 @@ bool DefinitionBefore(std::string_view text, std::size_t p, TObjectDefinition& f
   if (skip(false) == 0) return false;
   const std::size_t numberEnd = i;
   if (skip(true) == 0) return false;
-  if (i > 0 && !IsWhite(text[i - 1]) && !IsDelimiter(text[i - 1])) return false;
+  if (i > 0 && !IsPdfWhite(text[i - 1]) && !IsPdfDelimiter(text[i - 1])) return false;
   found.Number = ParseInt32Def(text.substr(i, numberEnd - i), -1);
   found.Generation = ParseInt32Def(text.substr(generationStart, generationEnd - generationStart), -1);
   found.Offset = static_cast<std::int64_t>(i);
@@ -47,7 +46,6 @@ std::size_t NextStreamKeyword(std::string_view text, std::size_t from) {
 
 std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text,
                                                      const std::function<void(std::size_t)>& passed) {
-  constexpr std::size_t kReportStep = 2u << 20;
   std::vector<TObjectDefinition> found;
   std::size_t stream = NextStreamKeyword(text, 0);
   std::size_t p = text.find("obj");
@@ -81,7 +79,6 @@ std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text,
 }
 
 std::string_view LastTrailerText(std::string_view text, const std::function<void(std::size_t)>& passed) {
-  constexpr std::size_t kReportStep = 2u << 20;
   // Window by window (overlapping by the keyword's length), so that a file without the keyword
   // is never searched in one stretch.
   constexpr std::string_view kKeyword = "trailer";
@@ -94,7 +91,7 @@ std::string_view LastTrailerText(std::string_view text, const std::function<void
   }
   if (passed) passed(text.size());
   if (last == std::string_view::npos) return {};
-  return text.substr(last + 7);
+  return text.substr(last + kKeyword.size());
 }
 
 } // namespace pdfreader

@@ -14,8 +14,6 @@ namespace {
 bool IsWhite(char c) { return IsPdfWhite(c); }
 bool IsDelimiter(char c) { return IsPdfDelimiter(c); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -136,7 +134,7 @@ private:
       FPos += 4;
       return FStore.NewNull();
     }
-    if (c == '-' || c == '.' || IsDigit(c)) return ReadNumberOrReference();
+    if (c == '-' || c == '.' || IsPdfDigit(c)) return ReadNumberOrReference();
     if (c == '(') return ReadLiteral();
     if (c == '<' && Remaining() >= 3) return ReadHex();
     if (c == '/') return ReadName();
@@ -187,7 +185,7 @@ private:
     ++FPos;
     while (FPos < FText.size()) {
       const char c = FText[FPos];
-      if (IsDigit(c)) {
+      if (IsPdfDigit(c)) {
         ++FPos;
       } else if (c == '.' && !hasDot) {
         hasDot = true;
@@ -208,7 +206,7 @@ private:
     if (!hasDot) {
       const std::size_t remembered = FPos;
       Skip();
-      if (FPos < FText.size() && IsDigit(FText[FPos])) {
+      if (FPos < FText.size() && IsPdfDigit(FText[FPos])) {
         bool secondDot = false;
         const double second = ReadNumberToken(secondDot);
         Skip();
@@ -256,7 +254,7 @@ private:
     std::string digits;
     for (char c : content) {
       const char u = Upper(c);
-      if (IsDigit(u) || (u >= 'A' && u <= 'F')) digits += u;
+      if (IsPdfDigit(u) || (u >= 'A' && u <= 'F')) digits += u;
     }
     return FStore.NewString(HexPairsToBytes(std::move(digits)), TPDFString::Hexadecimal);
   }
@@ -294,7 +292,7 @@ std::string TPDFStructure::HexTextToBytes(std::string_view text) const {
   std::string digits;
   for (char c : text.substr(1, text.size() - 2)) {
     const char u = Upper(c);
-    if (IsDigit(u) || (u >= 'A' && u <= 'Z')) digits += u;
+    if (IsPdfDigit(u) || (u >= 'A' && u <= 'Z')) digits += u;
   }
   return HexPairsToBytes(std::move(digits));
 }

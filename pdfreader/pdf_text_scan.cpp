@@ -1,13 +1,12 @@
 #include "pdfreader/pdf_text_scan.h"
 
+#include "pdfreader/pdf_chars.h"
 #include "pdfreader/pdf_extra.h"
 
 namespace pdfreader {
 namespace {
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The run of characters at the start that pass the test, never including the last character.
@@ -20,7 +19,7 @@ template <class Test> std::string_view TakeRun(std::string_view& text, Test test
 }
 
 void DropWhite(std::string_view& text) {
-  while (text.size() > 1 && IsWhite(text.front())) text.remove_prefix(1);
+  while (text.size() > 1 && IsPdfWhite(text.front())) text.remove_prefix(1);
 }
 
 } // namespace
@@ -32,7 +31,7 @@ void SkipToNumber(std::string_view& text) {
 std::int32_t ReadIntToken(std::string_view& text) {
   SkipToNumber(text);
   if (text.size() <= 1) return -1;
-  const std::string_view run = TakeRun(text, IsDigit);
+  const std::string_view run = TakeRun(text, IsPdfDigit);
   return run.empty() ? -1 : ParseInt32Def(run, -1);
 }
 
@@ -50,7 +49,7 @@ std::string_view ReadKeyword(std::string_view& text) {
     keyword = text.substr(0, 3);
   } else {
     std::size_t end = 0;
-    while (end < text.size() && !IsWhite(text[end])) ++end;
+    while (end < text.size() && !IsPdfWhite(text[end])) ++end;
     keyword = end < text.size() ? text.substr(0, end) : std::string_view();
   }
   text.remove_prefix(keyword.size());
