@@ -266,7 +266,7 @@ TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
 }
 
 // Unpacking opens one folder below the other and could go deeper than any path can name;
-// such an entry is left out, so the folder can always be removed again.
+// such an entry is left out.
 TEST_F(UnzipPackageTest, EntriesDeeperThanThePathLimitAreLeftOutAndTheFolderIsPrivate)
 {
   std::string deep;
