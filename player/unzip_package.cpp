@@ -141,7 +141,7 @@ std::string CopyEntryData(zip_t* zip, zip_uint64_t index, std::uint64_t declared
 }
 
 // Folders are opened one below the other, so unpacking itself never meets the path limit;
-// removing the folder later goes by full paths and would.
+// a file beyond it could not be named by any path, so the book could never read it.
 bool FitsPathLimit(const std::string& destination, const std::vector<std::string>& parts)
 {
   std::size_t length = destination.size();

@@ -38,7 +38,7 @@ struct TUnzipResult {
 // read or written whole. Files get ordinary permissions whatever the archive stored, keep
 // their stored modification time, and are created without following a link that may lie
 // in their way. An entry whose place would be longer than the system's path limit is left
-// out too, so the folder can always be removed again. The destination and its missing
+// out too (no path could name it). The destination and its missing
 // parents are made private to the user.
 TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination,
                           const TUnzipLimits& limits = {}, const TUnzipProgress& progress = {});

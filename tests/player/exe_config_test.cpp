@@ -19,6 +19,13 @@ namespace {
 using player::TExeConfig;
 using player_test::ExeConfigXml;
 
+// Complete window settings of "Atlas", 1, 640 x 480, padded with blanks to `size` bytes.
+std::string PaddedTo(qint64 size)
+{
+  const std::string xml = ExeConfigXml("Atlas", "1", "640", "480");
+  return xml + std::string(static_cast<std::size_t>(size) - xml.size(), ' ');
+}
+
 struct ConfigCase {
   const char* what;
   std::string xml;
@@ -38,6 +45,7 @@ TEST(ReadExeConfig, TakesTheEditorsValuesAndFallsBackPerNumber)
       {"mode 5", ExeConfigXml("Atlas", "5", "800", "600"), {"Atlas", 5, 800, 600}},
       {"maximized", ExeConfigXml("Atlas", "0", "", ""), {"Atlas", 0, 800, 600}},
       {"empty caption", ExeConfigXml("", "2", "1", "1"), {"", 2, 1, 1}},
+      {"exactly at the size bound", PaddedTo(player::kMaxExeConfigSize), {"Atlas", 1, 640, 480}},
       {"caption with ]]>", ExeConfigXml("a]]]]><![CDATA[>b", "1", "800", "600"), {"a]]>b", 1, 800, 600}},
       {"non-ASCII caption", ExeConfigXml("Bücher – 本 <&>", "1", "800", "600"), {"Bücher – 本 <&>", 1, 800, 600}},
       {"only some elements",
@@ -62,6 +70,7 @@ TEST(ReadExeConfig, AFileThatIsNoConfigurationChangesNothing)
       {"another document", "<?xml version=\"1.0\"?><UserConfig><ExeCaption>Atlas</ExeCaption></UserConfig>"},
       // Valid and complete, but padded far beyond any window settings: never read whole.
       {"a megabyte", player_test::ExeConfigXml("Atlas", "1", "640", "480") + std::string(1 << 20, ' ')},
+      {"one byte over the bound", PaddedTo(player::kMaxExeConfigSize + 1)},
   };
   ScopedTempDir dir;
   for (const auto& [what, xml] : cases) {

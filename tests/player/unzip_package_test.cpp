@@ -204,6 +204,35 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
   }
 }
 
+// The product's own bounds, not smaller ones given for a test: 65,535 entries pass and
+// one more is refused; a declared total of exactly 32 x the archive + 64 MB passes and one
+// byte more is refused.
+TEST_F(UnzipPackageTest, TheDefaultBoundsHoldAtTheirEdges)
+{
+  const player::TUnzipLimits defaults;
+  std::vector<ZipEntry> many;
+  for (std::int64_t i = 0; i < defaults.MaxEntries; ++i) many.push_back({std::to_string(i), ""});
+  player::TUnzipResult result = Unpack(many);
+  EXPECT_EQ(result.Error, "");
+  EXPECT_EQ(result.FilesWritten, defaults.MaxEntries);
+  many.push_back({"one-more", ""});
+  result = Unpack(many);
+  EXPECT_NE(result.Error.find("more than the 65535 a book may have"), std::string::npos) << result.Error;
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
+
+  const std::string archive = MakeZip(Archive(), {{"Presenter.js", "v"}, {"big.txt", "x"}});
+  const std::uint64_t bound = archive.size() * defaults.ExpansionFactor + defaults.ExpansionAllowance;
+  for (const std::uint64_t total : {bound, bound + 1}) {
+    SCOPED_TRACE(total - bound);
+    WriteFile(Archive(), WithDeclaredSize(archive, "big.txt", static_cast<std::uint32_t>(total - 1)));
+    WriteFile(Destination() + "/left-from-before.txt", "x");
+    result = player::UnzipPackage(Archive(), Destination());
+    const bool refused = result.Error.find("far more than a book of") != std::string::npos;
+    EXPECT_EQ(refused, total > bound) << result.Error;
+    if (refused) EXPECT_EQ(TreeBelow(Destination()), Names{});
+  }
+}
+
 // Pictures are stored as they are, texts deflated, and entries may be encrypted: none of
 // them counts against a book that keeps within the bounds.
 TEST_F(UnzipPackageTest, StoredDeflatedAndEncryptedEntriesAreWithinTheBounds)
@@ -237,7 +266,7 @@ TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
 }
 
 // Unpacking opens one folder below the other and could go deeper than any path can name;
-// such an entry is left out, so the folder can always be removed again.
+// such an entry is left out.
 TEST_F(UnzipPackageTest, EntriesDeeperThanThePathLimitAreLeftOutAndTheFolderIsPrivate)
 {
   std::string deep;

@@ -326,7 +326,3 @@ FlipBook.prototype.endRiffle = function () {
   this.lib.getSettings().flippingTime = this.riffle.time;
   this.riffle = null;
 };
-
-FlipBook.prototype.pictureOf = function (i) {
-  return this.pictures ? this.pictures.images[i] : null;
-};

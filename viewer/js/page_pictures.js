@@ -14,22 +14,22 @@ PagePictures.prototype.focus = function (index) {
   var images = this.images;
   for (var i = 0; i < images.length; i++) {
     var distance = Math.abs(i - index);
-    var img = images[i];
     if (distance <= PICTURES_AHEAD) {
-      if (this.hrefs[i] && img.getAttribute('src') !== this.hrefs[i]) img.src = this.hrefs[i];
-    } else if (distance > PICTURES_KEPT && img.getAttribute('src')) {
-      img.removeAttribute('src');
+      this.show(i);
+    } else if (distance > PICTURES_KEPT && images[i].getAttribute('src')) {
+      images[i].removeAttribute('src');
     }
   }
 };
 
 // Loads the pictures of `indices` too (a turn that passes them shows them).
 PagePictures.prototype.load = function (indices) {
-  var self = this;
-  indices.forEach(function (i) {
-    var img = self.images[i];
-    if (img && self.hrefs[i] && img.getAttribute('src') !== self.hrefs[i]) img.src = self.hrefs[i];
-  });
+  indices.forEach(this.show, this);
+};
+
+PagePictures.prototype.show = function (i) {
+  var img = this.images[i];
+  if (img && this.hrefs[i] && img.getAttribute('src') !== this.hrefs[i]) img.src = this.hrefs[i];
 };
 
 // Calls done once the pictures of `indices` are loaded (or failed), at most after 5 s.
