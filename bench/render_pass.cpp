@@ -11,6 +11,7 @@
 
 #include "bench/bench_book.h"
 #include "editor/book/step_items.h"
+#include "editor/copy_folder.h"
 #include "editor/import/progress_window.h"
 #include "editor/publish/render_pass.h"
 #include "editor/settings/cd_settings.h"
@@ -24,20 +25,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 namespace {
 
-// Stands in for the main window's folder copy: the folder with its files, as a whole;
-// empty when it worked, else why not.
+// The main window's folder copy, as the pass is given it there.
 QString CopyTree(const QString& source, const QString& targetFolder)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = source.toStdString();
-    std::error_code error;
-    fs::copy(from, fs::path(targetFolder.toStdString()) / from.filename(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    return QString::fromStdString(error ? error.message() : std::string());
+    return QString::fromStdString(CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
 }
 
 }  // namespace

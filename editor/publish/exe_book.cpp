@@ -49,15 +49,13 @@ bool AppendFileWithSize(const QString& source, const QString& target, QString* r
 }
 
 void BuildExeBook(const QString& player, const QString& target, const QString& iconPath, const QString& archive) {
-  // An old file at the target goes first, so that a failed copy shows up at the icon step,
-  // which then finds no program to change, instead of changing the old file.
+  // An old file (or a link) at the target goes first, so the copy never lands in it. A
+  // failed copy removes its half-written file itself and ends the build naming the reason.
   auto removeTarget = [&] { QFile::remove(target); };
   removeTarget();
   if (const std::string failure = platform::CopyFileContents(FsPath(player).string(), FsPath(target).string());
-      !failure.empty()) {
-    removeTarget();
+      !failure.empty())
     throw std::runtime_error(failure);
-  }
   try {
     ReplaceExeIcon(iconPath, target);
   } catch (...) {

@@ -12,12 +12,6 @@ constexpr int kPageQuality = 100;
 
 }  // namespace
 
-void RenderPageImage(const lc::VectDocument& view, const QString& target)
-{
-    QImage page = view.picture();
-    RenderPageInPlace(page, view, target);
-}
-
 void RenderPageInPlace(QImage& page, const lc::VectDocument& objects, const QString& target)
 {
     if (page.isNull())
