@@ -14,6 +14,7 @@
 #include "editor/publish/publish_names.h"
 #include "editor/publish/thumbnail.h"
 #include "editor/publish/wait_cursor.h"
+#include "platform/atomic_file.h"
 #include "platform/vector/vect_view.h"
 
 #include <QCoreApplication>
@@ -35,12 +36,15 @@ QString Joined(const QString& folder, const QString& name)
 }
 
 // Installed files are copied over what is there; a missing one leaves the target missing.
+// A default the program folder lacks is left out; one that cannot be placed ends the run.
 void CopyReplacing(const QString& source, const QString& target)
 {
     if (!QFile::exists(source))
         return;
-    QFile::remove(target);
-    QFile::copy(source, target);
+    if (const std::string failure = platform::CopyFileContents(QFile::encodeName(source).toStdString(),
+                                                              QFile::encodeName(target).toStdString());
+        !failure.empty())
+        throw std::runtime_error(failure);
 }
 
 QString ProgressCaption(const QString& picture, int count)

@@ -339,6 +339,10 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
              QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
          },
          "2.mp3"},
+        // Nor the viewer that plays it.
+        {"viewer not copied",
+         [](RenderPassTest& t) { QDir().mkpath(t.Work(QStringLiteral("Preview/Presenter.js/in the way"))); },
+         "Presenter.js"},
     };
     for (const Case& c : cases) {
         FAttachments.clear();
