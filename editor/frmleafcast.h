@@ -355,7 +355,7 @@ public:
   void WMDropFiles(const QMimeData* drop);
   void ResetBook();
   // What an import counts the pages with, and how long it waits for the page renderer.
-  std::function<TReaderPageCount(const QString&)> FImportPageCount = ReadPdfPageCount;
+  std::function<TReaderPageCount(const QString&, const std::atomic<bool>*)> FImportPageCount = ReadPdfPageCount;
   TConnectorTimeouts FImportTimeouts;
 
   // ---- Annotation editor: the drawing tools, the mouse handling of the editor view,

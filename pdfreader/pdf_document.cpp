@@ -26,7 +26,8 @@ bool VersionAfter(std::string_view window, std::size_t markerEnd, std::string& v
 
 } // namespace
 
-TPDFDocument::TPDFDocument(const TPDFLimits& limits) : FBudget(std::make_shared<TPDFBudget>(limits)) {
+TPDFDocument::TPDFDocument(const TPDFLimits& limits, TPDFStopTest stop)
+    : FBudget(std::make_shared<TPDFBudget>(limits, std::move(stop))) {
   Store = std::make_unique<TPDFStructure>(FBudget);
   Store->LookupHandler = [this](TPDFIndRef* reference, std::int32_t number, std::int32_t generation) {
     return LookupIndObj(reference, number, generation);
@@ -68,19 +69,25 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
     }
     if (!CheckHeader()) ReadFailure = TPDFReadFailure::NotPdf;
     result = ParseDocument();
-    if (!result) ResetDocument();
+  } catch (const EPDFStopped&) {
+    result = false;
   } catch (const EPDFLimitError&) {
     ReadFailure = TPDFReadFailure::TooLarge;
-    ResetDocument();
     result = false;
   } catch (const std::bad_alloc&) {
     ReadFailure = TPDFReadFailure::TooLarge;
-    ResetDocument();
     result = false;
   } catch (...) {
-    ResetDocument();
     result = false;
   }
+  // A stop seen anywhere, even where a step took it for a fault and went on, makes the whole
+  // reading a stopped one: what it found may be short of what the file holds. The stop tests end
+  // first, so that emptying the document cannot stop half-way.
+  if (FBudget->EndStopTests()) {
+    ReadFailure = TPDFReadFailure::Stopped;
+    result = false;
+  }
+  if (!result) ResetDocument();
   if (result) ReadFailure = TPDFReadFailure::None;
   TryPassword("");
   return result;

@@ -82,11 +82,12 @@ private:
 };
 
 // Why ReadDocument returned false.
-enum class TPDFReadFailure { None, NotPdf, Damaged, TooLarge };
+enum class TPDFReadFailure { None, NotPdf, Damaged, TooLarge, Stopped };
 
 class TPDFDocument {
 public:
-  explicit TPDFDocument(const TPDFLimits& limits = {});
+  // stop: asked during ReadDocument; once it answers true the reading ends with Stopped.
+  explicit TPDFDocument(const TPDFLimits& limits = {}, TPDFStopTest stop = {});
   ~TPDFDocument();
   TPDFDocument(const TPDFDocument&) = delete;
   TPDFDocument& operator=(const TPDFDocument&) = delete;
@@ -180,6 +181,7 @@ private:
   std::string_view HeadOf(const TPDFIndObj& entry) const;
   std::vector<TObjectDefinition> ScanFile(); // the file's definitions, let go behind the scan
   std::function<void(std::size_t)> LetGoBehind();
+  std::function<void(std::size_t)> ScanPassed(); // LetGoBehind, stopping when asked to
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();
 
@@ -219,6 +221,7 @@ private:
   std::size_t FXRefCompactAt = 0;
   std::size_t FXRefCap = 0;
   bool FXRefFull = false;
+  std::uint64_t FXRefEntriesSeen = 0; // for the stop checks while entries are read
   // (number, generation) -> first entry in table order, sorted by key.
   std::vector<TPDFIndObj*> FIndex;
   std::int32_t FHighestNumber = 0;

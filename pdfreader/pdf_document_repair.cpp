@@ -48,7 +48,15 @@ std::function<void(std::size_t)> TPDFDocument::LetGoBehind() {
   };
 }
 
-std::vector<TObjectDefinition> TPDFDocument::ScanFile() { return ScanObjectDefinitions(FileText, LetGoBehind()); }
+std::function<void(std::size_t)> TPDFDocument::ScanPassed() {
+  // A scan of a large file is the longest step of a reading: it stops there when asked to.
+  return [this, letGo = LetGoBehind()](std::size_t upTo) {
+    FBudget->CheckStop();
+    letGo(upTo);
+  };
+}
+
+std::vector<TObjectDefinition> TPDFDocument::ScanFile() { return ScanObjectDefinitions(FileText, ScanPassed()); }
 
 std::string_view TPDFDocument::HeadOf(const TPDFIndObj& entry) const {
   if (entry.InObjectStream || entry.Start <= 0) return {};
@@ -90,7 +98,7 @@ void TPDFDocument::RebuildFromFile() {
     plain.insert(definition.Number);
     if (definition.ObjectStream) maybeContainers.push_back(definition);
   }
-  if (Trailer == nullptr) TakeTrailer(LastTrailerText(FileText, LetGoBehind()));
+  if (Trailer == nullptr) TakeTrailer(LastTrailerText(FileText, ScanPassed()));
   BuildObjectTable();
 
   // Objects kept in object streams: each container's header names them.
@@ -102,6 +110,7 @@ void TPDFDocument::RebuildFromFile() {
   // system may map a large part of the file around every container that is touched.
   std::function<void(std::size_t)> letGoBehind = LetGoBehind();
   for (TPDFIndObj* container : containers) {
+    FBudget->CheckStop();
     const bool wasParsed = container->ParsedFlag;
     const TObjectStreamData* data = ObjectStreamData(container);
     // Only the header is wanted here: the container's own data goes again (it is read anew

@@ -54,6 +54,7 @@ std::string TPDFStream::DecodeFilters() const {
     const bool ascii85 = entry.Name == "ASCII85Decode" || entry.Name == "A85";
     const bool lzw = entry.Name == "LZWDecode";
     if (!flate && !ascii85 && !lzw) continue; // passes unchanged
+    budget.CheckStop();
     const std::uint64_t allowance = budget.StepAllowance();
     try {
       if (flate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,18 @@ public:
   using EPDFError::EPDFError;
 };
 
+// Raised when whoever reads the file asked the reading to stop. It says nothing about the file,
+// so it is kept apart from EPDFError: no damage handling may take it for a fault of the file.
+class EPDFStopped : public std::exception {
+public:
+  const char* what() const noexcept override { return "reading stopped"; }
+};
+
+// Asked now and then, on the reading thread, while a document is read; once it answers true the
+// reading ends with EPDFStopped. A caller whose user may give up on a slow file sets it (for
+// example over an atomic flag it owns), so that the reading does not run on after that.
+using TPDFStopTest = std::function<bool()>;
+
 // What one document may cost. Every file is untrusted, so decoded output, nesting and the
 // number of objects are bounded; tests set small values. The defaults keep a page count under
 // 256 MB of memory and a couple of seconds whatever the file, with room for the largest
@@ -36,9 +49,29 @@ struct TPDFLimits {
 // The running decode account of one document, shared by the short-lived stores it makes.
 class TPDFBudget {
 public:
-  explicit TPDFBudget(const TPDFLimits& limits = {}) : FLimits(limits) {}
+  explicit TPDFBudget(const TPDFLimits& limits = {}, TPDFStopTest stop = {})
+      : FLimits(limits), FStop(std::move(stop)) {}
 
   const TPDFLimits& Limits() const { return FLimits; }
+  const TPDFStopTest& StopTest() const { return FStop; }
+  // Raises EPDFStopped once the stop test answered true, now or before.
+  void CheckStop() {
+    if (StopRequested()) throw EPDFStopped();
+  }
+  // Whether the stop test answered true, now or before. The test is not asked again, and no
+  // later check stops: what is done with the document after its reading does not stop.
+  bool EndStopTests() {
+    const bool stopped = StopRequested();
+    FStop = nullptr;
+    FStopped = false;
+    return stopped;
+  }
+  // Whether the stop test answered true, now or before. It is asked every time, so that a
+  // reading that went on after a stop would show in how often it asks.
+  bool StopRequested() {
+    if (FStop && FStop()) FStopped = true;
+    return FStopped;
+  }
   // Largest output the next decoding step may produce.
   std::uint64_t StepAllowance() const;
   // Books decoded bytes, also the work of a step that stopped at its allowance.
@@ -47,6 +80,8 @@ public:
 private:
   TPDFLimits FLimits;
   std::uint64_t FSpent = 0;
+  TPDFStopTest FStop;
+  bool FStopped = false;
 };
 
 using TPDFBudgetRef = std::shared_ptr<TPDFBudget>;

@@ -20,6 +20,8 @@ constexpr std::uint32_t kBoundary = UINT32_MAX;
 constexpr std::size_t kReleaseStep = 2u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
+// Items of a long loop between two looks at whether the reading was asked to stop.
+constexpr std::size_t kStopCheckMask = 0xFFFF;
 
 std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
   return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
@@ -62,6 +64,8 @@ bool TPDFDocument::ReadCrossReference() {
   bool result = false;
   try {
     result = reader.ReadXRefSection(start);
+  } catch (const EPDFStopped&) {
+    throw;
   } catch (const EPDFLimitError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -88,6 +92,8 @@ bool TPDFDocument::ReadCrossReference() {
 }
 
 void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type) {
+  // A cross-reference stream may name millions of entries, most of them never kept.
+  if ((++FXRefEntriesSeen & kStopCheckMask) == 0) FBudget->CheckStop();
   if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
   if (XRefEntries.size() >= FXRefCompactAt) {
     if (FXRefFull) return;
@@ -187,8 +193,10 @@ void TPDFDocument::BuildObjectTable() {
   // back first: it would otherwise stay resident while the table is made.
   if (FMapping) FMapping->Release(0, text.size());
   std::size_t released = 0;
+  std::size_t checked = 0;
   keys.erase(std::remove_if(keys.begin(), keys.end(),
                             [&](const TKey& key) {
+                              if ((++checked & kStopCheckMask) == 0) FBudget->CheckStop();
                               if (FMapping && key.Offset > 0 && static_cast<std::size_t>(key.Offset) > released + kReleaseStep) {
                                 FMapping->Release(released, static_cast<std::size_t>(key.Offset));
                                 released = static_cast<std::size_t>(key.Offset);
@@ -325,6 +333,8 @@ void TPDFIndObj::ParseIndObj() {
   if (found) {
     try {
       object = store.ParseText(rest);
+    } catch (const EPDFStopped&) {
+      throw;
     } catch (...) {
       object = nullptr;
     }
@@ -401,7 +411,7 @@ TPDFDocument::TObjectStreamData* TPDFDocument::ObjectStreamData(TPDFIndObj* cont
     TPDFLimits limits = Limits();
     limits.MaxObjects = static_cast<std::uint64_t>(std::min<std::int64_t>(
         static_cast<std::int64_t>(limits.MaxObjects), 2 * std::min<std::int64_t>(data.N, INT32_MAX) + 8));
-    TPDFStructure scratch(std::make_shared<TPDFBudget>(limits));
+    TPDFStructure scratch(std::make_shared<TPDFBudget>(limits, FBudget->StopTest()));
     const std::string headerText = "[ " + std::string(Slice(data.Data, 0, data.First)) + " ]";
     if (const auto* header = As<TPDFArray>(scratch.ParseText(headerText))) {
       data.Header.reserve(static_cast<std::size_t>(header->ItemCount()));

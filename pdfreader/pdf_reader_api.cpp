@@ -12,6 +12,7 @@ std::int32_t LoadErrorOf(TPDFReadFailure failure) {
   switch (failure) {
   case TPDFReadFailure::NotPdf: return pdfLoadNotPdf;
   case TPDFReadFailure::TooLarge: return pdfLoadTooLarge;
+  case TPDFReadFailure::Stopped: return pdfLoadStopped;
   default: return pdfLoadDamaged;
   }
 }
@@ -40,6 +41,9 @@ std::int32_t TiSEDRovudODE::LoadFromFile(const std::filesystem::path& path) {
       return 0;
     }
     return LoadFromInput(input);
+  } catch (const EPDFStopped&) {
+    FLastErrorCode = pdfLoadStopped;
+    return 0;
   } catch (...) {
     FLastErrorCode = pdfLoadDamaged;
     return 0;
@@ -50,6 +54,9 @@ std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
   try {
     TPDFStdInput input(stream);
     return LoadFromInput(input);
+  } catch (const EPDFStopped&) {
+    FLastErrorCode = pdfLoadStopped;
+    return 0;
   } catch (...) {
     FLastErrorCode = pdfLoadDamaged;
     return 0;
@@ -58,7 +65,7 @@ std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
 
 std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
   FLastErrorCode = 0;
-  auto document = std::make_unique<TPDFDocument>(FLimits);
+  auto document = std::make_unique<TPDFDocument>(FLimits, FStop);
   if (!document->ReadDocument(input)) {
     FLastErrorCode = LoadErrorOf(document->ReadFailure);
     return 0;

@@ -23,6 +23,7 @@ enum TPDFLoadError : std::int32_t {
   pdfLoadUnsupportedEncryption = 4, // encrypted with a method the reader does not support
   pdfLoadPasswordNeeded = 5,        // encrypted, and the empty user password does not open it
   pdfLoadTooLarge = 6,              // beyond the reader's limits
+  pdfLoadStopped = 7,               // the caller's stop test asked the reading to stop
 };
 
 class TiSEDRovudODE {
@@ -37,6 +38,9 @@ public:
   // to keep writers out).
   std::int32_t LoadFromFile(const std::filesystem::path& path);
   std::int32_t LoadFromStream(std::istream& stream);
+  // Asked now and then during each later load (on the loading thread); once it answers true the
+  // load ends, failing with pdfLoadStopped, and the document selected before stays selected.
+  void SetStopTest(TPDFStopTest stop) { FStop = std::move(stop); }
   std::int32_t PageCount();
   std::int32_t SelectDocument(TPDFDocument* document);
   std::int32_t SelectPage(std::int32_t n);
@@ -49,6 +53,7 @@ private:
   std::int32_t LoadFromInput(TPDFInput& input);
 
   TPDFLimits FLimits;
+  TPDFStopTest FStop;
   std::vector<std::unique_ptr<TPDFDocument>> FDocuments;
   TPDFDocument* FSelected = nullptr;
   TPDFImage* FSelectedImage = nullptr;

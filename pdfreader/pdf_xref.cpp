@@ -126,6 +126,7 @@ bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
   ++FNesting;
   try {
     for (;;) {
+      FBudget->CheckStop();
       std::int64_t position = 0;
       bool isStream = false;
       if (!LocateSection(current, position, isStream)) break;

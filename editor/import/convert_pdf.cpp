@@ -100,9 +100,13 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     const auto ClosedDuringRequest = [&] { return Progress.Cancelled() && !ClosedBeforeRequest; };
 
     // A hostile file may keep the reader busy for a while; the window must not freeze meanwhile.
+    // A count given up on is told to stop, so that it does not run on behind the editor.
     const auto CountPages = Context.PageCount;
     const std::optional<TReaderPageCount> Count = RunOffWindowThread<TReaderPageCount>(
-        [CountPages, PdfPath] { return CountPages ? CountPages(PdfPath) : TReaderPageCount{}; }, Cancelled);
+        [CountPages, PdfPath](const std::atomic<bool>& Stop) {
+            return CountPages ? CountPages(PdfPath, &Stop) : TReaderPageCount{};
+        },
+        Cancelled);
     if (!Count)
         return CancelledAfter(0);
     if (Count->LoadError != 0)
@@ -149,8 +153,6 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     int Written = 0;
     for (int i = 0; i < PageList.Count(); ++i) {
         const int p = PageList.At(i);
-        if (p < 1 || p > N)
-            continue;
         ClosedBeforeRequest = Progress.Cancelled();
         const TRendererAnswer Answer = Connector->RenderPage(p, false);
         if (Answer == TRendererAnswer::Cancelled) {

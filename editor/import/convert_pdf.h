@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QWidget;
@@ -15,8 +16,9 @@ struct TConvertPdfContext {
     QString NormalPicDir;    // where the page pictures are written, no trailing "/"
     QString RendererPath;    // the page renderer in the program folder
     // Pages of the file with the reader's reason when it cannot read it. Runs on a thread of
-    // its own, so it must not touch the editor.
-    std::function<TReaderPageCount(const QString& PdfPath)> PageCount;
+    // its own, so it must not touch the editor; it should end soon once Stop is set (the
+    // count was given up on), whatever it answers then.
+    std::function<TReaderPageCount(const QString& PdfPath, const std::atomic<bool>* Stop)> PageCount;
     // Called once the first page's picture is written, before any other page is asked for:
     // from here on the conversion makes the book, and the book it replaces may go.
     std::function<void()> FirstPageWritten;

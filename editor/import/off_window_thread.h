@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,13 +16,19 @@
 bool RunOffWindowThread(std::function<void()> job, const std::function<void()>& tick = {}, int tickMs = 50,
                         const std::function<bool()>& cancelled = {});
 
-// The same for a job with a result, given up on, with nothing, as soon as `cancelled` answers
-// true; `job` must own everything it uses.
+// The same for a job with a result that can be told to stop, given up on, with nothing, as soon
+// as `cancelled` answers true. The job is then told to stop through the flag it is handed, so
+// that it does not run on for long after (nor keep the program waiting for it when it ends);
+// `job` must own everything it uses, since it may end after this call.
 template <class T>
-std::optional<T> RunOffWindowThread(std::function<T()> job, const std::function<bool()>& cancelled)
+std::optional<T> RunOffWindowThread(std::function<T(const std::atomic<bool>& Stop)> job,
+                                    const std::function<bool()>& cancelled)
 {
     auto result = std::make_shared<std::optional<T>>();
-    if (!RunOffWindowThread([job = std::move(job), result] { *result = job(); }, {}, 50, cancelled))
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    if (!RunOffWindowThread([job = std::move(job), result, stop] { *result = job(*stop); }, {}, 50, cancelled)) {
+        stop->store(true);
         return std::nullopt;
+    }
     return std::move(*result);
 }

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 
-TReaderPageCount ReadPdfPageCount(const QString& PdfPath)
+TReaderPageCount ReadPdfPageCount(const QString& PdfPath, const std::atomic<bool>* Stop)
 {
     pdfreader::TiSEDRovudODE Reader;
+    if (Stop)
+        Reader.SetStopTest([Stop] { return Stop->load(std::memory_order_relaxed); });
     TReaderPageCount Result;
     if (!Reader.LoadFromFile(std::filesystem::path(QFile::encodeName(PdfPath).toStdString())))
         Result.LoadError = Reader.LastErrorCode();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 // The page count of a PDF file by our own reader. A file the reader cannot read counts as
@@ -9,9 +10,10 @@
 int ReaderPageCount(const QString& PdfPath);
 
 // The page count with the reason a load failed (pdfreader::TPDFLoadError; 0 when it worked),
-// for callers that tell the user why a file cannot be imported.
+// for callers that tell the user why a file cannot be imported. Once `Stop` (when given) is
+// set, the reader gives up soon, failing with pdfreader::pdfLoadStopped.
 struct TReaderPageCount {
     int Pages = 0;
     std::int32_t LoadError = 0;
 };
-TReaderPageCount ReadPdfPageCount(const QString& PdfPath);
+TReaderPageCount ReadPdfPageCount(const QString& PdfPath, const std::atomic<bool>* Stop = nullptr);

@@ -59,7 +59,7 @@ protected:
         TConvertPdfContext context;
         context.NormalPicDir = OutputFolder();
         context.RendererPath = renderer.isEmpty() ? FakePath() : renderer;
-        context.PageCount = [pages](const QString&) { return TReaderPageCount{pages, 0}; };
+        context.PageCount = [pages](const QString&, const std::atomic<bool>*) { return TReaderPageCount{pages, 0}; };
         context.MainWindow = &window_;
         context.Timeouts = {2s, 2s};
         return context;
@@ -165,7 +165,7 @@ TEST_F(ConvertPdfTest, FilesWithoutPagesStartNoRenderer)
         SCOPED_TRACE(c.name);
         NewFolder();
         TConvertPdfContext context = Context(0);
-        context.PageCount = [count = c.count](const QString&) { return count; };
+        context.PageCount = [count = c.count](const QString&, const std::atomic<bool>*) { return count; };
         bool firstPage = false;
         context.FirstPageWritten = [&] { firstPage = true; };
         const TConvertResult result = ConvertPdf(PdfPath(), context);
@@ -244,12 +244,15 @@ TEST_F(ConvertPdfTest, ClosingTheProgressWindowDuringASlowStepEndsTheJobAtOnce)
         Script(step == Step::Page1 ? "hang-on-page=1" : "hang-on-page=2");
         TConvertPdfContext context = Context(5);
         context.Timeouts.Request = std::chrono::minutes(2);
+        // The count would go on until the round ends, unless it is told to stop.
         std::atomic<bool> countEnds{step != Step::Count};
+        std::atomic<bool> countStopped{false};
         QThread* countThread = nullptr;
-        context.PageCount = [&](const QString&) {
+        context.PageCount = [&](const QString&, const std::atomic<bool>* stop) {
             countThread = QThread::currentThread();
-            while (!countEnds)
+            while (!countEnds && !(stop && *stop))
                 QThread::msleep(5);
+            countStopped = stop && *stop;
             return TReaderPageCount{5, 0};
         };
         bool firstPage = false;
@@ -268,8 +271,11 @@ TEST_F(ConvertPdfTest, ClosingTheProgressWindowDuringASlowStepEndsTheJobAtOnce)
         ticker.start(20);
         const TConvertResult result = ConvertPdf(PdfPath(), context);
         const qint64 afterClose = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+        // The count given up on was told to stop: its thread ends without the round's help
+        // (a generous bound on a wait, not a measurement).
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+        EXPECT_EQ(countStopped, step == Step::Count);
         countEnds = true;
-        // The count given up on still runs to its end on its thread, using this round's locals.
         QThreadPool::globalInstance()->waitForDone();
         ticker.stop();
 

@@ -21,13 +21,17 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -547,6 +551,53 @@ TEST_F(ImportCommandsTest, CancellingBeforeTheFirstPageKeepsTheBook) {
   EXPECT_EQ(Pictures(), Numbered(2));
   EXPECT_TRUE(Form().FModified);
   EXPECT_TRUE(Form().actOpenPDF->isEnabled());
+}
+
+// Closing the progress window while the pages are counted ends the import with the book as it
+// was, and the count is told to stop: its thread ends on its own, so quitting does not wait for
+// it. The count here waits for its stop and then hands it to our reader, which must give up.
+TEST_F(ImportCommandsTest, CancellingDuringTheCountKeepsTheBookAndEndsTheCount) {
+  Import(MakePdf("two.pdf", 2));
+  Form().FModified = true;
+  const QString five = MakePdf("five.pdf", 5);
+  // Shared with the count, which may outlive this test's frame if it is never told to stop.
+  struct Seen {
+    std::atomic<bool> Started{false};
+    std::atomic<bool> Released{false};
+    std::atomic<int> LoadError{-1};
+  };
+  const auto seen = std::make_shared<Seen>();
+  Form().FImportPageCount = [seen](const QString& path, const std::atomic<bool>* stop) {
+    seen->Started = true;
+    while (!seen->Released && !(stop && *stop))
+      QThread::msleep(5);
+    const TReaderPageCount count = ReadPdfPageCount(path, stop);
+    seen->LoadError = count.LoadError;
+    return count;
+  };
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (seen->Started && frmProgress() && frmProgress()->isVisible())
+      frmProgress()->close();
+  });
+  closer.start(20);
+  FDialogs.Log.clear();
+  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+  Import(five);
+  closer.stop();
+
+  // A generous bound on a wait, not a measurement: without the stop the count never ends.
+  EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+  EXPECT_EQ(seen->LoadError, pdfreader::pdfLoadStopped);
+  seen->Released = true;
+  QThreadPool::globalInstance()->waitForDone();
+
+  EXPECT_EQ(Asked(), (QStringList{"Replace the book?", "open file"}));
+  EXPECT_EQ(Pictures(), Numbered(2));
+  EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 2");
+  EXPECT_TRUE(Form().FModified);
+  EXPECT_TRUE(Form().actOpenPDF->isEnabled());
+  EXPECT_EQ(RenderersRunning(), 0);
 }
 
 // While the pages go in, the view shows the first page once it exists and nothing else,

@@ -1,0 +1,150 @@
+// A reading told to stop: it ends soon, in whichever long step it is, with a reason of its own,
+// and the document selected before stays selected.
+
+#include "pdfreader/pdf_reader_api.h"
+
+#include "tests/pdfreader/hostile_files.h"
+#include "tests/pdfreader/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace pdfreader {
+namespace {
+
+using namespace testing_support;
+
+// A page tree whose /Count is not believed, so that its kids are walked: many names of one page.
+std::string ManyKids() {
+  std::string kids;
+  for (int i = 0; i < 300'000; ++i) kids += "3 0 R ";
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count 2147483647 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  return pdf.Build("/Root 1 0 R");
+}
+
+// 20 MB of objects behind a startxref that points nowhere: the file is read for its definitions.
+std::string LargeDamaged() {
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  const std::string filler = "<< /Filler (" + std::string(1000, 'x') + ") >>";
+  for (int n = 4; n < 20'000; ++n) pdf.Add(n, filler);
+  std::string text = pdf.Build("/Root 1 0 R");
+  const std::size_t keyword = text.rfind("startxref\n") + 10;
+  text.replace(keyword, text.find('\n', keyword) - keyword, "123");
+  return text;
+}
+
+std::string Hostile(const std::string& name) {
+  for (const hostile::THostileFile& file : hostile::HostileFiles())
+    if (name == file.Name) return file.Make();
+  ADD_FAILURE() << "no hostile file " << name;
+  return {};
+}
+
+std::string ThreePages() {
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+  for (int n = 3; n <= 5; ++n) pdf.Add(n, "<< /Type /Page /Parent 2 0 R >>");
+  return pdf.Build("/Root 1 0 R");
+}
+
+// Counts how often it is asked and answers true from the stopAt-th time on (never with 0).
+struct TCountingStop {
+  std::uint64_t StopAt = 0;
+  std::shared_ptr<std::uint64_t> Asked = std::make_shared<std::uint64_t>(0);
+  TPDFStopTest Test() const {
+    return [stopAt = StopAt, asked = Asked] { return ++*asked >= stopAt && stopAt != 0; };
+  }
+};
+
+// Each file spends its time in one long step; the stop comes well inside that step (the asks
+// before it are few), so a step that never asks would end the reading unstopped.
+TEST(StoppedReading, EndsSoonInEveryLongStep) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    std::uint64_t stopAt;
+  };
+  const Case cases[] = {
+      {"stopped at the first ask", ThreePages, 1},
+      {"page tree walk", ManyKids, 40},
+      {"file read for its definitions", LargeDamaged, 10},
+      {"cross-reference stream entries", [] { return Hostile("xref-stream-compressed-entries"); }, 100},
+      {"chain of updates", [] { return Hostile("many-updates"); }, 1000},
+      {"object-stream header", [] { return Hostile("object-stream-header-numbers"); }, 8},
+      {"object-stream decoding", [] { return Hostile("object-streams-held"); }, 3},
+  };
+  TempDir dir;
+  const auto before = dir.Path() / "before.pdf";
+  WriteFile(before, ThreePages());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.Path() / "slow.pdf";
+    WriteFile(path, c.make());
+
+    TiSEDRovudODE reader;
+    ASSERT_EQ(reader.LoadFromFile(before), 1);
+    TPDFDocument* selected = reader.SelectedDocument();
+    TCountingStop stop{c.stopAt};
+    reader.SetStopTest(stop.Test());
+    EXPECT_EQ(reader.LoadFromFile(path), 0);
+    EXPECT_EQ(reader.LastErrorCode(), pdfLoadStopped);
+    EXPECT_EQ(reader.SelectedDocument(), selected);
+    EXPECT_EQ(reader.Documents().size(), 2u);
+    EXPECT_EQ(reader.PageCount(), 3);
+    // Once told, the reading ends at the next look: the stop itself and the final one.
+    EXPECT_GE(*stop.Asked, c.stopAt);
+    EXPECT_LE(*stop.Asked, c.stopAt + 1);
+  }
+}
+
+// A stop test that never answers true changes no result, and a later reading without one is
+// not stopped by what an earlier one was told.
+TEST(StoppedReading, UntoldReadingsKeepTheirResults) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    int loaded;
+    int pages;
+    int error;
+  };
+  const Case cases[] = {
+      {"sound", ThreePages, 1, 3, pdfLoadOk},
+      {"page tree walk", ManyKids, 1, 1, pdfLoadOk},
+      {"file read for its definitions", LargeDamaged, 1, 1, pdfLoadOk},
+      {"not a PDF", [] { return std::string("just text\n"); }, 0, 1, pdfLoadNotPdf},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.Path() / "file.pdf";
+    WriteFile(path, c.make());
+    TiSEDRovudODE reader;
+    TCountingStop never;
+    reader.SetStopTest(never.Test());
+    EXPECT_EQ(reader.LoadFromFile(path), c.loaded);
+    EXPECT_EQ(reader.PageCount(), c.pages);
+    EXPECT_EQ(reader.LastErrorCode(), c.error);
+    EXPECT_GT(*never.Asked, 0u);
+
+    TCountingStop now{1};
+    reader.SetStopTest(now.Test());
+    EXPECT_EQ(reader.LoadFromFile(path), 0);
+    EXPECT_EQ(reader.LastErrorCode(), pdfLoadStopped);
+    reader.SetStopTest({});
+    EXPECT_EQ(reader.LoadFromFile(path), c.loaded);
+    EXPECT_EQ(reader.PageCount(), c.pages);
+    EXPECT_EQ(reader.LastErrorCode(), c.error);
+  }
+}
+
+} // namespace
+} // namespace pdfreader
