@@ -221,7 +221,6 @@ private:
   std::size_t FXRefCompactAt = 0;
   std::size_t FXRefCap = 0;
   bool FXRefFull = false;
-  std::uint64_t FXRefEntriesSeen = 0; // for the stop checks while entries are read
   // (number, generation) -> first entry in table order, sorted by key.
   std::vector<TPDFIndObj*> FIndex;
   std::int32_t FHighestNumber = 0;

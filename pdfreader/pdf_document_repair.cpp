@@ -16,16 +16,21 @@ namespace {
 
 constexpr std::size_t kHeadWindow = 512;
 
-// The newest definition of each object number: the last one in the file.
-std::vector<TObjectDefinition> NewestDefinitions(std::vector<TObjectDefinition> definitions) {
-  std::stable_sort(definitions.begin(), definitions.end(),
-                   [](const TObjectDefinition& a, const TObjectDefinition& b) { return a.Number < b.Number; });
+// The newest definition of each object number: the last one in the file. A file of millions of
+// definitions takes a while to sort, so the sorts look for a stop as they go.
+std::vector<TObjectDefinition> NewestDefinitions(std::vector<TObjectDefinition> definitions, TPDFBudget& budget) {
+  std::stable_sort(definitions.begin(), definitions.end(), [&budget](const TObjectDefinition& a, const TObjectDefinition& b) {
+    budget.NoteWork();
+    return a.Number < b.Number;
+  });
   std::vector<TObjectDefinition> newest;
   for (std::size_t i = 0; i < definitions.size(); ++i)
     if (i + 1 == definitions.size() || definitions[i + 1].Number != definitions[i].Number)
       newest.push_back(definitions[i]);
-  std::sort(newest.begin(), newest.end(),
-            [](const TObjectDefinition& a, const TObjectDefinition& b) { return a.Offset < b.Offset; });
+  std::sort(newest.begin(), newest.end(), [&budget](const TObjectDefinition& a, const TObjectDefinition& b) {
+    budget.NoteWork();
+    return a.Offset < b.Offset;
+  });
   return newest;
 }
 
@@ -80,7 +85,8 @@ void TPDFDocument::FillMissingFromFile() {
   std::unordered_set<std::int32_t> known;
   for (const auto& entry : ObjectTable) known.insert(entry->ObjectNumber);
   bool added = false;
-  for (const TObjectDefinition& definition : NewestDefinitions(ScanFile())) {
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanFile(), *FBudget)) {
+    FBudget->NoteWork();
     if (known.count(definition.Number) != 0) continue;
     XRefEntries.push_back(PlainRecord(definition));
     added = true;
@@ -93,7 +99,8 @@ void TPDFDocument::RebuildFromFile() {
   XRefEntries.clear();
   std::unordered_set<std::int32_t> plain;
   std::vector<TObjectDefinition> maybeContainers;
-  for (const TObjectDefinition& definition : NewestDefinitions(ScanFile())) {
+  for (const TObjectDefinition& definition : NewestDefinitions(ScanFile(), *FBudget)) {
+    FBudget->NoteWork();
     XRefEntries.push_back(PlainRecord(definition));
     plain.insert(definition.Number);
     if (definition.ObjectStream) maybeContainers.push_back(definition);

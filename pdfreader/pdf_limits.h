@@ -54,6 +54,11 @@ public:
 
   const TPDFLimits& Limits() const { return FLimits; }
   const TPDFStopTest& StopTest() const { return FStop; }
+  // Counts one item of a long loop (entries, kids, objects made); every few thousand, a look
+  // whether the reading was asked to stop.
+  void NoteWork() {
+    if ((++FWork & 0xFFF) == 0) CheckStop();
+  }
   // Raises EPDFStopped once the stop test answered true, now or before.
   void CheckStop() {
     if (StopRequested()) throw EPDFStopped();
@@ -82,6 +87,7 @@ private:
   std::uint64_t FSpent = 0;
   TPDFStopTest FStop;
   bool FStopped = false;
+  std::uint64_t FWork = 0;
 };
 
 using TPDFBudgetRef = std::shared_ptr<TPDFBudget>;

@@ -20,8 +20,6 @@ constexpr std::uint32_t kBoundary = UINT32_MAX;
 constexpr std::size_t kReleaseStep = 2u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
-// Items of a long loop between two looks at whether the reading was asked to stop.
-constexpr std::size_t kStopCheckMask = 0xFFFF;
 
 std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
   return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
@@ -93,7 +91,7 @@ bool TPDFDocument::ReadCrossReference() {
 
 void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type) {
   // A cross-reference stream may name millions of entries, most of them never kept.
-  if ((++FXRefEntriesSeen & kStopCheckMask) == 0) FBudget->CheckStop();
+  FBudget->NoteWork();
   if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
   if (XRefEntries.size() >= FXRefCompactAt) {
     if (FXRefFull) return;
@@ -161,6 +159,7 @@ void TPDFDocument::BuildObjectTable() {
   std::vector<TKey> placed;
   keys.reserve(SectionOffsets.size() + XRefEntries.size());
   for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
+    FBudget->NoteWork();
     const TXRefEntry& record = XRefEntries[i];
     if (!record.InUse) continue;
     const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
@@ -193,10 +192,9 @@ void TPDFDocument::BuildObjectTable() {
   // back first: it would otherwise stay resident while the table is made.
   if (FMapping) FMapping->Release(0, text.size());
   std::size_t released = 0;
-  std::size_t checked = 0;
   keys.erase(std::remove_if(keys.begin(), keys.end(),
                             [&](const TKey& key) {
-                              if ((++checked & kStopCheckMask) == 0) FBudget->CheckStop();
+                              FBudget->NoteWork();
                               if (FMapping && key.Offset > 0 && static_cast<std::size_t>(key.Offset) > released + kReleaseStep) {
                                 FMapping->Release(released, static_cast<std::size_t>(key.Offset));
                                 released = static_cast<std::size_t>(key.Offset);
@@ -214,6 +212,7 @@ void TPDFDocument::BuildObjectTable() {
   FHighestNumber = 0;
   ObjectTable.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
+    FBudget->NoteWork();
     if (!keys[k].IsRecord()) continue;
     const TXRefEntry& record = XRefEntries[keys[k].Index];
     if (!record.InUse || record.Generation < 0) continue;

@@ -9,8 +9,6 @@ namespace {
 // The library's own last content stream of a page stays below this size; a larger one gets a
 // new marked stream after it.
 constexpr std::size_t kMaxMarkedStream = 500000;
-// Kids looked at between two looks at whether the reading was asked to stop.
-constexpr std::uint32_t kStopCheckMask = 0xFFF;
 
 TPDFObject* ResolveOnce(TPDFObject* object) {
   if (auto* reference = As<TPDFIndRef>(object)) return reference->Resolve();
@@ -89,9 +87,8 @@ TPDFDictionary* TPDFPageTree::FindPageInKids(TPDFArray* kids, std::int32_t n) {
   std::unordered_set<const TPDFObject*> visited{FRoot, kids};
   std::int64_t running = 0;
   TPDFArray* current = kids;
-  std::uint32_t looked = 0;
   for (int i = 0; i < current->ItemCount(); ++i) {
-    if ((++looked & kStopCheckMask) == 0) FStore->Budget()->CheckStop();
+    FStore->Budget()->NoteWork();
     auto* reference = As<TPDFIndRef>(current->ItemAt(i));
     if (reference == nullptr) continue;
     FLastReference = reference;
@@ -130,13 +127,12 @@ std::int32_t TPDFPageTree::CountLeaves() {
   std::vector<TPDFArray*> pending;
   if (auto* kids = As<TPDFArray>(FRoot->GetItem("Kids", true))) pending.push_back(kids);
   std::int64_t leaves = 0;
-  std::uint32_t looked = 0;
   while (!pending.empty()) {
     TPDFArray* kids = pending.back();
     pending.pop_back();
     if (!visited.insert(kids).second) continue;
     for (int i = 0; i < kids->ItemCount(); ++i) {
-      if ((++looked & kStopCheckMask) == 0) FStore->Budget()->CheckStop();
+      FStore->Budget()->NoteWork();
       auto* reference = As<TPDFIndRef>(kids->ItemAt(i));
       auto* node = reference != nullptr ? As<TPDFDictionary>(reference->Resolve()) : nullptr;
       if (node == nullptr || !visited.insert(node).second) continue;

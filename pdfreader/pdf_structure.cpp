@@ -64,7 +64,7 @@ void TPDFStructure::ReserveSlots(int n) {
 void TPDFStructure::RegisterObject(std::unique_ptr<TPDFObject> object) {
   // Every parse makes objects: a long one (a huge array, a header of millions of numbers) stops
   // here when the reading was asked to.
-  if ((FNextSerial & 0xFFFF) == 0) FBudget->CheckStop();
+  FBudget->NoteWork();
   if (FFreeSlots < 100) ReserveSlots(1000);
   object->FSerial = FNextSerial++;
   FObjects.push_back(std::move(object));

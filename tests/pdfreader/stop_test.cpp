@@ -16,25 +16,29 @@ namespace {
 
 using namespace testing_support;
 
-// A page tree whose /Count is not believed, so that its kids are walked: many names of one page.
-std::string ManyKids() {
+// A page tree of many kids: names of one page under a /Count that is not believed (they are
+// all walked to count the pages), or names of something else before the one page (they are all
+// passed over to find page 1).
+std::string ManyKids(bool counted) {
   std::string kids;
-  for (int i = 0; i < 300'000; ++i) kids += "3 0 R ";
+  for (int i = 0; i < 300'000; ++i) kids += counted ? "3 0 R " : "4 0 R ";
   PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count 2147483647 >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "3 0 R] /Count " + (counted ? "2147483647" : "1") + " >>");
   pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(4, "<< /Type /Annot >>");
   return pdf.Build("/Root 1 0 R");
 }
 
-// 20 MB of objects behind a startxref that points nowhere: the file is read for its definitions.
-std::string LargeDamaged() {
+// Objects behind a startxref that points nowhere, so that the file is read for its definitions:
+// `count` fillers of `fill` bytes each.
+std::string Damaged(int count, std::size_t fill) {
   PdfBuilder pdf;
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
-  const std::string filler = "<< /Filler (" + std::string(1000, 'x') + ") >>";
-  for (int n = 4; n < 20'000; ++n) pdf.Add(n, filler);
+  const std::string filler = "(" + std::string(fill, 'x') + ")";
+  for (int n = 4; n < 4 + count; ++n) pdf.Add(n, filler);
   std::string text = pdf.Build("/Root 1 0 R");
   const std::size_t keyword = text.rfind("startxref\n") + 10;
   text.replace(keyword, text.find('\n', keyword) - keyword, "123");
@@ -65,8 +69,8 @@ struct TCountingStop {
   }
 };
 
-// Each file spends its time in one long step; the stop comes well inside that step (the asks
-// before it are few), so a step that never asks would end the reading unstopped.
+// Each file spends its time in one long step; the stop comes inside that step (more asks than
+// all other steps of the reading make), so a step that never asks would end it unstopped.
 TEST(StoppedReading, EndsSoonInEveryLongStep) {
   struct Case {
     const char* name;
@@ -75,11 +79,13 @@ TEST(StoppedReading, EndsSoonInEveryLongStep) {
   };
   const Case cases[] = {
       {"stopped at the first ask", ThreePages, 1},
-      {"page tree walk", ManyKids, 40},
-      {"file read for its definitions", LargeDamaged, 10},
-      {"cross-reference stream entries", [] { return Hostile("xref-stream-compressed-entries"); }, 100},
+      {"page tree walk", [] { return ManyKids(true); }, 120},
+      {"page search", [] { return ManyKids(false); }, 120},
+      {"file read for its definitions", [] { return Damaged(20, 1u << 20); }, 5},
+      {"definitions put in order", [] { return Damaged(200'000, 4); }, 500},
+      {"cross-reference stream entries", [] { return Hostile("xref-stream-compressed-entries"); }, 1000},
       {"chain of updates", [] { return Hostile("many-updates"); }, 1000},
-      {"object-stream header", [] { return Hostile("object-stream-header-numbers"); }, 8},
+      {"object-stream header", [] { return Hostile("object-stream-header-numbers"); }, 100},
       {"object-stream decoding", [] { return Hostile("object-streams-held"); }, 3},
   };
   TempDir dir;
@@ -118,8 +124,8 @@ TEST(StoppedReading, UntoldReadingsKeepTheirResults) {
   };
   const Case cases[] = {
       {"sound", ThreePages, 1, 3, pdfLoadOk},
-      {"page tree walk", ManyKids, 1, 1, pdfLoadOk},
-      {"file read for its definitions", LargeDamaged, 1, 1, pdfLoadOk},
+      {"page tree walk", [] { return ManyKids(true); }, 1, 1, pdfLoadOk},
+      {"file read for its definitions", [] { return Damaged(20, 1u << 20); }, 1, 1, pdfLoadOk},
       {"not a PDF", [] { return std::string("just text\n"); }, 0, 1, pdfLoadNotPdf},
   };
   TempDir dir;
