@@ -159,7 +159,6 @@ void TPDFDocument::BuildObjectTable() {
   std::vector<TKey> placed;
   keys.reserve(SectionOffsets.size() + XRefEntries.size());
   for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
-    FBudget->NoteWork();
     const TXRefEntry& record = XRefEntries[i];
     if (!record.InUse) continue;
     const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
@@ -212,7 +211,6 @@ void TPDFDocument::BuildObjectTable() {
   FHighestNumber = 0;
   ObjectTable.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    FBudget->NoteWork();
     if (!keys[k].IsRecord()) continue;
     const TXRefEntry& record = XRefEntries[keys[k].Index];
     if (!record.InUse || record.Generation < 0) continue;
