@@ -19,10 +19,11 @@ constexpr std::size_t kHeadWindow = 512;
 // The newest definition of each object number: the last one in the file. A file of millions of
 // definitions takes a while to sort, so the sorts look for a stop as they go.
 std::vector<TObjectDefinition> NewestDefinitions(std::vector<TObjectDefinition> definitions, TPDFBudget& budget) {
-  std::stable_sort(definitions.begin(), definitions.end(), [&budget](const TObjectDefinition& a, const TObjectDefinition& b) {
-    budget.NoteWork();
-    return a.Number < b.Number;
-  });
+  std::stable_sort(definitions.begin(), definitions.end(),
+                   [&budget](const TObjectDefinition& a, const TObjectDefinition& b) {
+                     budget.NoteWork();
+                     return a.Number < b.Number;
+                   });
   std::vector<TObjectDefinition> newest;
   for (std::size_t i = 0; i < definitions.size(); ++i)
     if (i + 1 == definitions.size() || definitions[i + 1].Number != definitions[i].Number)

@@ -63,16 +63,17 @@ public:
   void CheckStop() {
     if (StopRequested()) throw EPDFStopped();
   }
-  // Whether the stop test answered true, now or before. The test is not asked again, and no
-  // later check stops: what is done with the document after its reading does not stop.
+  // Ends the stop tests, telling whether the reading was asked to stop: the test is not asked
+  // again and no later look stops, since what is done with the document after its reading
+  // must not stop half-way.
   bool EndStopTests() {
     const bool stopped = StopRequested();
     FStop = nullptr;
     FStopped = false;
     return stopped;
   }
-  // Whether the stop test answered true, now or before. It is asked every time, so that a
-  // reading that went on after a stop would show in how often it asks.
+  // Whether the stop test answered true, now or before. It is asked at every look, also after
+  // it answered true, so that its owner sees how far a reading went on after the stop.
   bool StopRequested() {
     if (FStop && FStop()) FStopped = true;
     return FStopped;
