@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace pdfreader {
@@ -143,6 +144,62 @@ TEST(DamagedFiles, NewestDefinitionWinsWhenTheFileIsRead) {
   std::istringstream in(text);
   ASSERT_EQ(reader.LoadFromStream(in), 1);
   EXPECT_EQ(reader.PageCount(), 1);
+}
+
+// The table line of object n set to line (20 bytes with its line end).
+std::string WithEntry(std::string text, const PdfBuilder& pdf, int n, const std::string& line) {
+  char old[32];
+  std::snprintf(old, sizeof old, "%010zu 00000 n \n", pdf.Offsets().at(n));
+  text.replace(text.rfind(old), 20, line);
+  return text;
+}
+
+std::string EntryAt(std::size_t offset) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+  return line;
+}
+
+TEST(DamagedFiles, EntriesThatMissTheirObjectsGiveTheResultOfTheWholeTableChecked) {
+  // Entries are checked when their objects are used; each case has an entry that misses where
+  // no object is used, yet it changes what the whole table checked and mended gives.
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(4, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(5, "(filler)");
+  pdf.Add(6, "(unused)");
+  const std::string sound = pdf.Build("/Root 1 0 R");
+  const std::size_t countKey = sound.find("/Count", pdf.Offsets().at(2));
+  const std::string nowhere = EntryAt(sound.size() + 1000);
+  // A page tree that claims as many pages as the table has entries, one of which names an
+  // object the file does not hold.
+  PdfBuilder claims = pdf;
+  claims.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 6 >>");
+  std::string claiming = claims.Build("/Root 1 0 R");
+  claiming.replace(claims.Offsets().at(6), 7, "% 0 obj");
+  const struct {
+    const char* name;
+    std::string text;
+    int pages;
+  } cases[] = {
+      {"sound", sound, 2},
+      // Dropped, it no longer cuts the page tree's text short.
+      {"an entry pointing into the page tree's text", WithEntry(sound, pdf, 6, EntryAt(countKey)), 2},
+      // Dropped, it leaves fewer objects than the claimed pages: the pages are counted.
+      {"an entry past the end under a /Count as large as the table", WithEntry(claiming, claims, 6, nowhere), 2},
+      // The mended table takes the page tree from the file.
+      {"the page tree without an entry, another entry past the end",
+       WithEntry(WithEntry(sound, pdf, 2, "0000000000 65535 f \n"), pdf, 5, nowhere), 2},
+  };
+  for (const auto& c : cases) {
+    TiSEDRovudODE reader;
+    std::istringstream in(c.text);
+    EXPECT_EQ(reader.LoadFromStream(in), 1) << c.name;
+    EXPECT_EQ(reader.PageCount(), c.pages) << c.name;
+    EXPECT_EQ(reader.SelectPage(c.pages), 1) << c.name;
+  }
 }
 
 } // namespace
