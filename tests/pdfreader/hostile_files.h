@@ -135,6 +135,20 @@ inline std::string XRefStreamEntries(char type, std::size_t padding = 0) {
          "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
+// A page whose /MediaBox is an array of `unit` repeated a tenth more times than one store may
+// hold objects: the parse runs up to the product's object limit and stops there.
+inline std::string PastTheObjectLimit(const std::string& unit) {
+  const std::uint64_t items = TPDFLimits{}.MaxObjects + TPDFLimits{}.MaxObjects / 10;
+  std::string array = "[";
+  array.reserve(items * unit.size() + 2);
+  for (std::uint64_t i = 0; i < items; ++i) array += unit;
+  array += "]";
+  return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                    {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+                    {3, Plain(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + array + " >>")}},
+                   "/Root 1 0 R");
+}
+
 inline std::vector<THostileFile> HostileFiles() {
   return {
       {"xref-stream-compressed-entries", [] { return XRefStreamEntries('\2'); }},
@@ -218,6 +232,10 @@ inline std::vector<THostileFile> HostileFiles() {
          }
          return out + "startxref\n" + std::to_string(prev) + "\n%%EOF\n";
        }},
+      // The costliest objects found at the object limit: names the store indexes, and
+      // dictionaries.
+      {"object-limit-names", [] { return PastTheObjectLimit("/Type "); }},
+      {"object-limit-dictionaries", [] { return PastTheObjectLimit("<<>>"); }},
       {"huge-count",
        [] {
          return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
