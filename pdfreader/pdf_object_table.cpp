@@ -194,12 +194,15 @@ void TPDFDocument::BuildObjectTable() {
   // A definition that is not where its entry says drops the entry: either every entry is
   // checked here, or each when it is first used (the table is then mended when one misses).
   // An entry of a negative generation is never in the table but may bound another object's
-  // text, so such a table is checked here.
+  // text, and one outside the file surely misses (the load would only start again), so such a
+  // table is checked here.
   const std::string_view text = FileText;
   FUnverified.clear();
-  const bool checkEvery = FCheckEveryEntry || std::any_of(XRefEntries.begin(), XRefEntries.end(), [](const TXRefEntry& record) {
-                            return record.InUse && record.Generation < 0;
-                          });
+  const auto size = static_cast<std::int64_t>(text.size());
+  const bool checkEvery =
+      FCheckEveryEntry || std::any_of(XRefEntries.begin(), XRefEntries.end(), [size](const TXRefEntry& record) {
+        return record.InUse && (record.Generation < 0 || (!record.InObjectStream && (record.Offset <= 0 || record.Offset >= size)));
+      });
   // What was read before (cross-reference tables near the end, about 20 bytes an object) goes
   // back first: it would otherwise stay resident while the table is made.
   if (FMapping) FMapping->Release(0, text.size());
