@@ -342,8 +342,11 @@ std::int64_t TPDFDocument::TextEnd(TPDFIndObj& entry) {
 
 bool TPDFDocument::CountBelieved(std::int64_t count) {
   if (count <= FBelieveBase + FBelieveHolds) return true;
+  // A file of plain entries only: as many are checked as the count needs, in file order.
+  TReleaseBehind releaseBehind{FMapping.get()};
   while (FBelieveCursor < FBuiltEntries) {
     TPDFIndObj& entry = *ObjectTable[FBelieveCursor++];
+    if (!entry.InObjectStream) releaseBehind(entry.Start);
     if (entry.InObjectStream || !EntryHolds(entry)) continue;
     if (count <= FBelieveBase + ++FBelieveHolds) return true;
   }
