@@ -81,6 +81,7 @@ TEST(HostileFiles, EachEndsWithAResultWithinBounds) {
       {"flat-array", "1 1 0"},                     {"unclosed-brackets", "1 1 0"},
       {"many-updates", "1 1 0"},                   {"huge-count", "1 1 0"},
       {"object-limit-names", "1 1 0"},             {"object-limit-dictionaries", "1 1 0"},
+      {"object-streams-held-then-mended", "1 1 0"},
   };
   TempDir dir;
   for (const auto& file : hostile::HostileFiles()) {
