@@ -122,7 +122,7 @@ bool TPDFDocument::ParseStructure() {
   FBelieveCursor = 0;
   FBelieveHolds = 0;
   if (FEveryEntryChecked) {
-    FBelieveBase = static_cast<std::int64_t>(ObjectTable.size());
+    FBelieveBase = static_cast<std::int64_t>(ObjectTable.size() + FCompressed.size());
     FBelieveCursor = FBuiltEntries;
   }
   PageTree = std::make_unique<TPDFPageTree>(pages, &Images, [this](std::int64_t count) { return CountBelieved(count); });
@@ -177,6 +177,8 @@ void TPDFDocument::ResetContent() {
   FHighestNumber = 0;
   FBuiltEntries = 0;
   FInObjectStreams = 0;
+  FCompressed.clear();
+  FCompressedMade.clear();
   XRefEntries.clear();
   SectionOffsets.clear();
   FUnverified.clear();

@@ -140,7 +140,9 @@ public:
   std::string_view FileText;
   std::string PDFVersion;
   std::unique_ptr<TPDFStructure> Store;
-  std::vector<TPDFIndObj*> ObjectTable; // entries owned by the document, in table order
+  // Entries owned by the document, in table order. When the table is trusted as read, the
+  // entries of objects in object streams are not in it (FindIndObj finds them).
+  std::vector<TPDFIndObj*> ObjectTable;
   TPDFDictionary* Trailer = nullptr;
   std::unique_ptr<TPDFPageTree> PageTree;
   TPDFImageList Images;
@@ -200,6 +202,17 @@ private:
   std::size_t FInObjectStreams = 0; // entries of the built table kept in object streams
   std::size_t FBuiltEntries = 0; // ObjectTable's entries from the cross reference, by offset
   std::vector<std::int64_t> FSectionsSorted;
+  // Entries in object streams of a table trusted as read, by number; their TPDFIndObj is made
+  // when first asked for and is not in ObjectTable.
+  struct TCompressedEntry {
+    std::int32_t Number;
+    std::int32_t Container;
+    std::int32_t Index;
+  };
+  std::vector<TCompressedEntry> FCompressed;
+  std::unordered_map<std::size_t, TPDFIndObj*> FCompressedMade; // by place in FCompressed
+  TPDFIndObj* CompressedEntry(std::int32_t number, std::int32_t generation);
+  bool TableEmpty() const;
   // Repairs of an unusable cross reference (the file is read for definitions instead).
   void RebuildFromFile();
   void FillMissingFromFile();

@@ -171,26 +171,6 @@ void TPDFDocument::BuildObjectTable() {
     if (a.IsRecord() != b.IsRecord()) return !a.IsRecord();
     return a.Number < b.Number;
   };
-  // Objects in object streams all stand at offset 0, and the records come ordered by number:
-  // when nothing else stands at 0 or before, only the rest needs sorting.
-  std::vector<TKey> keys;
-  std::vector<TKey> placed;
-  keys.reserve(SectionOffsets.size() + XRefEntries.size());
-  for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
-    const TXRefEntry& record = XRefEntries[i];
-    if (!record.InUse) continue;
-    const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
-    if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
-    else placed.push_back(key);
-  }
-  for (std::int64_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
-  const bool compressedInOrder = std::is_sorted(keys.begin(), keys.end(), before);
-  const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
-  if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
-  keys.insert(keys.end(), placed.begin(), placed.end());
-  std::vector<TKey>().swap(placed); // "= {}" would keep its storage
-  if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
-
   // A definition that is not where its entry says drops the entry: either every entry is
   // checked here, or each when it is first used (the table is then mended when one misses).
   // An entry of a negative generation is never in the table but may bound another object's
@@ -203,6 +183,37 @@ void TPDFDocument::BuildObjectTable() {
       FCheckEveryEntry || std::any_of(XRefEntries.begin(), XRefEntries.end(), [size](const TXRefEntry& record) {
         return record.InUse && (record.Generation < 0 || (!record.InObjectStream && (record.Offset <= 0 || record.Offset >= size)));
       });
+  // In a table trusted as read, the entries of objects in object streams are made when first
+  // asked for: a large file holds hundreds of thousands of them, and a page count needs a few.
+  FCompressed.clear();
+  FCompressedMade.clear();
+  // Objects in object streams all stand at offset 0, and the records come ordered by number:
+  // when nothing else stands at 0 or before, only the rest needs sorting.
+  std::vector<TKey> keys;
+  std::vector<TKey> placed;
+  keys.reserve(SectionOffsets.size() + XRefEntries.size());
+  for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
+    const TXRefEntry& record = XRefEntries[i];
+    if (!record.InUse) continue;
+    if (record.InObjectStream && !checkEvery) {
+      FCompressed.push_back({record.ObjectNumber, record.ContainerNumber, record.IndexInContainer});
+      continue;
+    }
+    const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
+    if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
+    else placed.push_back(key);
+  }
+  for (std::int64_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
+  const bool compressedInOrder = std::is_sorted(keys.begin(), keys.end(), before);
+  const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
+  if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
+  keys.insert(keys.end(), placed.begin(), placed.end());
+  std::vector<TKey>().swap(placed); // "= {}" would keep its storage
+  if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
+
+  auto byNumber = [](const TCompressedEntry& a, const TCompressedEntry& b) { return a.Number < b.Number; };
+  if (!std::is_sorted(FCompressed.begin(), FCompressed.end(), byNumber))
+    std::stable_sort(FCompressed.begin(), FCompressed.end(), byNumber);
   // What was read before (cross-reference tables near the end, about 20 bytes an object) goes
   // back first: it would otherwise stay resident while the table is made.
   if (FMapping) FMapping->Release(0, text.size());
@@ -226,14 +237,14 @@ void TPDFDocument::BuildObjectTable() {
   }
   FEveryEntryChecked = checkEvery;
   FHighestSettled = checkEvery;
-  FInObjectStreams = 0;
+  FInObjectStreams = FCompressed.size();
   FSectionsSorted = SectionOffsets;
   std::sort(FSectionsSorted.begin(), FSectionsSorted.end());
 
   ObjectTable.clear();
   FEntries.clear();
   FIndex.clear();
-  FHighestNumber = 0;
+  FHighestNumber = FCompressed.empty() ? 0 : FCompressed.back().Number;
   ObjectTable.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (!keys[k].IsRecord()) continue;
@@ -250,7 +261,7 @@ void TPDFDocument::BuildObjectTable() {
     entry->IndexInContainer = record.IndexInContainer;
     entry->Check = record.InObjectStream || checkEvery ? TPDFIndObj::TCheck::Holds : TPDFIndObj::TCheck::Unknown;
     if (record.InObjectStream) ++FInObjectStreams;
-    if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+    if (TableEmpty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
     ObjectTable.push_back(entry);
   }
   FBuiltEntries = ObjectTable.size();
@@ -273,7 +284,25 @@ void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
                                    [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
   if (at == FIndex.end() || KeyOf(*at) != key) FIndex.insert(at, entry); // the first one stays
-  if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+  if (TableEmpty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+}
+
+bool TPDFDocument::TableEmpty() const { return ObjectTable.empty() && FCompressed.empty(); }
+
+TPDFIndObj* TPDFDocument::CompressedEntry(std::int32_t number, std::int32_t generation) {
+  if (generation != 0) return nullptr;
+  const auto at = std::lower_bound(FCompressed.begin(), FCompressed.end(), number,
+                                   [](const TCompressedEntry& item, std::int32_t wanted) { return item.Number < wanted; });
+  if (at == FCompressed.end() || at->Number != number) return nullptr;
+  TPDFIndObj*& made = FCompressedMade[static_cast<std::size_t>(at - FCompressed.begin())];
+  if (made == nullptr) {
+    made = &FEntries.emplace_back(this);
+    made->ObjectNumber = number;
+    made->InObjectStream = true;
+    made->ContainerNumber = at->Container;
+    made->IndexInContainer = at->Index;
+  }
+  return made;
 }
 
 TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) {
@@ -281,6 +310,7 @@ TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generatio
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
                                    [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
   if (at == FIndex.end() || KeyOf(*at) != key) {
+    if (TPDFIndObj* compressed = CompressedEntry(number, generation)) return compressed;
     // A table that drops an entry is mended from the file, which may hold the object asked for.
     if (FLoading) CheckEveryEntry();
     return nullptr;
@@ -355,14 +385,15 @@ bool TPDFDocument::CountBelieved(std::int64_t count) {
 
 std::int32_t TPDFDocument::HighestNumber() {
   if (FHighestSettled) return FHighestNumber;
-  // The highest number whose entry holds; entries added later stand above it.
-  for (auto it = FIndex.rbegin(); it != FIndex.rend(); ++it) {
+  // The highest number whose entry holds; entries added later stand above it, and those in
+  // object streams always hold.
+  const std::int32_t compressed = FCompressed.empty() ? 0 : FCompressed.back().Number;
+  FHighestNumber = compressed;
+  for (auto it = FIndex.rbegin(); it != FIndex.rend() && (*it)->ObjectNumber > compressed; ++it) {
     if (!EntryHolds(**it)) continue;
     FHighestNumber = (*it)->ObjectNumber;
-    FHighestSettled = true;
-    return FHighestNumber;
+    break;
   }
-  FHighestNumber = 0;
   FHighestSettled = true;
   return FHighestNumber;
 }
@@ -370,7 +401,7 @@ std::int32_t TPDFDocument::HighestNumber() {
 TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
   if (Trailer == nullptr) Trailer = Store->NewDictionary();
   if (As<TPDFNumeric>(Trailer->GetItem("Size", false)) == nullptr) Trailer->SetItem("Size", Store->NewNumeric(1));
-  const std::int64_t highest = ObjectTable.empty() ? 0 : HighestNumber();
+  const std::int64_t highest = TableEmpty() ? 0 : HighestNumber();
   const auto number = static_cast<std::int32_t>(std::min<std::int64_t>(highest + 1, INT32_MAX));
   TPDFIndObj* added = &FEntries.emplace_back(this);
   added->ObjectNumber = number;
