@@ -104,6 +104,26 @@ TEST(ReaderApi, CountBeyondTheObjectsIsNotBelieved) {
   EXPECT_EQ(reader.SelectPage(1), 1);
 }
 
+TEST(ReaderApi, ObjectsInObjectStreamsCountAsObjectsForTheCount) {
+  // Six objects in an object stream, the stream and the cross-reference stream: eight objects,
+  // one page.
+  const struct {
+    int claimed;
+    int pages;
+  } cases[] = {{8, 8}, {9, 1}};
+  for (const auto& c : cases) {
+    PdfBuilder pdf;
+    pdf.Add(10, ObjectStreamBody(1, {"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count " + std::to_string(c.claimed) + " >>",
+                                     "<< /Type /Page /Parent 2 0 R >>", "null", "null", "null"}));
+    for (int n = 1; n <= 6; ++n) pdf.AddCompressed(n, 10, n - 1);
+    std::istringstream in(pdf.BuildWithXRefStream("/Root 1 0 R"));
+    TiSEDRovudODE reader;
+    ASSERT_EQ(reader.LoadFromStream(in), 1) << c.claimed;
+    EXPECT_EQ(reader.PageCount(), c.pages) << c.claimed;
+  }
+}
+
 TEST(ReaderApi, ReadsFilesPastFourGiB) {
   // The objects and the table stand after a hole of 4.5 GB (a sparse file: nothing is written
   // there, and the reader never reads it).
