@@ -92,6 +92,7 @@ bool TPDFDocument::ParseDocument() {
   // the table checked whole and mended, as if the first attempt had not been made.
   FCheckEveryEntry = false;
   FMendNeeded = false;
+  const TPDFBudget budgetAtStart = *FBudget;
   struct TLoading {
     bool& Flag;
     ~TLoading() { Flag = false; }
@@ -103,6 +104,7 @@ bool TPDFDocument::ParseDocument() {
   } catch (const TMendNeeded&) {
   }
   ResetContent();
+  *FBudget = budgetAtStart;
   FCheckEveryEntry = true;
   return ParseStructure();
 }
@@ -167,7 +169,6 @@ void TPDFDocument::ResetDocument() {
 void TPDFDocument::ResetContent() {
   PageTree.reset();
   Store->ClearObjects();
-  *FBudget = TPDFBudget(FBudget->Limits());
   FObjectStreams.clear();
   FObjectStreamBytes = 0;
   Trailer = Store->NewDictionary();

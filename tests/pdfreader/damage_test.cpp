@@ -1,5 +1,6 @@
 // Damage that common readers read through: the object table is made again from the file.
 
+#include "pdfreader/pdf_flate.h"
 #include "pdfreader/pdf_reader_api.h"
 
 #include "tests/pdfreader/test_support.h"
@@ -200,6 +201,32 @@ TEST(DamagedFiles, EntriesThatMissTheirObjectsGiveTheResultOfTheWholeTableChecke
     EXPECT_EQ(reader.PageCount(), c.pages) << c.name;
     EXPECT_EQ(reader.SelectPage(c.pages), 1) << c.name;
   }
+}
+
+TEST(DamagedFiles, ALoadStartedAgainHasItsWholeDecodingBudget) {
+  // The catalog, page tree and page in a compressed object stream; the page's contents are a
+  // plain object whose entry misses it, found once the stream was decoded, so the load starts
+  // again and decodes the stream again. The budget holds one decoding of it, not two.
+  // The filler comes first, so that a decoding cut short loses the page tree.
+  std::string body = ObjectStreamBody(1, {"(" + std::string(100000, 'x') + ")", "<< /Type /Catalog /Pages 3 0 R >>",
+                                          "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+                                          "<< /Type /Page /Parent 3 0 R /Contents 20 0 R >>"});
+  const std::size_t dataStart = body.find("stream\n") + 7;
+  const std::string data = body.substr(dataStart, body.rfind("\nendstream") - dataStart);
+  const std::string dict = body.substr(2, body.find("/Length") - 2);
+  PdfBuilder pdf;
+  pdf.Add(10, StreamBody(dict + " /Filter /FlateDecode", DeflateText(data, TCompressionLevel::Default)));
+  for (int n = 1; n <= 4; ++n) pdf.AddCompressed(n, 10, n - 1);
+  pdf.Add(15, "(an object that holds, so that the stream's text ends there)");
+  pdf.Add(20, "(contents)");
+  std::string text = pdf.BuildWithXRefStream("/Root 2 0 R");
+  text.replace(pdf.Offsets().at(20), 8, "21 0 obj");
+  TPDFLimits limits;
+  limits.MaxDecodedTotal = data.size() * 3 / 2;
+  TiSEDRovudODE reader(limits);
+  std::istringstream in(text);
+  ASSERT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 1);
 }
 
 } // namespace
