@@ -86,7 +86,7 @@ TEST(StoppedReading, EndsSoonInEveryLongStep) {
       {"cross-reference stream entries", [] { return Hostile("xref-stream-compressed-entries"); }, 1000},
       {"chain of updates", [] { return Hostile("many-updates"); }, 1000},
       {"object-stream header", [] { return Hostile("object-stream-header-numbers"); }, 100},
-      {"object-stream decoding", [] { return Hostile("object-streams-held"); }, 3},
+      {"object-stream decoding", [] { return Hostile("object-streams-held"); }, 6},
   };
   TempDir dir;
   const auto before = dir.Path() / "before.pdf";
