@@ -1,6 +1,7 @@
 #include "platform/vector/blur.h"
 
 #include "platform/imaging/weighted_bytes.h"
+#include "platform/imaging/weighted_rows.h"
 
 #include <QPainter>
 
@@ -48,6 +49,8 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
     const int h = source.height();
     const std::size_t rowBytes = std::size_t(w) * kChannels;
     std::vector<float> sums(rowBytes);
+    const WeightedRows down(kernel);
+    std::vector<const std::uint8_t*> taps(kernel.size());
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0.0f);
         if (horizontal) {
@@ -69,8 +72,8 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
             }
         } else {
             for (int k = -reach; k <= reach; ++k)
-                AddWeightedBytes(sums.data(), source.constScanLine(std::clamp(y + k, 0, h - 1)),
-                            kernel[std::size_t(k + reach)], rowBytes);
+                taps[std::size_t(k + reach)] = source.constScanLine(std::clamp(y + k, 0, h - 1));
+            down.Sum(sums.data(), taps.data(), rowBytes);
         }
         StoreRounded(target.scanLine(y), sums.data(), rowBytes);
     }

@@ -1,0 +1,129 @@
+#include "platform/imaging/weighted_rows.h"
+
+#include <cstring>
+#include <iterator>
+#include <numeric>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <stdexcept>
+
+namespace lc {
+namespace {
+
+// Bytes handled together, their sums kept in vector registers across the taps.
+constexpr std::size_t kBlock = 32;
+
+#if defined(__SSE2__)
+
+// Four floats from the four bytes of each quarter of `bytes`.
+inline void AddWeighted(__m128* sums, __m128i bytes, __m128 weight)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    sums[0] = _mm_add_ps(sums[0], _mm_mul_ps(weight, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero))));
+    sums[1] = _mm_add_ps(sums[1], _mm_mul_ps(weight, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero))));
+    sums[2] = _mm_add_ps(sums[2], _mm_mul_ps(weight, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero))));
+    sums[3] = _mm_add_ps(sums[3], _mm_mul_ps(weight, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))));
+}
+
+void SumBlock(float* out, const std::uint8_t* const* rows, const float* weights, std::size_t count,
+              std::size_t at)
+{
+    __m128 sums[8] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(),
+                      _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto* bytes = reinterpret_cast<const __m128i*>(rows[k] + at);
+        const __m128 weight = _mm_set1_ps(weights[k]);
+        AddWeighted(sums, _mm_loadu_si128(bytes), weight);
+        AddWeighted(sums + 4, _mm_loadu_si128(bytes + 1), weight);
+    }
+    for (int q = 0; q < 8; ++q)
+        _mm_storeu_ps(out + 4 * q, sums[q]);
+}
+
+bool UniformDown(const std::uint8_t* const* rows, std::size_t count, std::size_t at)
+{
+    const auto* first = reinterpret_cast<const __m128i*>(rows[0] + at);
+    const __m128i firstLow = _mm_loadu_si128(first);
+    const __m128i firstHigh = _mm_loadu_si128(first + 1);
+    // Most columns that differ do so within a few taps: they are given up early.
+    for (std::size_t k = 1; k < count; ++k) {
+        const auto* bytes = reinterpret_cast<const __m128i*>(rows[k] + at);
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(bytes), firstLow),
+                                           _mm_cmpeq_epi8(_mm_loadu_si128(bytes + 1), firstHigh));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
+#else
+
+void SumBlock(float* out, const std::uint8_t* const* rows, const float* weights, std::size_t count,
+              std::size_t at)
+{
+    float sums[kBlock] = {};
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t* bytes = rows[k] + at;
+        const float weight = weights[k];
+        for (std::size_t j = 0; j < kBlock; ++j)
+            sums[j] += weight * float(bytes[j]);
+    }
+    std::memcpy(out, sums, sizeof sums);
+}
+
+bool UniformDown(const std::uint8_t* const* rows, std::size_t count, std::size_t at)
+{
+    const std::uint8_t* first = rows[0] + at;
+    std::uint8_t differ = 0;
+    for (std::size_t k = 1; k < count; ++k)
+        for (std::size_t j = 0; j < kBlock; ++j)
+            differ |= std::uint8_t(rows[k][at + j] ^ first[j]);
+    return differ == 0;
+}
+
+#endif
+
+} // namespace
+
+WeightedRows::WeightedRows(std::vector<float> weights)
+    : FWeights(std::move(weights))
+{
+    if (FWeights.empty())
+        throw std::invalid_argument("a weighted sum needs at least one tap");
+    // Every tap on a row holding each byte value once: the same sums, by the same code, as
+    // a uniform column gets.
+    static_assert(256 % kBlock == 0);
+    std::array<std::uint8_t, 256> ramp{};
+    std::iota(ramp.begin(), ramp.end(), 0);
+    const std::vector<const std::uint8_t*> taps(FWeights.size(), ramp.data());
+    for (std::size_t at = 0; at < ramp.size(); at += kBlock)
+        SumBlock(FUniform.data() + at, taps.data(), FWeights.data(), FWeights.size(), at);
+}
+
+void WeightedRows::Sum(float* out, const std::uint8_t* const* rows, std::size_t n) const
+{
+    const std::size_t count = FWeights.size();
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (UniformDown(rows, count, i)) {
+            const std::uint8_t* bytes = rows[0] + i;
+            for (std::size_t j = 0; j < kBlock; ++j)
+                out[i + j] = FUniform[bytes[j]];
+        } else {
+            SumBlock(out + i, rows, FWeights.data(), count, i);
+        }
+    }
+    for (; i < n; ++i) {
+        float sum = 0.0f;
+        for (std::size_t k = 0; k < count; ++k)
+            sum += FWeights[k] * float(rows[k][i]);
+        out[i] = sum;
+    }
+}
+
+} // namespace lc

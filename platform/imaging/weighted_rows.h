@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lc {
+
+// The vertical step of our filters: every output is the weighted sum of the bytes at the
+// same place in a few rows, the four bytes of a pixel weighed alike whatever channel each
+// holds. Each output is summed in float, tap after tap in the order given, starting from
+// zero, so the result is the same to the bit however the work is laid out.
+class WeightedRows {
+public:
+    explicit WeightedRows(std::vector<float> weights);
+
+    // out[i] = weights[0] * rows[0][i] + weights[1] * rows[1][i] + ... for i < n, rows
+    // holding one pointer per weight.
+    void Sum(float* out, const std::uint8_t* const* rows, std::size_t n) const;
+
+private:
+    std::vector<float> FWeights;
+    // The sum over a column whose taps all hold the same byte. Pages are mostly one colour
+    // (white paper, a plain background), and such columns are found far faster than summed.
+    std::array<float, 256> FUniform{};
+};
+
+} // namespace lc

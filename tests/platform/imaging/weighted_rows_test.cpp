@@ -1,0 +1,70 @@
+#include "platform/imaging/weighted_rows.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Rows of bytes where some stretches hold one value all the way down (paper, a plain
+// background), one stretch differs only in its last row, and the rest is noise.
+std::vector<std::vector<std::uint8_t>> Rows(std::size_t count, std::size_t n, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    std::vector<std::vector<std::uint8_t>> rows(count, std::vector<std::uint8_t>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t stretch = (i / 32) % 4;
+        const auto plain = std::uint8_t(stretch == 0 ? 255 : i * 7);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint8_t& byte = rows[k][i];
+            if (stretch == 0 || stretch == 1)
+                byte = plain;
+            else if (stretch == 2)
+                byte = k + 1 == count && count > 1 ? std::uint8_t(plain ^ 1) : plain;
+            else
+                byte = std::uint8_t(random.bounded(256));
+        }
+    }
+    return rows;
+}
+
+TEST(WeightedRows, EverySumIsThePlainSumOfItsTapsInOrder)
+{
+    const std::vector<std::vector<float>> weightSets = {
+        {1.0f},
+        {0.25f, 0.75f},
+        {0.0012f, 0.031f, 0.11f, 0.2f, 0.3151f, 0.2f, 0.11f, 0.031f, 0.0017f},
+        std::vector<float>(21, 1.0f / 21),
+    };
+    for (const std::vector<float>& weights : weightSets) {
+        const lc::WeightedRows sum(weights);
+        for (const std::size_t n : {0u, 1u, 31u, 32u, 33u, 95u, 128u, 4136u}) {
+            const auto rows = Rows(weights.size(), n, quint32(n + weights.size()));
+            std::vector<const std::uint8_t*> taps;
+            for (const auto& row : rows)
+                taps.push_back(row.data());
+            std::vector<float> out(n, -1.0f);
+            sum.Sum(out.data(), taps.data(), n);
+            for (std::size_t i = 0; i < n; ++i) {
+                float expected = 0.0f;
+                for (std::size_t k = 0; k < weights.size(); ++k)
+                    expected += weights[k] * float(rows[k][i]);
+                // To the bit, not merely close.
+                ASSERT_EQ(std::memcmp(&out[i], &expected, sizeof expected), 0)
+                    << weights.size() << " taps, " << n << " bytes, at " << i << ": " << out[i] << " against "
+                    << expected;
+            }
+        }
+    }
+}
+
+TEST(WeightedRows, RefusesASumWithoutTaps)
+{
+    EXPECT_THROW(lc::WeightedRows(std::vector<float>{}), std::invalid_argument);
+}
+
+}  // namespace
