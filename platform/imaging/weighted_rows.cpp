@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <stdexcept>
 
@@ -44,6 +44,43 @@ void SumBlock(float* out, const std::uint8_t* const* rows, const float* weights,
     for (int q = 0; q < 8; ++q)
         _mm_storeu_ps(out + 4 * q, sums[q]);
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LC_WIDE_SUMS 1
+
+__attribute__((target("avx2"), always_inline)) inline __m256 AddEight(__m256 sums, const std::uint8_t* eight,
+                                                                     __m256 weight)
+{
+    const __m256 widened =
+        _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(eight))));
+    return _mm256_add_ps(sums, _mm256_mul_ps(weight, widened));
+}
+
+// The same sums eight floats at a time, for processors that have AVX2: twice the work per
+// instruction, with each byte widened in one step. No fused multiply-add is used, so the
+// sums are the same to the bit.
+__attribute__((target("avx2"))) void SumBlockWide(float* out, const std::uint8_t* const* rows,
+                                                  const float* weights, std::size_t count, std::size_t at)
+{
+    __m256 sums0 = _mm256_setzero_ps();
+    __m256 sums1 = _mm256_setzero_ps();
+    __m256 sums2 = _mm256_setzero_ps();
+    __m256 sums3 = _mm256_setzero_ps();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t* bytes = rows[k] + at;
+        const __m256 weight = _mm256_set1_ps(weights[k]);
+        sums0 = AddEight(sums0, bytes, weight);
+        sums1 = AddEight(sums1, bytes + 8, weight);
+        sums2 = AddEight(sums2, bytes + 16, weight);
+        sums3 = AddEight(sums3, bytes + 24, weight);
+    }
+    _mm256_storeu_ps(out, sums0);
+    _mm256_storeu_ps(out + 8, sums1);
+    _mm256_storeu_ps(out + 16, sums2);
+    _mm256_storeu_ps(out + 24, sums3);
+}
+
+#endif
 
 bool UniformDown(const std::uint8_t* const* rows, std::size_t count, std::size_t at)
 {
@@ -90,9 +127,16 @@ bool UniformDown(const std::uint8_t* const* rows, std::size_t count, std::size_t
 
 } // namespace
 
-WeightedRows::WeightedRows(std::vector<float> weights)
+WeightedRows::WeightedRows(std::vector<float> weights, Vectors vectors)
     : FWeights(std::move(weights))
+    , FSumBlock(SumBlock)
 {
+#ifdef LC_WIDE_SUMS
+    if (vectors == Vectors::Widest && __builtin_cpu_supports("avx2"))
+        FSumBlock = SumBlockWide;
+#else
+    (void)vectors;
+#endif
     if (FWeights.empty())
         throw std::invalid_argument("a weighted sum needs at least one tap");
     // Every tap on a row holding each byte value once: the same sums, by the same code, as
@@ -102,7 +146,7 @@ WeightedRows::WeightedRows(std::vector<float> weights)
     std::iota(ramp.begin(), ramp.end(), 0);
     const std::vector<const std::uint8_t*> taps(FWeights.size(), ramp.data());
     for (std::size_t at = 0; at < ramp.size(); at += kBlock)
-        SumBlock(FUniform.data() + at, taps.data(), FWeights.data(), FWeights.size(), at);
+        FSumBlock(FUniform.data() + at, taps.data(), FWeights.data(), FWeights.size(), at);
 }
 
 void WeightedRows::Sum(float* out, const std::uint8_t* const* rows, std::size_t n) const
@@ -115,7 +159,7 @@ void WeightedRows::Sum(float* out, const std::uint8_t* const* rows, std::size_t 
             for (std::size_t j = 0; j < kBlock; ++j)
                 out[i + j] = FUniform[bytes[j]];
         } else {
-            SumBlock(out + i, rows, FWeights.data(), count, i);
+            FSumBlock(out + i, rows, FWeights.data(), count, i);
         }
     }
     for (; i < n; ++i) {

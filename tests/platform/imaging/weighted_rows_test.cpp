@@ -40,8 +40,9 @@ TEST(WeightedRows, EverySumIsThePlainSumOfItsTapsInOrder)
         {0.0012f, 0.031f, 0.11f, 0.2f, 0.3151f, 0.2f, 0.11f, 0.031f, 0.0017f},
         std::vector<float>(21, 1.0f / 21),
     };
-    for (const std::vector<float>& weights : weightSets) {
-        const lc::WeightedRows sum(weights);
+    for (const std::vector<float>& weights : weightSets)
+    for (const auto vectors : {lc::WeightedRows::Vectors::Widest, lc::WeightedRows::Vectors::Baseline}) {
+        const lc::WeightedRows sum(weights, vectors);
         for (const std::size_t n : {0u, 1u, 31u, 32u, 33u, 95u, 128u, 4136u}) {
             const auto rows = Rows(weights.size(), n, quint32(n + weights.size()));
             std::vector<const std::uint8_t*> taps;
@@ -55,7 +56,8 @@ TEST(WeightedRows, EverySumIsThePlainSumOfItsTapsInOrder)
                     expected += weights[k] * float(rows[k][i]);
                 // To the bit, not merely close.
                 ASSERT_EQ(std::memcmp(&out[i], &expected, sizeof expected), 0)
-                    << weights.size() << " taps, " << n << " bytes, at " << i << ": " << out[i] << " against "
+                    << (vectors == lc::WeightedRows::Vectors::Widest ? "widest, " : "baseline, ") << weights.size()
+                    << " taps, " << n << " bytes, at " << i << ": " << out[i] << " against "
                     << expected;
             }
         }
