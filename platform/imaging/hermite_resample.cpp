@@ -1,5 +1,6 @@
 #include "platform/imaging/hermite_resample.h"
 
+#include "platform/imaging/round_to_byte.h"
 #include "platform/imaging/weighted_rows.h"
 
 #include <algorithm>
@@ -76,11 +77,6 @@ Contributions Weigh(int sourceLength, int targetLength)
     return c;
 }
 
-std::uint8_t ToByte(float value)
-{
-    return std::uint8_t(std::clamp(std::lround(value), 0L, 255L));
-}
-
 // Where the alpha byte of a 32-bit pixel lies in memory.
 constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
 
@@ -130,10 +126,10 @@ QImage ResampleHermite(const QImage& source, QSize size)
                 for (int c = 0; c < kChannels; ++c)
                     sum[c] += w[k] * px[std::size_t(k) * kChannels + std::size_t(c)];
             std::uint8_t* pixel = line + std::size_t(x) * kChannels;
-            const std::uint8_t a = alpha ? ToByte(sum[kAlphaByte]) : 255;
+            const std::uint8_t a = alpha ? RoundToByte(sum[kAlphaByte]) : 255;
             for (int c = 0; c < kChannels; ++c)
                 // Premultiplied colour never exceeds its alpha.
-                pixel[c] = c == kAlphaByte ? a : std::min(ToByte(sum[c]), a);
+                pixel[c] = c == kAlphaByte ? a : std::min(RoundToByte(sum[c]), a);
         }
     }
     return result;

@@ -1,5 +1,6 @@
 #include "platform/vector/blur.h"
 
+#include "platform/imaging/round_to_byte.h"
 #include "platform/imaging/weighted_bytes.h"
 #include "platform/imaging/weighted_rows.h"
 
@@ -36,7 +37,7 @@ constexpr int kChannels = 4;
 void StoreRounded(std::uint8_t* out, const float* sums, std::size_t n)
 {
     for (std::size_t m = 0; m < n; ++m)
-        out[m] = std::uint8_t(std::clamp(int(std::lround(sums[m])), 0, 255));
+        out[m] = RoundToByte(sums[m]);
 }
 
 // One pass along rows (horizontal) or columns over premultiplied ARGB pixels. Every output

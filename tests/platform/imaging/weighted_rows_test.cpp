@@ -1,10 +1,14 @@
+#include "platform/imaging/round_to_byte.h"
 #include "platform/imaging/weighted_rows.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +65,20 @@ TEST(WeightedRows, EverySumIsThePlainSumOfItsTapsInOrder)
                     << expected;
             }
         }
+    }
+}
+
+// Halves away from zero (2.5 gives 3, where rounding to even gives 2), the float just
+// below a half, and the ends of the byte; every float was once compared this way.
+TEST(RoundToByte, RoundsAsClampedLroundDoes)
+{
+    const float justBelowHalf = std::nextafter(0.5f, 0.0f);
+    for (const float value :
+         {0.0f, -0.0f, 0.5f, justBelowHalf, 1.5f, 2.5f, 2.4999998f, 127.5f, 254.49998f, 254.5f, 254.99998f, 255.0f,
+          255.5f, 300.0f, 1e9f, -0.4f, -0.5f, -3.0f, -1e9f, std::numeric_limits<float>::denorm_min(),
+          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        const long expected = std::clamp(std::lround(std::clamp(value, -1e6f, 1e6f)), 0L, 255L);
+        EXPECT_EQ(int(lc::RoundToByte(value)), int(expected)) << value;
     }
 }
 
