@@ -1,5 +1,6 @@
 #include "platform/imaging/weighted_rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <numeric>
@@ -15,6 +16,19 @@ namespace {
 
 // Bytes handled together, their sums kept in vector registers across the taps.
 constexpr std::size_t kBlock = 32;
+
+// A block whose every column holds one byte all the way down.
+void LookUpBlock(float* out, const std::uint8_t* bytes, const float* uniform)
+{
+    for (std::size_t j = 0; j < kBlock; ++j)
+        out[j] = uniform[bytes[j]];
+}
+
+// The same when that byte is one value across the block too: paper, mostly.
+void FillBlock(float* out, float value)
+{
+    std::fill(out, out + kBlock, value);
+}
 
 #if defined(__SSE2__)
 
@@ -80,6 +94,28 @@ __attribute__((target("avx2"))) void SumBlockWide(float* out, const std::uint8_t
     _mm256_storeu_ps(out + 24, sums3);
 }
 
+// Every whole block of a row, as WeightedRows::Sum lays them out, 32 bytes to a comparison.
+__attribute__((target("avx2"))) std::size_t SumBlocksWide(float* out, const std::uint8_t* const* rows,
+                                                          const float* weights, std::size_t count,
+                                                          std::size_t n, const float* uniform)
+{
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + i));
+        std::size_t k = 1;
+        while (k < count && _mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i)), first)) == -1)
+            ++k;
+        if (k < count)
+            SumBlockWide(out + i, rows, weights, count, i);
+        else if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(char(rows[0][i])))) == -1)
+            FillBlock(out + i, uniform[rows[0][i]]);
+        else
+            LookUpBlock(out + i, rows[0] + i, uniform);
+    }
+    return i;
+}
+
 #endif
 
 bool UniformDown(const std::uint8_t* const* rows, std::size_t count, std::size_t at)
@@ -125,15 +161,33 @@ bool UniformDown(const std::uint8_t* const* rows, std::size_t count, std::size_t
 
 #endif
 
+std::size_t SumBlocks(float* out, const std::uint8_t* const* rows, const float* weights, std::size_t count,
+                      std::size_t n, const float* uniform)
+{
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (!UniformDown(rows, count, i))
+            SumBlock(out + i, rows, weights, count, i);
+        else if (std::all_of(rows[0] + i, rows[0] + i + kBlock, [&](std::uint8_t b) { return b == rows[0][i]; }))
+            FillBlock(out + i, uniform[rows[0][i]]);
+        else
+            LookUpBlock(out + i, rows[0] + i, uniform);
+    }
+    return i;
+}
+
 } // namespace
 
 WeightedRows::WeightedRows(std::vector<float> weights, Vectors vectors)
     : FWeights(std::move(weights))
     , FSumBlock(SumBlock)
+    , FSumBlocks(SumBlocks)
 {
 #ifdef LC_WIDE_SUMS
-    if (vectors == Vectors::Widest && __builtin_cpu_supports("avx2"))
+    if (vectors == Vectors::Widest && __builtin_cpu_supports("avx2")) {
         FSumBlock = SumBlockWide;
+        FSumBlocks = SumBlocksWide;
+    }
 #else
     (void)vectors;
 #endif
@@ -152,16 +206,7 @@ WeightedRows::WeightedRows(std::vector<float> weights, Vectors vectors)
 void WeightedRows::Sum(float* out, const std::uint8_t* const* rows, std::size_t n) const
 {
     const std::size_t count = FWeights.size();
-    std::size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        if (UniformDown(rows, count, i)) {
-            const std::uint8_t* bytes = rows[0] + i;
-            for (std::size_t j = 0; j < kBlock; ++j)
-                out[i + j] = FUniform[bytes[j]];
-        } else {
-            FSumBlock(out + i, rows, FWeights.data(), count, i);
-        }
-    }
+    std::size_t i = FSumBlocks(out, rows, FWeights.data(), count, n, FUniform.data());
     for (; i < n; ++i) {
         float sum = 0.0f;
         for (std::size_t k = 0; k < count; ++k)

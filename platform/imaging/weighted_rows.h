@@ -27,8 +27,13 @@ private:
     using BlockSum = void (*)(float* out, const std::uint8_t* const* rows, const float* weights, std::size_t count,
                               std::size_t at);
 
+    // Every whole block of a row; returns where the blocks end.
+    using RowSum = std::size_t (*)(float* out, const std::uint8_t* const* rows, const float* weights,
+                                   std::size_t count, std::size_t n, const float* uniform);
+
     std::vector<float> FWeights;
     BlockSum FSumBlock;
+    RowSum FSumBlocks;
     // The sum over a column whose taps all hold the same byte. Pages are mostly one colour
     // (white paper, a plain background), and such columns are found far faster than summed.
     std::array<float, 256> FUniform{};
