@@ -85,10 +85,10 @@ QImage LoadPicture(const QString& path)
 
 void LoadPictureInto(const QString& path, QImage& picture)
 {
-    // Qt's reader marks pictures named "...@2x..." as drawn for a double-density screen;
-    // those, and every file that is not a plain JPEG, are read by Qt.
+    // Qt's reader marks pictures named "...@2x" to "...@9x" as drawn for denser screens;
+    // those (any name with an "@"), and every file that is not a plain JPEG, are read by Qt.
     QFile file(path);
-    if (!QFileInfo(path).fileName().contains(QLatin1String("@2x")) && file.open(QIODevice::ReadOnly) &&
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('@')) && file.open(QIODevice::ReadOnly) &&
         file.peek(3) == QByteArrayLiteral("\xFF\xD8\xFF") && ReadPlainJpeg(file.readAll(), picture))
         return;
     file.close();

@@ -148,8 +148,8 @@ TEST(PlainJpeg, OtherFilesAreLeftToQtAndStillLoadAsQtReadsThem)
         busy.save(&buffer, "PNG");
     }
     const QByteArray whole = QtJpeg(busy, 90);
-    // A plain JPEG named "@2x" is read by Qt all the same: Qt marks it as drawn for a
-    // double-density screen.
+    // A plain JPEG named "@2x" or "@3x" is read by Qt all the same: Qt marks it as drawn for
+    // a denser screen.
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -164,6 +164,7 @@ TEST(PlainJpeg, OtherFilesAreLeftToQtAndStillLoadAsQtReadsThem)
         {"picture.jpg", png},
         {"nothing.jpg", whole.left(40)},
         {"page@2x.jpg", whole, true},
+        {"page@3x.jpg", whole, true},
     };
     for (const Case& c : cases) {
         QImage decoded;
