@@ -12,6 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
 namespace {
 
 // Noise over gradients and a few hard edges, so that every part of the codec has work.
@@ -78,6 +85,49 @@ QByteArray WithExifRotation(const QByteArray& jpeg)
     const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
     const int length = int(body.size()) + 2;
     return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 255) + body + jpeg.mid(2);
+}
+
+// A JPEG with the chroma sampled as other cameras and programs do (Qt's writer always halves
+// it both ways), written with the JPEG library itself.
+QByteArray Sampled(const QImage& picture, int horizontal, int vertical)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 92, TRUE);
+    info.comp_info[0].h_samp_factor = horizontal;
+    info.comp_info[0].v_samp_factor = vertical;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray file(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    std::free(bytes);
+    return file;
+}
+
+TEST(PlainJpeg, EveryChromaSamplingDecodesAsQtDecodesIt)
+{
+    const QImage picture = Busy({123, 77}, 11);
+    for (const auto& [horizontal, vertical] : {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}}) {
+        const QByteArray file = Sampled(picture, horizontal, vertical);
+        QImage decoded;
+        ASSERT_TRUE(lc::ReadPlainJpeg(file, decoded)) << horizontal << "x" << vertical;
+        EXPECT_EQ(decoded, QtRead(file)) << horizontal << "x" << vertical;
+    }
 }
 
 struct Encoding {
