@@ -88,6 +88,28 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
 
 bool TPDFDocument::ParseDocument() {
   if (!CheckHeader()) return false;
+  // First with the table trusted as read; when an entry it uses misses its object, again with
+  // the table checked whole and mended, as if the first attempt had not been made.
+  FCheckEveryEntry = false;
+  FMendNeeded = false;
+  const TPDFBudget budgetAtStart = *FBudget;
+  struct TLoading {
+    bool& Flag;
+    ~TLoading() { Flag = false; }
+  } loading{FLoading};
+  FLoading = true;
+  try {
+    const bool result = ParseStructure();
+    if (!FMendNeeded) return result;
+  } catch (const TMendNeeded&) {
+  }
+  ResetContent();
+  *FBudget = budgetAtStart;
+  FCheckEveryEntry = true;
+  return ParseStructure();
+}
+
+bool TPDFDocument::ParseStructure() {
   if (!ReadCrossReference()) return false;
   // Without a trailer the catalog cannot be looked up.
   if (Trailer == nullptr) return false;
@@ -98,7 +120,14 @@ bool TPDFDocument::ParseDocument() {
   PageTree.reset();
   // A page is an object of its own: a /Count beyond the objects of the file is not believed.
   TPDFDictionary* pages = GetPagesDict();
-  PageTree = std::make_unique<TPDFPageTree>(pages, &Images, static_cast<std::int64_t>(ObjectTable.size()));
+  FBelieveBase = static_cast<std::int64_t>(ObjectTable.size() - FBuiltEntries + FInObjectStreams);
+  FBelieveCursor = 0;
+  FBelieveHolds = 0;
+  if (FEveryEntryChecked) {
+    FBelieveBase = static_cast<std::int64_t>(ObjectTable.size() + FCompressed.size());
+    FBelieveCursor = FBuiltEntries;
+  }
+  PageTree = std::make_unique<TPDFPageTree>(pages, &Images, [this](std::int64_t count) { return CountBelieved(count); });
   PageTree->DecryptNotification = [this](std::int32_t number, std::int32_t generation) {
     DecryptReferenced(number, generation);
   };
@@ -130,6 +159,14 @@ bool TPDFDocument::CheckHeader() {
 }
 
 void TPDFDocument::ResetDocument() {
+  ResetContent();
+  FileText = {};
+  FOwnedText.clear();
+  FOwnedText.shrink_to_fit();
+  FMapping.reset();
+}
+
+void TPDFDocument::ResetContent() {
   PageTree.reset();
   Store->ClearObjects();
   FObjectStreams.clear();
@@ -139,13 +176,17 @@ void TPDFDocument::ResetDocument() {
   FEntries.clear();
   FIndex.clear();
   FHighestNumber = 0;
-  FileText = {};
-  FOwnedText.clear();
-  FOwnedText.shrink_to_fit();
-  FMapping.reset();
+  FBuiltEntries = 0;
+  FInObjectStreams = 0;
+  FCompressed.clear();
+  FCompressedMade.clear();
+  XRefEntries.clear();
+  SectionOffsets.clear();
+  FUnverified.clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &Images);
   Images.clear();
   Fonts.clear();
+  LinearizedFlag = false;
   AcceptedPassword.clear();
   KeyLength = 0;
   R = 0;

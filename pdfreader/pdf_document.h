@@ -73,6 +73,9 @@ public:
   bool ParsedFlag = false;
   bool DecryptedFlag = false;
   bool InObjectStream = false;
+  // Whether the definition stands where the entry says: learnt when the entry is first used.
+  enum class TCheck : std::uint8_t { Unknown, Holds, Misses };
+  TCheck Check = TCheck::Holds;
 
 private:
   std::string ExtractFromObjectStream();
@@ -106,7 +109,8 @@ public:
   void OnTrailer(const std::string& text);
   int OnXRefSection(std::int64_t offset);
   void BuildObjectTable();
-  TPDFIndObj* FindIndObj(std::int32_t number, std::int32_t generation) const;
+  // nullptr also for an entry whose definition is not where it says.
+  TPDFIndObj* FindIndObj(std::int32_t number, std::int32_t generation);
   TPDFIndObj* AddIndObj(TPDFObject* object);
   TPDFObject* LookupIndObj(TPDFIndRef* reference, std::int32_t number, std::int32_t generation);
   void NumberNewObject(void* sender, TPDFObject* object, std::int32_t& number, std::int32_t& generation);
@@ -136,7 +140,9 @@ public:
   std::string_view FileText;
   std::string PDFVersion;
   std::unique_ptr<TPDFStructure> Store;
-  std::vector<TPDFIndObj*> ObjectTable; // entries owned by the document, in table order
+  // Entries owned by the document, in table order. When the table is trusted as read, the
+  // entries of objects in object streams are not in it (FindIndObj finds them).
+  std::vector<TPDFIndObj*> ObjectTable;
   TPDFDictionary* Trailer = nullptr;
   std::unique_ptr<TPDFPageTree> PageTree;
   TPDFImageList Images;
@@ -172,7 +178,41 @@ public:
 private:
   friend class TPDFIndObj;
   void LinearizationProbe();
+  bool ParseStructure();
+  void ResetContent();
   void TakeTrailer(std::string_view text);
+  // The table is trusted as read and each entry checked when first used. An entry that misses
+  // its object while the document loads means the table needs mending: the load starts again
+  // with every entry checked up front (BuildObjectTable's full check and the repairs).
+  struct TMendNeeded {};
+  bool EntryHolds(TPDFIndObj& entry);
+  void EntryMisses();
+  void CheckEveryEntry();
+  std::int64_t TextEnd(TPDFIndObj& entry);
+  bool CountBelieved(std::int64_t count); // as many objects as pages, at least
+  std::int64_t FBelieveBase = 0; // entries that need no check when the page tree is made
+  std::size_t FBelieveCursor = 0;
+  std::int64_t FBelieveHolds = 0;
+  std::int32_t HighestNumber();
+  bool FCheckEveryEntry = false; // the table is built with every entry checked
+  bool FEveryEntryChecked = false;
+  bool FHighestSettled = false;
+  bool FLoading = false;
+  bool FMendNeeded = false;
+  std::size_t FInObjectStreams = 0; // entries of the built table kept in object streams
+  std::size_t FBuiltEntries = 0; // ObjectTable's entries from the cross reference, by offset
+  std::vector<std::int64_t> FSectionsSorted;
+  // Entries in object streams of a table trusted as read, by number; their TPDFIndObj is made
+  // when first asked for and is not in ObjectTable.
+  struct TCompressedEntry {
+    std::int32_t Number;
+    std::int32_t Container;
+    std::int32_t Index;
+  };
+  std::vector<TCompressedEntry> FCompressed;
+  std::unordered_map<std::size_t, TPDFIndObj*> FCompressedMade; // by place in FCompressed
+  TPDFIndObj* CompressedEntry(std::int32_t number, std::int32_t generation);
+  bool TableEmpty() const;
   // Repairs of an unusable cross reference (the file is read for definitions instead).
   void RebuildFromFile();
   void FillMissingFromFile();

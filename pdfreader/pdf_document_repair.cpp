@@ -68,6 +68,10 @@ void TPDFDocument::KeepRealSectionOffsets() {
 }
 
 void TPDFDocument::FillMissingFromFile() {
+  // The mended table drops what misses, so every entry is checked when it is made.
+  FCheckEveryEntry = true;
+  // Every entry of the table counts as known, also those made only when asked for.
+  if (!FCompressed.empty()) BuildObjectTable();
   KeepRealSectionOffsets();
   std::unordered_set<std::int32_t> known;
   for (const auto& entry : ObjectTable) known.insert(entry->ObjectNumber);
@@ -81,6 +85,7 @@ void TPDFDocument::FillMissingFromFile() {
 }
 
 void TPDFDocument::RebuildFromFile() {
+  FCheckEveryEntry = true;
   KeepRealSectionOffsets();
   XRefEntries.clear();
   std::unordered_set<std::int32_t> plain;

@@ -27,6 +27,28 @@ std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
 
 std::int64_t KeyOf(const TPDFIndObj* entry) { return IndexKey(entry->ObjectNumber, entry->Generation); }
 
+// "N G obj" at offset.
+bool DefinitionAt(std::string_view text, std::int64_t offset, std::int32_t number, std::int32_t generation) {
+  if (offset < 0 || offset >= static_cast<std::int64_t>(text.size())) return false;
+  std::string_view head = text.substr(static_cast<std::size_t>(offset), kVerifyWindow);
+  return ReadIntToken(head) == number && ReadIntToken(head) == generation && ReadKeyword(head) == "obj";
+}
+
+// Checks that go through a mapped file in order hand back what lies behind them, so a large
+// file never stays resident as a whole.
+struct TReleaseBehind {
+  TPDFFileMapping* Mapping;
+  std::size_t Released = 0;
+  void operator()(std::int64_t offset) {
+    if (Mapping == nullptr || offset <= 0 || static_cast<std::size_t>(offset) <= Released + kReleaseStep) return;
+    Mapping->Release(Released, static_cast<std::size_t>(offset));
+    Released = static_cast<std::size_t>(offset);
+  }
+  void Rest(std::size_t end) const {
+    if (Mapping != nullptr) Mapping->Release(Released, end);
+  }
+};
+
 std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t length) {
   if (start < 0 || length <= 0 || start >= static_cast<std::int64_t>(text.size())) return {};
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
@@ -149,6 +171,22 @@ void TPDFDocument::BuildObjectTable() {
     if (a.IsRecord() != b.IsRecord()) return !a.IsRecord();
     return a.Number < b.Number;
   };
+  // A definition that is not where its entry says drops the entry: either every entry is
+  // checked here, or each when it is first used (the table is then mended when one misses).
+  // An entry of a negative generation is never in the table but may bound another object's
+  // text, and one outside the file surely misses (the load would only start again), so such a
+  // table is checked here.
+  const std::string_view text = FileText;
+  FUnverified.clear();
+  const auto size = static_cast<std::int64_t>(text.size());
+  const bool checkEvery =
+      FCheckEveryEntry || std::any_of(XRefEntries.begin(), XRefEntries.end(), [size](const TXRefEntry& record) {
+        return record.InUse && (record.Generation < 0 || (!record.InObjectStream && (record.Offset <= 0 || record.Offset >= size)));
+      });
+  // In a table trusted as read, the entries of objects in object streams are made when first
+  // asked for: a large file holds hundreds of thousands of them, and a page count needs a few.
+  FCompressed.clear();
+  FCompressedMade.clear();
   // Objects in object streams all stand at offset 0, and the records come ordered by number:
   // when nothing else stands at 0 or before, only the rest needs sorting.
   std::vector<TKey> keys;
@@ -157,6 +195,10 @@ void TPDFDocument::BuildObjectTable() {
   for (std::size_t i = 0; i < XRefEntries.size() && i < kBoundary; ++i) {
     const TXRefEntry& record = XRefEntries[i];
     if (!record.InUse) continue;
+    if (record.InObjectStream && !checkEvery) {
+      FCompressed.push_back({record.ObjectNumber, record.ContainerNumber, record.IndexInContainer});
+      continue;
+    }
     const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
     if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
     else placed.push_back(key);
@@ -169,41 +211,40 @@ void TPDFDocument::BuildObjectTable() {
   std::vector<TKey>().swap(placed); // "= {}" would keep its storage
   if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
 
-  // A definition that is not where its entry says drops the entry.
-  const std::string_view text = FileText;
-  FUnverified.clear();
-  auto missesItsObject = [&](const TKey& key) {
-    if (!key.IsRecord()) return false;
-    const TXRefEntry& entry = XRefEntries[key.Index];
-    if (entry.InObjectStream) return false;
-    if (key.Offset < 0 || key.Offset >= static_cast<std::int64_t>(text.size())) return true;
-    std::string_view head = text.substr(static_cast<std::size_t>(key.Offset), kVerifyWindow);
-    return ReadIntToken(head) != entry.ObjectNumber || ReadIntToken(head) != entry.Generation ||
-           ReadKeyword(head) != "obj";
-  };
-  // The checks go through the file in order; what lies behind them is handed back to the
-  // system, so a large file never stays resident as a whole.
+  auto byNumber = [](const TCompressedEntry& a, const TCompressedEntry& b) { return a.Number < b.Number; };
+  if (!std::is_sorted(FCompressed.begin(), FCompressed.end(), byNumber))
+    std::stable_sort(FCompressed.begin(), FCompressed.end(), byNumber);
   // What was read before (cross-reference tables near the end, about 20 bytes an object) goes
   // back first: it would otherwise stay resident while the table is made.
   if (FMapping) FMapping->Release(0, text.size());
-  std::size_t released = 0;
-  keys.erase(std::remove_if(keys.begin(), keys.end(),
-                            [&](const TKey& key) {
-                              if (FMapping && key.Offset > 0 && static_cast<std::size_t>(key.Offset) > released + kReleaseStep) {
-                                FMapping->Release(released, static_cast<std::size_t>(key.Offset));
-                                released = static_cast<std::size_t>(key.Offset);
-                              }
-                              if (!missesItsObject(key)) return false;
-                              FUnverified.push_back(XRefEntries[key.Index].ObjectNumber);
-                              return true;
-                            }),
-             keys.end());
-  if (FMapping) FMapping->Release(released, text.size());
+  if (checkEvery) {
+    // The checks go through the file in order; what lies behind them is handed back to the
+    // system, so a large file never stays resident as a whole.
+    TReleaseBehind releaseBehind{FMapping.get()};
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&](const TKey& key) {
+                                if (!key.IsRecord()) return false;
+                                releaseBehind(key.Offset);
+                                const TXRefEntry& record = XRefEntries[key.Index];
+                                if (record.InObjectStream ||
+                                    DefinitionAt(text, key.Offset, record.ObjectNumber, record.Generation))
+                                  return false;
+                                FUnverified.push_back(record.ObjectNumber);
+                                return true;
+                              }),
+               keys.end());
+    releaseBehind.Rest(text.size());
+  }
+  FEveryEntryChecked = checkEvery;
+  FHighestSettled = checkEvery;
+  FInObjectStreams = FCompressed.size();
+  FSectionsSorted = SectionOffsets;
+  std::sort(FSectionsSorted.begin(), FSectionsSorted.end());
 
   ObjectTable.clear();
   FEntries.clear();
   FIndex.clear();
-  FHighestNumber = 0;
+  FHighestNumber = FCompressed.empty() ? 0 : FCompressed.back().Number;
   ObjectTable.reserve(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (!keys[k].IsRecord()) continue;
@@ -218,9 +259,12 @@ void TPDFDocument::BuildObjectTable() {
     entry->InObjectStream = record.InObjectStream;
     entry->ContainerNumber = record.ContainerNumber;
     entry->IndexInContainer = record.IndexInContainer;
-    if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+    entry->Check = record.InObjectStream || checkEvery ? TPDFIndObj::TCheck::Holds : TPDFIndObj::TCheck::Unknown;
+    if (record.InObjectStream) ++FInObjectStreams;
+    if (TableEmpty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
     ObjectTable.push_back(entry);
   }
+  FBuiltEntries = ObjectTable.size();
   std::vector<TKey>().swap(keys); // before the index is made, so that the two are never held together
 
   // By key; among equal keys the first in table order stays. The table is mostly in key order
@@ -240,20 +284,124 @@ void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
                                    [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
   if (at == FIndex.end() || KeyOf(*at) != key) FIndex.insert(at, entry); // the first one stays
-  if (ObjectTable.empty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
+  if (TableEmpty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
 }
 
-TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) const {
+bool TPDFDocument::TableEmpty() const { return ObjectTable.empty() && FCompressed.empty(); }
+
+TPDFIndObj* TPDFDocument::CompressedEntry(std::int32_t number, std::int32_t generation) {
+  if (generation != 0) return nullptr;
+  const auto at = std::lower_bound(FCompressed.begin(), FCompressed.end(), number,
+                                   [](const TCompressedEntry& item, std::int32_t wanted) { return item.Number < wanted; });
+  if (at == FCompressed.end() || at->Number != number) return nullptr;
+  TPDFIndObj*& made = FCompressedMade[static_cast<std::size_t>(at - FCompressed.begin())];
+  if (made == nullptr) {
+    made = &FEntries.emplace_back(this);
+    made->ObjectNumber = number;
+    made->InObjectStream = true;
+    made->ContainerNumber = at->Container;
+    made->IndexInContainer = at->Index;
+  }
+  return made;
+}
+
+TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generation) {
   const std::int64_t key = IndexKey(number, generation);
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
                                    [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
-  return at != FIndex.end() && KeyOf(*at) == key ? *at : nullptr;
+  if (at == FIndex.end() || KeyOf(*at) != key) {
+    if (TPDFIndObj* compressed = CompressedEntry(number, generation)) return compressed;
+    // A table that drops an entry is mended from the file, which may hold the object asked for.
+    if (FLoading) CheckEveryEntry();
+    return nullptr;
+  }
+  return EntryHolds(**at) ? *at : nullptr;
+}
+
+// ---- entries checked when first used ----
+
+bool TPDFDocument::EntryHolds(TPDFIndObj& entry) {
+  if (entry.Check == TPDFIndObj::TCheck::Unknown)
+    entry.Check = DefinitionAt(FileText, entry.Start, entry.ObjectNumber, entry.Generation) ? TPDFIndObj::TCheck::Holds
+                                                                                            : TPDFIndObj::TCheck::Misses;
+  if (entry.Check == TPDFIndObj::TCheck::Holds) return true;
+  EntryMisses();
+  return false;
+}
+
+void TPDFDocument::EntryMisses() {
+  // Once loaded, an entry that misses is left out, as the full check would have done.
+  if (!FLoading) return;
+  FMendNeeded = true;
+  throw TMendNeeded{};
+}
+
+void TPDFDocument::CheckEveryEntry() {
+  if (FEveryEntryChecked) return;
+  TReleaseBehind releaseBehind{FMapping.get()};
+  for (std::size_t i = 0; i < FBuiltEntries; ++i) {
+    TPDFIndObj& entry = *ObjectTable[i];
+    if (entry.Check != TPDFIndObj::TCheck::Unknown) continue;
+    releaseBehind(entry.Start);
+    EntryHolds(entry);
+  }
+  releaseBehind.Rest(FileText.size());
+  FEveryEntryChecked = true;
+}
+
+std::int64_t TPDFDocument::TextEnd(TPDFIndObj& entry) {
+  // The text runs to the next section, or to the next entry whose definition holds.
+  std::int64_t end = entry.Start + entry.Length;
+  const auto first = ObjectTable.begin();
+  const auto last = first + static_cast<std::ptrdiff_t>(FBuiltEntries);
+  auto next = std::upper_bound(first, last, &entry, [](const TPDFIndObj* a, const TPDFIndObj* b) {
+    return a->Start != b->Start ? a->Start < b->Start : a->ObjectNumber < b->ObjectNumber;
+  });
+  std::int64_t from = entry.Start;
+  const auto size = static_cast<std::int64_t>(FileText.size());
+  for (; end < size && next != last && (*next)->Start == end; ++next) {
+    if (end > from && std::binary_search(FSectionsSorted.begin(), FSectionsSorted.end(), end)) break;
+    TPDFIndObj& following = **next;
+    if (following.InObjectStream || EntryHolds(following)) break;
+    from = following.Start;
+    end = following.Start + following.Length;
+  }
+  entry.Length = std::max<std::int64_t>(end - entry.Start, 0);
+  return end;
+}
+
+bool TPDFDocument::CountBelieved(std::int64_t count) {
+  if (count <= FBelieveBase + FBelieveHolds) return true;
+  // A file of plain entries only: as many are checked as the count needs, in file order.
+  TReleaseBehind releaseBehind{FMapping.get()};
+  while (FBelieveCursor < FBuiltEntries) {
+    TPDFIndObj& entry = *ObjectTable[FBelieveCursor++];
+    if (!entry.InObjectStream) releaseBehind(entry.Start);
+    if (entry.InObjectStream || !EntryHolds(entry)) continue;
+    if (count <= FBelieveBase + ++FBelieveHolds) return true;
+  }
+  return false;
+}
+
+std::int32_t TPDFDocument::HighestNumber() {
+  if (FHighestSettled) return FHighestNumber;
+  // The highest number whose entry holds; entries added later stand above it, and those in
+  // object streams always hold.
+  const std::int32_t compressed = FCompressed.empty() ? 0 : FCompressed.back().Number;
+  FHighestNumber = compressed;
+  for (auto it = FIndex.rbegin(); it != FIndex.rend() && (*it)->ObjectNumber > compressed; ++it) {
+    if (!EntryHolds(**it)) continue;
+    FHighestNumber = (*it)->ObjectNumber;
+    break;
+  }
+  FHighestSettled = true;
+  return FHighestNumber;
 }
 
 TPDFIndObj* TPDFDocument::AddIndObj(TPDFObject* object) {
   if (Trailer == nullptr) Trailer = Store->NewDictionary();
   if (As<TPDFNumeric>(Trailer->GetItem("Size", false)) == nullptr) Trailer->SetItem("Size", Store->NewNumeric(1));
-  const std::int64_t highest = ObjectTable.empty() ? 0 : FHighestNumber;
+  const std::int64_t highest = TableEmpty() ? 0 : HighestNumber();
   const auto number = static_cast<std::int32_t>(std::min<std::int64_t>(highest + 1, INT32_MAX));
   TPDFIndObj* added = &FEntries.emplace_back(this);
   added->ObjectNumber = number;
@@ -291,6 +439,7 @@ TPDFObject* TPDFIndObj::GetIndObject() {
 }
 
 void TPDFIndObj::ParseIndObj() {
+  if (!InObjectStream && Start > 0) FDocument->TextEnd(*this);
   ParsedFlag = true;
   TPDFStructure& store = *FDocument->Store;
   if (FDocument->FFetchDepth >= kMaxFetchDepth) {
@@ -376,6 +525,7 @@ bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std:
 std::string TPDFIndObj::GetIndObjText() {
   if (InObjectStream) return ExtractFromObjectStream();
   if (Start <= 0) return {};
+  FDocument->TextEnd(*this);
   return std::string(Slice(FDocument->FileText, Start, Length));
 }
 

@@ -63,12 +63,13 @@ int TPDFDictionary::IndexOfKey(const std::string& text) const {
   constexpr std::size_t kIndexedFrom = 16;
   if (FEntries.size() >= kIndexedFrom) {
     if (!FKeyIndexValid) {
-      FKeyIndex.clear();
-      for (std::size_t i = 0; i < FEntries.size(); ++i) FKeyIndex[FEntries[i].Key->Text()] = i; // last wins
+      if (!FKeyIndex) FKeyIndex = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+      FKeyIndex->clear();
+      for (std::size_t i = 0; i < FEntries.size(); ++i) (*FKeyIndex)[FEntries[i].Key->Text()] = i; // last wins
       FKeyIndexValid = true;
     }
-    const auto it = FKeyIndex.find(text);
-    if (it == FKeyIndex.end()) return -1;
+    const auto it = FKeyIndex->find(text);
+    if (it == FKeyIndex->end()) return -1;
     if (it->second < FEntries.size() && FEntries[it->second].Key->Text() == text) return static_cast<int>(it->second);
     FKeyIndexValid = false; // a key name was renamed: fall back to the scan
   }
@@ -89,7 +90,7 @@ void TPDFDictionary::PutEntry(TPDFName* key, TPDFObject* value) {
     entry = {key, value};
   } else {
     FEntries.push_back({key, value});
-    if (FKeyIndexValid) FKeyIndex[key->Text()] = FEntries.size() - 1;
+    if (FKeyIndexValid) (*FKeyIndex)[key->Text()] = FEntries.size() - 1;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -184,8 +185,8 @@ private:
   void DetachEntry(std::size_t index);
   std::vector<Entry> FEntries;
   // Key texts to positions for large dictionaries, so that reading one with many keys stays
-  // linear; rebuilt after entries are removed.
-  mutable std::unordered_map<std::string, std::size_t> FKeyIndex;
+  // linear; rebuilt after entries are removed. Made only for those: most dictionaries are small.
+  mutable std::unique_ptr<std::unordered_map<std::string, std::size_t>> FKeyIndex;
   mutable bool FKeyIndexValid = false;
 };
 

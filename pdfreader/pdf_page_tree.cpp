@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace pdfreader {
 namespace {
@@ -40,9 +41,9 @@ std::string TPDFPainter::GetText() const {
 
 // ---- TPDFPageTree ----
 
-TPDFPageTree::TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, std::int64_t believable)
+TPDFPageTree::TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, TBelievable believable)
     : FPainter(std::make_unique<TPDFPainter>()), FImages(images), FAnnots(std::make_unique<TPDFAnnots>()),
-      FBelievable(believable) {
+      FBelievable(std::move(believable)) {
   FPainter->OnChange = [this] { PainterWriteBack(); };
   if (root != nullptr) {
     FStore = root->Owner();
@@ -59,7 +60,7 @@ TPDFPageTree::~TPDFPageTree() = default;
 std::int32_t TPDFPageTree::PageTreeCount() {
   if (FRoot == nullptr) return 0;
   auto count = static_cast<std::int32_t>(std::clamp<std::int64_t>(FRoot->GetInteger("Count", 0), 0, INT32_MAX));
-  if (count > FBelievable) {
+  if (FBelievable && !FBelievable(count)) {
     if (FUnbelievedCount != count) {
       FLeafCount = CountLeaves();
       FUnbelievedCount = count;

@@ -57,9 +57,10 @@ public:
   using TDecryptNotification = std::function<void(std::int32_t, std::int32_t)>;
   using TPageWalkLookup = std::function<TPDFObject*(TPDFIndRef*)>;
 
-  // believable: the largest /Count believed (the objects the file holds); a larger one is
-  // replaced by the number of pages the tree really reaches.
-  TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, std::int64_t believable = INT32_MAX);
+  // believable: whether a root /Count can be true (the file holds that many objects); one that
+  // cannot is replaced by the number of pages the tree really reaches. None: every count is.
+  using TBelievable = std::function<bool(std::int64_t)>;
+  TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, TBelievable believable = {});
   ~TPDFPageTree();
   TPDFPageTree(const TPDFPageTree&) = delete;
   TPDFPageTree& operator=(const TPDFPageTree&) = delete;
@@ -109,7 +110,7 @@ private:
   std::unique_ptr<TPDFAnnots> FAnnots;
   // Looked-up pages by number; kept sparse, so a huge /Count costs nothing until pages are found.
   std::unordered_map<std::int32_t, TPDFDictionary*> FPageCache;
-  std::int64_t FBelievable = INT32_MAX;
+  TBelievable FBelievable;
   std::int64_t FUnbelievedCount = -1; // the /Count whose leaves were counted
   std::int32_t FLeafCount = 0;
   TPageWalkLookup FPageWalkLookup;

@@ -1,14 +1,16 @@
 #include "pdfreader/pdf_structure.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pdfreader {
 namespace {
 
-constexpr std::string_view kSharedNames =
-    "[MediaBox][Length][CropBox][Type][Subtype][Name][Pages][Page][Parent][Font][Contents]"
-    "[BaseFont][PDF][Text][ImageB][ImageC][ImageI][Resources][ProcSet][ExtGState][Type1]"
-    "[TrueType][WinAnsiEncoding][Filter][FlateDecode][Annot][URI][Goto][XYZ][iSQP]";
+constexpr std::string_view kSharedNames[] = {
+    "MediaBox", "Length",    "CropBox",   "Type",   "Subtype",  "Name",   "Pages",           "Page",
+    "Parent",   "Font",      "Contents",  "BaseFont", "PDF",    "Text",   "ImageB",          "ImageC",
+    "ImageI",   "Resources", "ProcSet",   "ExtGState", "Type1", "TrueType", "WinAnsiEncoding", "Filter",
+    "FlateDecode", "Annot",  "URI",       "Goto",   "XYZ",      "iSQP"};
 
 } // namespace
 
@@ -42,12 +44,9 @@ void TPDFStructure::SetPrecision(int decimals) {
 }
 
 bool TPDFStructure::IsSharedNameText(const std::string& text) {
-  // Asked for every name a parse makes: found in place, with its brackets around it, rather
-  // than by building "[text]" each time.
-  for (std::size_t at = kSharedNames.find(text, 1); at != std::string_view::npos; at = kSharedNames.find(text, at + 1))
-    if (kSharedNames[at - 1] == '[' && at + text.size() < kSharedNames.size() && kSharedNames[at + text.size()] == ']')
-      return true;
-  return false;
+  // Asked for every name a parse makes: a short list compared by length first.
+  return std::any_of(std::begin(kSharedNames), std::end(kSharedNames),
+                     [&text](std::string_view name) { return name.size() == text.size() && name == text; });
 }
 
 bool TPDFStructure::HasRoom() const { return FObjects.size() < Limits().MaxObjects; }

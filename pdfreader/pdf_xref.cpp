@@ -18,9 +18,6 @@ constexpr std::int64_t kHeaderWindow = 20;
 constexpr std::int64_t kEntryLength = 20;
 constexpr std::int64_t kTrailerWindow = 2048;
 constexpr std::int64_t kStreamDictWindow = 20480;
-// Nesting of /XRefStm sections (a hybrid section inside a hybrid section's chain...); each level
-// is a recursive call. /Prev chains are walked in a loop and have no such bound.
-constexpr int kMaxSectionNesting = 1000;
 
 bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -109,57 +106,85 @@ bool TPDFXRefReader::LocateSection(std::int64_t offset, std::int64_t& position, 
 }
 
 bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
-  // The /Prev chain is walked in a loop, so a file of any number of incremental updates is read
-  // without deepening the stack; each section is still read once. Sections report their offsets
-  // oldest first, once the whole chain behind them has been read.
+  // Chains are walked in a loop, so a file of any number of incremental updates is read without
+  // deepening the stack; each section is still read once. A hybrid section's /XRefStm starts a
+  // chain of its own, walked to its end (on a stack of walks, not of calls) before the /Prev of
+  // that section is followed. Sections report their offsets oldest first, once the whole chain
+  // behind them has been read; the result of an /XRefStm chain does not decide the outer one's.
   struct TRead {
     std::int64_t Offset;
-    std::int64_t Position;
+    std::int64_t Position; // -1: a section read before, which keeps its result
   };
-  std::vector<TRead> chain;
-  bool result = false;
-  std::int64_t current = offset;
-  auto settle = [&](TSectionState state) {
-    for (const TRead& read : chain) FSections[read.Position] = state;
+  struct TWalk {
+    std::int64_t Current;
+    std::vector<TRead> Chain;
+    std::optional<std::int64_t> Prev; // where the walk goes on once its /XRefStm chain ends
+    bool AwaitsNested = false;
+    bool Done = false;
+    bool Result = false;
   };
-  if (FNesting >= kMaxSectionNesting) return false;
-  ++FNesting;
+  std::vector<TWalk> walks;
+  walks.push_back({offset});
   try {
     for (;;) {
+      const std::size_t top = walks.size() - 1;
+      if (walks[top].Done) {
+        const TWalk& walk = walks[top];
+        for (auto it = walk.Chain.rbegin(); it != walk.Chain.rend(); ++it) {
+          if (it->Position >= 0) FSections[it->Position] = walk.Result ? TSectionState::Succeeded : TSectionState::Failed;
+          if (walk.Result && OnXRefSection) OnXRefSection(it->Offset);
+        }
+        const bool result = walk.Result;
+        walks.pop_back();
+        if (walks.empty()) return result;
+        continue;
+      }
+      if (walks[top].AwaitsNested) {
+        TWalk& walk = walks[top];
+        walk.AwaitsNested = false;
+        if (walk.Prev) {
+          walk.Current = *walk.Prev;
+        } else {
+          walk.Result = true;
+          walk.Done = true;
+        }
+        continue;
+      }
+      TWalk& walk = walks[top];
       std::int64_t position = 0;
       bool isStream = false;
-      if (!LocateSection(current, position, isStream)) break;
+      if (!LocateSection(walk.Current, position, isStream)) {
+        walk.Done = true;
+        continue;
+      }
       const auto known = FSections.find(position);
       if (known != FSections.end()) {
-        // A loop fails the read; a section read before keeps its result and is not read again.
+        // A loop fails the walk; a section read before keeps its result and is not read again.
         if (known->second == TSectionState::Succeeded) {
-          chain.push_back({current, -1});
-          result = true;
+          walk.Chain.push_back({walk.Current, -1});
+          walk.Result = true;
         }
-        break;
+        walk.Done = true;
+        continue;
       }
       FSections[position] = TSectionState::Reading;
-      chain.push_back({current, position});
+      walk.Chain.push_back({walk.Current, position});
       std::optional<std::int64_t> prev;
-      if (!(isStream ? ReadStreamSection(position, prev) : ReadTableSection(position, prev))) break;
-      if (!prev) {
-        result = true;
-        break;
+      std::optional<std::int64_t> xrefStm;
+      if (!(isStream ? ReadStreamSection(position, prev) : ReadTableSection(position, prev, xrefStm))) {
+        walk.Done = true;
+        continue;
       }
-      current = *prev;
+      walk.Prev = prev;
+      walk.AwaitsNested = true;
+      if (xrefStm) walks.push_back({*xrefStm}); // invalidates walk
     }
   } catch (...) {
-    --FNesting;
-    std::erase_if(chain, [](const TRead& read) { return read.Position < 0; });
-    settle(TSectionState::Failed);
+    for (const TWalk& walk : walks)
+      for (const TRead& read : walk.Chain)
+        if (read.Position >= 0) FSections[read.Position] = TSectionState::Failed;
     throw;
   }
-  --FNesting;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (it->Position >= 0) FSections[it->Position] = result ? TSectionState::Succeeded : TSectionState::Failed;
-    if (result && OnXRefSection) OnXRefSection(it->Offset);
-  }
-  return result;
 }
 
 bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& first, std::int64_t& count) {
@@ -198,7 +223,9 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
 
 bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
   std::optional<std::int64_t> prev;
-  if (!ReadTableSection(position, prev)) return false;
+  std::optional<std::int64_t> xrefStm;
+  if (!ReadTableSection(position, prev, xrefStm)) return false;
+  if (xrefStm) ReadXRefSection(*xrefStm);
   return prev ? ReadXRefSection(*prev) : true;
 }
 
@@ -208,7 +235,8 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
   return prev ? ReadXRefSection(*prev) : true;
 }
 
-bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev) {
+bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev,
+                                      std::optional<std::int64_t>& xrefStm) {
   std::int64_t first = 0;
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
@@ -239,8 +267,7 @@ bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::
   const auto* trailer = As<TPDFDictionary>(store.ParseText(rest));
   if (trailer == nullptr) return false;
   if (OnTrailer) OnTrailer(trailer->ToText());
-  if (const TPDFObject* xrefStm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false)))
-    ReadXRefSection(OffsetValue(xrefStm));
+  if (const TPDFObject* stm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false))) xrefStm = OffsetValue(stm);
   if (const TPDFObject* prevNumber = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
     prev = OffsetValue(prevNumber);
   return true;

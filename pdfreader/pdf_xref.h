@@ -61,8 +61,9 @@ private:
 
   // Where the section asked for at offset starts (just after its keyword), and its kind.
   bool LocateSection(std::int64_t offset, std::int64_t& position, bool& isStream);
-  // One section's entries and trailer; prev: the older section it names.
-  bool ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev);
+  // One section's entries and trailer; prev: the older section it names; xrefStm: the stream
+  // section a hybrid file names beside it.
+  bool ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev, std::optional<std::int64_t>& xrefStm);
   bool ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& prev);
 
   TXRStringStream& FStream;
@@ -71,7 +72,6 @@ private:
   // read is not read again (a chain of k sections that name each other twice would otherwise
   // be read 2^k times).
   std::map<std::int64_t, TSectionState> FSections;
-  int FNesting = 0;
 };
 
 } // namespace pdfreader

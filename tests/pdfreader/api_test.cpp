@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -11,6 +12,13 @@ namespace pdfreader {
 namespace {
 
 using namespace testing_support;
+
+// A table line of an object in use at offset.
+std::string EntryLine(std::size_t offset) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+  return line;
+}
 
 std::string Pages(int count, const std::string& kids, const std::string& trailer = "/Root 1 0 R") {
   PdfBuilder pdf;
@@ -102,6 +110,59 @@ TEST(ReaderApi, CountBeyondTheObjectsIsNotBelieved) {
   ASSERT_EQ(reader.LoadFromStream(in), 1);
   EXPECT_EQ(reader.PageCount(), 2);
   EXPECT_EQ(reader.SelectPage(1), 1);
+}
+
+TEST(ReaderApi, ObjectsInObjectStreamsCountAsObjectsForTheCount) {
+  // Six objects in an object stream, the stream and the cross-reference stream: eight objects,
+  // one page.
+  const struct {
+    int claimed;
+    int pages;
+  } cases[] = {{8, 8}, {9, 1}};
+  for (const auto& c : cases) {
+    PdfBuilder pdf;
+    pdf.Add(10, ObjectStreamBody(1, {"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count " + std::to_string(c.claimed) + " >>",
+                                     "<< /Type /Page /Parent 2 0 R >>", "null", "null", "null"}));
+    for (int n = 1; n <= 6; ++n) pdf.AddCompressed(n, 10, n - 1);
+    std::istringstream in(pdf.BuildWithXRefStream("/Root 1 0 R"));
+    TiSEDRovudODE reader;
+    ASSERT_EQ(reader.LoadFromStream(in), 1) << c.claimed;
+    EXPECT_EQ(reader.PageCount(), c.pages) << c.claimed;
+  }
+}
+
+TEST(ReaderApi, HybridSectionsNestedThousandsDeepAreRead) {
+  // Each section names the next only by /XRefStm; the deepest holds the page tree's entries. A
+  // later stray page tree of two pages, named by no section, is what reading the file alone
+  // would take.
+  std::string text = "%PDF-1.5\n";
+  std::size_t offsets[4] = {};
+  const char* bodies[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                          "<< /Type /Page /Parent 2 0 R >>"};
+  for (int n = 1; n <= 3; ++n) {
+    offsets[n] = text.size();
+    text += std::to_string(n) + " 0 obj\n" + bodies[n - 1] + "\nendobj\n";
+  }
+  text += "2 0 obj\n<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>\nendobj\n";
+  const int depth = 3000;
+  const std::size_t first = text.size();
+  for (int i = 0; i < depth; ++i) {
+    std::string section = "xref\n0 1\n0000000000 65535 f \n";
+    if (i + 1 == depth) {
+      section += "1 3\n";
+      for (int n = 1; n <= 3; ++n) section += EntryLine(offsets[n]);
+    }
+    section += "trailer\n<< /Size 4 /Root 1 0 R";
+    if (i + 1 < depth) section += " /XRefStm " + std::to_string(first + (i + 1) * 200);
+    section += " >>\n";
+    text += section + std::string(200 - section.size(), ' ');
+  }
+  text += "startxref\n" + std::to_string(first) + "\n%%EOF\n";
+  std::istringstream in(text);
+  TiSEDRovudODE reader;
+  ASSERT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 1);
 }
 
 TEST(ReaderApi, ReadsFilesPastFourGiB) {

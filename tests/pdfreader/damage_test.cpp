@@ -1,11 +1,13 @@
 // Damage that common readers read through: the object table is made again from the file.
 
+#include "pdfreader/pdf_flate.h"
 #include "pdfreader/pdf_reader_api.h"
 
 #include "tests/pdfreader/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace pdfreader {
@@ -140,6 +142,88 @@ TEST(DamagedFiles, NewestDefinitionWinsWhenTheFileIsRead) {
           "60 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n";
   text = ReplaceStartXRef(text, "0");
   TiSEDRovudODE reader;
+  std::istringstream in(text);
+  ASSERT_EQ(reader.LoadFromStream(in), 1);
+  EXPECT_EQ(reader.PageCount(), 1);
+}
+
+// The table line of object n set to line (20 bytes with its line end).
+std::string WithEntry(std::string text, const PdfBuilder& pdf, int n, const std::string& line) {
+  char old[32];
+  std::snprintf(old, sizeof old, "%010zu 00000 n \n", pdf.Offsets().at(n));
+  text.replace(text.rfind(old), 20, line);
+  return text;
+}
+
+std::string EntryAt(std::size_t offset) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+  return line;
+}
+
+TEST(DamagedFiles, EntriesThatMissTheirObjectsGiveTheResultOfTheWholeTableChecked) {
+  // Entries are checked when their objects are used; each case has an entry that misses where
+  // no object is used, yet it changes what the whole table checked and mended gives.
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(4, "<< /Type /Page /Parent 2 0 R >>");
+  pdf.Add(5, "(filler)");
+  pdf.Add(6, "(unused)");
+  const std::string sound = pdf.Build("/Root 1 0 R");
+  const std::size_t countKey = sound.find("/Count", pdf.Offsets().at(2));
+  const std::string nowhere = EntryAt(sound.size() + 1000);
+  // A page tree that claims as many pages as the table has entries, one of which names an
+  // object the file does not hold.
+  PdfBuilder claims = pdf;
+  claims.Add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 6 >>");
+  std::string claiming = claims.Build("/Root 1 0 R");
+  claiming.replace(claims.Offsets().at(6), 7, "% 0 obj");
+  const struct {
+    const char* name;
+    std::string text;
+    int pages;
+  } cases[] = {
+      {"sound", sound, 2},
+      // Dropped, it no longer cuts the page tree's text short.
+      {"an entry pointing into the page tree's text", WithEntry(sound, pdf, 6, EntryAt(countKey)), 2},
+      // Dropped, it leaves fewer objects than the claimed pages: the pages are counted.
+      {"an entry past the end under a /Count as large as the table", WithEntry(claiming, claims, 6, nowhere), 2},
+      // The mended table takes the page tree from the file.
+      {"the page tree without an entry, another entry past the end",
+       WithEntry(WithEntry(sound, pdf, 2, "0000000000 65535 f \n"), pdf, 5, nowhere), 2},
+  };
+  for (const auto& c : cases) {
+    TiSEDRovudODE reader;
+    std::istringstream in(c.text);
+    EXPECT_EQ(reader.LoadFromStream(in), 1) << c.name;
+    EXPECT_EQ(reader.PageCount(), c.pages) << c.name;
+    EXPECT_EQ(reader.SelectPage(c.pages), 1) << c.name;
+  }
+}
+
+TEST(DamagedFiles, ALoadStartedAgainHasItsWholeDecodingBudget) {
+  // The catalog, page tree and page in a compressed object stream; the page's contents are a
+  // plain object whose entry misses it, found once the stream was decoded, so the load starts
+  // again and decodes the stream again. The budget holds one decoding of it, not two.
+  // The filler comes first, so that a decoding cut short loses the page tree.
+  std::string body = ObjectStreamBody(1, {"(" + std::string(100000, 'x') + ")", "<< /Type /Catalog /Pages 3 0 R >>",
+                                          "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+                                          "<< /Type /Page /Parent 3 0 R /Contents 20 0 R >>"});
+  const std::size_t dataStart = body.find("stream\n") + 7;
+  const std::string data = body.substr(dataStart, body.rfind("\nendstream") - dataStart);
+  const std::string dict = body.substr(2, body.find("/Length") - 2);
+  PdfBuilder pdf;
+  pdf.Add(10, StreamBody(dict + " /Filter /FlateDecode", DeflateText(data, TCompressionLevel::Default)));
+  for (int n = 1; n <= 4; ++n) pdf.AddCompressed(n, 10, n - 1);
+  pdf.Add(15, "(an object that holds, so that the stream's text ends there)");
+  pdf.Add(20, "(contents)");
+  std::string text = pdf.BuildWithXRefStream("/Root 2 0 R");
+  text.replace(pdf.Offsets().at(20), 8, "21 0 obj");
+  TPDFLimits limits;
+  limits.MaxDecodedTotal = data.size() * 3 / 2;
+  TiSEDRovudODE reader(limits);
   std::istringstream in(text);
   ASSERT_EQ(reader.LoadFromStream(in), 1);
   EXPECT_EQ(reader.PageCount(), 1);

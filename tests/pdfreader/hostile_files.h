@@ -135,6 +135,44 @@ inline std::string XRefStreamEntries(char type, std::size_t padding = 0) {
          "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
+// The catalog, page tree, page and its contents each in their own object stream of 60 MB, the
+// padding after each object inflated all the same. mended: the page's contents are a plain
+// object whose entry misses it, found only after three of the streams were decoded, so the
+// load starts again with the table mended and decodes them again.
+inline std::string ObjectStreamsHeld(bool mended) {
+  const char* bodies[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                          mended ? "<< /Type /Page /Parent 2 0 R /Contents 20 0 R >>"
+                                 : "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                          "(content is not a stream)"};
+  std::vector<std::pair<int, std::string>> objects;
+  std::map<int, std::pair<int, int>> compressed;
+  for (int i = 0; i < 4; ++i) {
+    const std::string header = std::to_string(i + 1) + " 0 ";
+    objects.push_back({10 + i, Stream(10 + i, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()) +
+                                                  " /Filter /FlateDecode",
+                                      DeflateRepeated(" ", kNearCap, header + bodies[i] + "\n"))});
+    compressed[i + 1] = {10 + i, 0};
+  }
+  if (mended) objects.push_back({20, Plain(20, "(contents)")});
+  std::string file = WithXRefStream(objects, compressed, "/Root 1 0 R");
+  if (mended) file.replace(file.rfind("20 0 obj"), 8, "21 0 obj");
+  return file;
+}
+
+// A page whose /MediaBox is an array of `unit` repeated a tenth more times than one store may
+// hold objects: the parse runs up to the product's object limit and stops there.
+inline std::string PastTheObjectLimit(const std::string& unit) {
+  const std::uint64_t items = TPDFLimits{}.MaxObjects + TPDFLimits{}.MaxObjects / 10;
+  std::string array = "[";
+  array.reserve(items * unit.size() + 2);
+  for (std::uint64_t i = 0; i < items; ++i) array += unit;
+  array += "]";
+  return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                    {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+                    {3, Plain(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + array + " >>")}},
+                   "/Root 1 0 R");
+}
+
 inline std::vector<THostileFile> HostileFiles() {
   return {
       {"xref-stream-compressed-entries", [] { return XRefStreamEntries('\2'); }},
@@ -151,23 +189,8 @@ inline std::vector<THostileFile> HostileFiles() {
                        DeflateRepeated("z", kNearCap, {}, "~>")) +
                 "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
        }},
-      {"object-streams-held",
-       [] {
-         // The catalog, page tree, page and an info entry each in their own object stream of
-         // 240 MB, the padding after each object inflated all the same.
-         const char* bodies[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>", "(content is not a stream)"};
-         std::vector<std::pair<int, std::string>> objects;
-         std::map<int, std::pair<int, int>> compressed;
-         for (int i = 0; i < 4; ++i) {
-           const std::string header = std::to_string(i + 1) + " 0 ";
-           objects.push_back({10 + i, Stream(10 + i, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()) +
-                                                         " /Filter /FlateDecode",
-                                             DeflateRepeated(" ", kNearCap, header + bodies[i] + "\n"))});
-           compressed[i + 1] = {10 + i, 0};
-         }
-         return WithXRefStream(objects, compressed, "/Root 1 0 R");
-       }},
+      {"object-streams-held", [] { return ObjectStreamsHeld(false); }},
+      {"object-streams-held-then-mended", [] { return ObjectStreamsHeld(true); }},
       {"object-stream-header-numbers",
        [] {
          // The catalog after a header of millions of number pairs.
@@ -218,6 +241,10 @@ inline std::vector<THostileFile> HostileFiles() {
          }
          return out + "startxref\n" + std::to_string(prev) + "\n%%EOF\n";
        }},
+      // The costliest objects found at the object limit: names the store indexes, and
+      // dictionaries.
+      {"object-limit-names", [] { return PastTheObjectLimit("/Type "); }},
+      {"object-limit-dictionaries", [] { return PastTheObjectLimit("<<>>"); }},
       {"huge-count",
        [] {
          return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},

@@ -80,6 +80,8 @@ TEST(HostileFiles, EachEndsWithAResultWithinBounds) {
       {"object-streams-held", "1 1 0"},            {"object-stream-header-numbers", "1 0 0"},
       {"flat-array", "1 1 0"},                     {"unclosed-brackets", "1 1 0"},
       {"many-updates", "1 1 0"},                   {"huge-count", "1 1 0"},
+      {"object-limit-names", "1 1 0"},             {"object-limit-dictionaries", "1 1 0"},
+      {"object-streams-held-then-mended", "1 1 0"},
   };
   TempDir dir;
   for (const auto& file : hostile::HostileFiles()) {

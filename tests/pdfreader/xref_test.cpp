@@ -247,6 +247,38 @@ TEST(XRefHybrid, TableFirstThenItsStreamThenPrev) {
   EXPECT_TRUE(ignored.Reader.ReadXRefSection(0));
 }
 
+TEST(XRefHybrid, NestedChainsOfAnyDepthAreReadOnceEach) {
+  // Section i names section i + 1 by /XRefStm only, thousands deep: each level is a chain of
+  // its own inside the one before.
+  const int depth = 3000;
+  const struct {
+    const char* name;
+    std::string last; // what the deepest section names
+  } cases[] = {
+      {"ends", ""},
+      {"names the first, a loop", "/XRefStm 0"},
+      {"names itself", "/XRefStm " + std::to_string((depth - 1) * 200)},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+      std::string section = "xref\n" + std::to_string(i) + " 1\n0000000001 00000 n \ntrailer\n<<";
+      section += i + 1 < depth ? "/XRefStm " + std::to_string((i + 1) * 200) : c.last;
+      section += ">>";
+      text += section + Pad(200 - section.size());
+    }
+    XRefRun run(text);
+    EXPECT_TRUE(run.Reader.ReadXRefSection(0)) << c.name;
+    EXPECT_EQ(std::count(run.Events.begin(), run.Events.end(), "t"), depth) << c.name;
+    ASSERT_EQ(run.Events.size(), 3u * depth) << c.name;
+    EXPECT_EQ(run.Events.front(), "e0:1,0n") << c.name;
+    EXPECT_EQ(run.Events[2 * depth - 2], "e" + std::to_string(depth - 1) + ":1,0n") << c.name;
+    // The deepest chain ends first and reports first; the outermost reports last.
+    EXPECT_EQ(run.Events[2 * depth], "s" + std::to_string((depth - 1) * 200)) << c.name;
+    EXPECT_EQ(run.Events.back(), "s0") << c.name;
+  }
+}
+
 TEST(XRStringStream, ReadsAndSeeksWithinTheText) {
   TXRStringStream stream("abcdef");
   char buffer[8] = {};

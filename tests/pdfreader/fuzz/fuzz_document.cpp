@@ -21,5 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < document->ObjectTable.size() && i < 5000; ++i) {
     if (TPDFObject* object = document->ObjectTable[i]->GetIndObject()) (void)object->ToText();
   }
+  // Objects in object streams are found by number.
+  for (std::int32_t number = 0; number < 5000; ++number) {
+    if (TPDFIndObj* entry = document->FindIndObj(number, 0)) {
+      if (TPDFObject* object = entry->GetIndObject()) (void)object->ToText();
+    }
+  }
   return 0;
 }
