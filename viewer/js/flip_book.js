@@ -140,7 +140,7 @@ FlipBook.prototype.flattenCurls = function () {
 // shown as the back of a sheet printed on one side. Measured in the programs' engine,
 // drawing pictures took most of a turn's drawing time: without the copy's picture (and
 // with the still page on a layer of its own, book.css) the engine's drawing workers spent
-// a quarter of the time, and a turn had half as many frames of 50 ms or more.
+// a quarter of the time, and a turn's frames of 50 ms or more became rare.
 FlipBook.prototype.blankBacks = function () {
   var leaf = this.leafPrototype();
   if (!leaf || leaf.lcvBlankBacks || typeof leaf.newTemporaryCopy !== 'function') return;
