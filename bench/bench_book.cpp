@@ -9,13 +9,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -71,13 +70,18 @@ void Annotate(lc::TStepItems& step, int number)
     step.AddVect(Item(lc::VectKind::Picture, 90, 195, 330, 225, 0));
 }
 
+// Through the program's own reading and writing of pictures, the quickest road it has to
+// the JPEG library and back: a floor through a slower road would flatter the pass.
 void ReEncode(const QString& page, const QString& folder)
 {
-    const QImage picture = QImageReader(page).read();
-    QImageWriter writer(QDir(folder).filePath(QFileInfo(page).fileName()), "jpeg");
-    writer.setQuality(kQuality);
-    if (picture.isNull() || !writer.write(picture))
-        std::fprintf(stderr, "floor: cannot decode or encode %s\n", qPrintable(page));
+    try {
+        QImage picture;
+        lc::LoadPictureInto(page, picture);
+        lc::SavePicture(picture, QDir(folder).filePath(QFileInfo(page).fileName()), kQuality,
+                        lc::PictureFile::Scratch);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "floor: %s\n", error.what());
+    }
 }
 
 }  // namespace

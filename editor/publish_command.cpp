@@ -1,11 +1,9 @@
 #include "editor/publish_command.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <optional>
 #include <stdexcept>
 
-#include "common/folder_tree.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
@@ -16,38 +14,13 @@
 #include "editor/publish/publish_target.h"
 #include "editor/publish/wait_cursor.h"
 #include "editor/publish_outputs.h"
+#include "editor/scratch_folder.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
-
-void RemoveFolder(const QString& folder) {
-  if (QFileInfo(folder).isDir()) common::DeleteFolderTree(folder.toStdString());
-}
-
-// Removing a book's pages takes long enough to freeze the window: it runs beside it.
-void RemoveFolderBesideWindow(const QString& folder) {
-  try {
-    RunOffWindowThread([&folder] { RemoveFolder(folder); });
-  } catch (...) {
-    // What cannot be removed stays; the next run removes it first.
-  }
-}
-
-// The publish folder of one run: anything an interrupted run left there goes first, so
-// that no page of an older book reaches this one, and the folder goes again at the end.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(QString path) : FPath(std::move(path)) { RemoveFolderBesideWindow(FPath); }
-  ~ScratchFolder() { RemoveFolderBesideWindow(FPath); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
- private:
-  QString FPath;
-};
 
 // The pass leaves the progress window up for the output steps; it goes when they end,
 // also when they fail, so that no stale window stays on screen.

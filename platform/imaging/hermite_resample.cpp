@@ -1,6 +1,7 @@
 #include "platform/imaging/hermite_resample.h"
 
-#include "platform/imaging/weighted_bytes.h"
+#include "platform/imaging/round_to_byte.h"
+#include "platform/imaging/weighted_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,11 +77,6 @@ Contributions Weigh(int sourceLength, int targetLength)
     return c;
 }
 
-std::uint8_t ToByte(float value)
-{
-    return std::uint8_t(std::clamp(std::lround(value), 0L, 255L));
-}
-
 // Where the alpha byte of a 32-bit pixel lies in memory.
 constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
 
@@ -105,36 +101,35 @@ QImage ResampleHermite(const QImage& source, QSize size)
 
     // Down first, over whole rows of bytes: every target row is a weighted sum of source
     // rows, which keeps the inner loop plain and contiguous. The four bytes of a pixel are
-    // filtered alike, whatever channel each holds.
+    // filtered alike, whatever channel each holds. Then across, on that one row.
     const std::size_t rowBytes = std::size_t(sw) * kChannels;
-    std::vector<float> rows(rowBytes * std::size_t(th));
-    for (int y = 0; y < th; ++y) {
-        float* out = rows.data() + std::size_t(y) * rowBytes;
-        const float* w = down.weights.data() + down.offset[std::size_t(y)];
-        for (int k = 0; k < down.count[std::size_t(y)]; ++k) {
-            AddWeightedBytes(out, in.constScanLine(down.first[std::size_t(y)] + k), w[k], rowBytes);
-        }
-    }
-
-    // Then across, on the target's rows only.
+    std::vector<float> row(rowBytes);
+    std::vector<const std::uint8_t*> taps;
     QImage result(tw, th, in.format());
     if (result.isNull())
         throw std::runtime_error("not enough memory for the resampled picture");
     for (int y = 0; y < th; ++y) {
-        const float* row = rows.data() + std::size_t(y) * rowBytes;
+        const std::size_t first = down.offset[std::size_t(y)];
+        const std::size_t count = std::size_t(down.count[std::size_t(y)]);
+        taps.clear();
+        for (std::size_t k = 0; k < count; ++k)
+            taps.push_back(in.constScanLine(down.first[std::size_t(y)] + int(k)));
+        WeightedRows({down.weights.begin() + std::ptrdiff_t(first), down.weights.begin() + std::ptrdiff_t(first + count)})
+            .Sum(row.data(), taps.data(), rowBytes);
+
         std::uint8_t* line = result.scanLine(y);
         for (int x = 0; x < tw; ++x) {
             const float* w = across.weights.data() + across.offset[std::size_t(x)];
-            const float* px = row + std::size_t(across.first[std::size_t(x)]) * kChannels;
+            const float* px = row.data() + std::size_t(across.first[std::size_t(x)]) * kChannels;
             float sum[kChannels] = {0, 0, 0, 0};
             for (int k = 0; k < across.count[std::size_t(x)]; ++k)
                 for (int c = 0; c < kChannels; ++c)
                     sum[c] += w[k] * px[std::size_t(k) * kChannels + std::size_t(c)];
             std::uint8_t* pixel = line + std::size_t(x) * kChannels;
-            const std::uint8_t a = alpha ? ToByte(sum[kAlphaByte]) : 255;
+            const std::uint8_t a = alpha ? RoundToByte(sum[kAlphaByte]) : 255;
             for (int c = 0; c < kChannels; ++c)
                 // Premultiplied colour never exceeds its alpha.
-                pixel[c] = c == kAlphaByte ? a : std::min(ToByte(sum[c]), a);
+                pixel[c] = c == kAlphaByte ? a : std::min(RoundToByte(sum[c]), a);
         }
     }
     return result;

@@ -1,5 +1,7 @@
 #include "platform/imaging/picture_file.h"
 
+#include "platform/imaging/plain_jpeg.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +31,27 @@ bool KeepsTransparency(const QByteArray& format)
            format == "webp";
 }
 
+// Writes `out` to the device, plain JPEGs straight through the JPEG library, and returns
+// the reason when that failed. The file's own error names the system's reason (a full disk,
+// say); the writer's only says that writing failed.
+QString WritePicture(QImageWriter& writer, const QImage& out, QFileDevice& file)
+{
+    const QByteArray format = writer.format();
+    const bool plain = (format == "jpg" || format == "jpeg") && CanWritePlainJpeg(out);
+    bool written = false;
+    if (plain) {
+        written = WritePlainJpeg(out, writer.quality(), file);
+    } else {
+        writer.setDevice(&file);
+        written = writer.write(out);
+    }
+    if (written)
+        return {};
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return plain ? QStringLiteral("the JPEG library could not write it") : writer.errorString();
+}
+
 // Writes the picture under a temporary name beside `path` and renames it over the target:
 // readers never see half a picture, and nothing waits for the disk.
 void WriteRenamed(QImageWriter& writer, const QImage& out, const QString& path)
@@ -38,12 +61,7 @@ void WriteRenamed(QImageWriter& writer, const QImage& out, const QString& path)
     QFile file(partial);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw PictureError("Cannot write the picture", path, file.errorString());
-    writer.setDevice(&file);
-    // The file's own error names the system's reason (a full disk, say); the writer's
-    // only says that writing failed.
-    QString reason;
-    if (!writer.write(out))
-        reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    QString reason = WritePicture(writer, out, file);
     file.close();
     if (reason.isEmpty() && file.error() != QFileDevice::NoError)
         reason = file.errorString();
@@ -67,6 +85,13 @@ QImage LoadPicture(const QString& path)
 
 void LoadPictureInto(const QString& path, QImage& picture)
 {
+    // Qt's reader marks pictures named "...@2x" to "...@9x" as drawn for denser screens;
+    // those (any name with an "@"), and every file that is not a plain JPEG, are read by Qt.
+    QFile file(path);
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('@')) && file.open(QIODevice::ReadOnly) &&
+        file.peek(3) == QByteArrayLiteral("\xFF\xD8\xFF") && ReadPlainJpeg(file.readAll(), picture))
+        return;
+    file.close();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.read(&picture)) {
@@ -112,9 +137,9 @@ void SavePicture(const QImage& picture, const QString& path, int quality, Pictur
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw PictureError("Cannot write the picture", path, file.errorString());
-    writer.setDevice(&file);
-    if (!writer.write(out))
-        throw PictureError("Cannot write the picture", path, writer.errorString());
+    const QString reason = WritePicture(writer, out, file);
+    if (!reason.isEmpty())
+        throw PictureError("Cannot write the picture", path, reason);
     if (!file.commit())
         throw PictureError("Cannot write the picture", path, file.errorString());
 }

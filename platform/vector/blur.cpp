@@ -1,6 +1,8 @@
 #include "platform/vector/blur.h"
 
+#include "platform/imaging/round_to_byte.h"
 #include "platform/imaging/weighted_bytes.h"
+#include "platform/imaging/weighted_rows.h"
 
 #include <QPainter>
 
@@ -35,12 +37,12 @@ constexpr int kChannels = 4;
 void StoreRounded(std::uint8_t* out, const float* sums, std::size_t n)
 {
     for (std::size_t m = 0; m < n; ++m)
-        out[m] = std::uint8_t(std::clamp(int(std::lround(sums[m])), 0, 255));
+        out[m] = RoundToByte(sums[m]);
 }
 
 // One pass along rows (horizontal) or columns over premultiplied ARGB pixels. Every output
-// takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; the
-// taps are the outer loop, so that the inner one runs over neighbouring pixels at once.
+// takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; away
+// from the edges many outputs are summed at once.
 void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel, bool horizontal)
 {
     const int reach = int(kernel.size() / 2);
@@ -48,29 +50,36 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
     const int h = source.height();
     const std::size_t rowBytes = std::size_t(w) * kChannels;
     std::vector<float> sums(rowBytes);
+    const WeightedRows weighted(kernel);
+    std::vector<const std::uint8_t*> taps(kernel.size());
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0.0f);
         if (horizontal) {
             const std::uint8_t* row = source.constScanLine(y);
-            for (int k = -reach; k <= reach; ++k) {
-                const float weight = kernel[std::size_t(k + reach)];
-                // Outputs whose tap k falls inside the row, then those before and after it.
-                const int first = std::clamp(-k, 0, w);
-                const int last = std::clamp(w - k, first, w);
-                if (last > first)
-                    AddWeightedBytes(sums.data() + std::size_t(first) * kChannels,
-                                row + std::size_t(first + k) * kChannels, weight,
-                                std::size_t(last - first) * kChannels);
-                for (int x = 0; x < first; ++x)
-                    AddWeightedBytes(sums.data() + std::size_t(x) * kChannels, row, weight, kChannels);
-                for (int x = last; x < w; ++x)
-                    AddWeightedBytes(sums.data() + std::size_t(x) * kChannels,
-                                row + std::size_t(w - 1) * kChannels, weight, kChannels);
+            // Outputs whose taps all fall inside the row: the same sum as down the columns,
+            // with the taps a pixel apart instead of a row.
+            const int inner = std::min(reach, w);
+            const int innerEnd = std::max(inner, w - reach);
+            if (innerEnd > inner) {
+                for (int k = -reach; k <= reach; ++k)
+                    taps[std::size_t(k + reach)] = row + std::size_t(inner + k) * kChannels;
+                weighted.Sum(sums.data() + std::size_t(inner) * kChannels, taps.data(),
+                             std::size_t(innerEnd - inner) * kChannels);
             }
+            // Near the ends, the nearest edge pixel stands in for the taps beyond them.
+            const auto nearEnd = [&](int from, int to) {
+                for (int x = from; x < to; ++x)
+                    for (int k = -reach; k <= reach; ++k)
+                        AddWeightedBytes(sums.data() + std::size_t(x) * kChannels,
+                                         row + std::size_t(std::clamp(x + k, 0, w - 1)) * kChannels,
+                                         kernel[std::size_t(k + reach)], kChannels);
+            };
+            nearEnd(0, inner);
+            nearEnd(innerEnd, w);
         } else {
             for (int k = -reach; k <= reach; ++k)
-                AddWeightedBytes(sums.data(), source.constScanLine(std::clamp(y + k, 0, h - 1)),
-                            kernel[std::size_t(k + reach)], rowBytes);
+                taps[std::size_t(k + reach)] = source.constScanLine(std::clamp(y + k, 0, h - 1));
+            weighted.Sum(sums.data(), taps.data(), rowBytes);
         }
         StoreRounded(target.scanLine(y), sums.data(), rowBytes);
     }

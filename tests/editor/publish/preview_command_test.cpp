@@ -111,6 +111,40 @@ TEST_F(PreviewCommandTest, ThePreviewPlaysTheBookInTheViewer)
     EXPECT_TRUE(played);
 }
 
+// A large book's preview folder takes a while to remove; the window keeps handling its
+// events meanwhile. A timer started as the preview window goes away finds the folder still
+// there only when the removal runs beside the window thread: removed on that thread, the
+// folder is gone before any timer can fire.
+TEST_F(PreviewCommandTest, TheWindowKeepsTurningWhileThePreviewFolderIsRemoved)
+{
+    AddPage(QStringLiteral("1.jpg"), QSize(300, 200));
+    const QString preview = Work(QStringLiteral("Preview"));
+    bool fired = false;
+    bool folderWhenFired = false;
+    WhenShown([&](TfrmPreview& form) {
+        // The pages of a large book, as far as removing them goes.
+        const QString bulk = preview + QStringLiteral("/files/bulk");
+        ASSERT_TRUE(QDir().mkpath(bulk));
+        for (int i = 0; i < 3000; ++i) {
+            QFile page(bulk + QStringLiteral("/%1.jpg").arg(i));
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        }
+        QObject::connect(&form, &QObject::destroyed, &FMainWindow, [&] {
+            QTimer::singleShot(0, &FMainWindow, [&] {
+                fired = true;
+                folderWhenFired = QDir(preview).exists();
+            });
+        });
+        form.btnOK->click();
+    });
+    TRenderPassTarget target = Target();
+    actSelectTemplateExecute(target, FWorkDir, FStatus);
+    ASSERT_TRUE(FShown);
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(folderWhenFired);
+    EXPECT_FALSE(QDir(preview).exists());
+}
+
 TEST_F(PreviewCommandTest, AFailedPassShowsNoWindowAndLeavesNoFolder)
 {
     AddPage(QStringLiteral("1.jpg"), QSize(300, 200));
