@@ -1,6 +1,7 @@
 // Opens a generated book from disk in the programs' web engine and measures what a reader
 // feels: how long until page one shows, how long a turn by key takes and its longest frame
-// (one page at a time, then facing pages of a second, upright book), and the most memory
+// (one page at a time, then facing pages of a second, upright book) with the processor
+// time a single-page turn costs the engine, and the most memory
 // the engine's processes held while the long book was open.
 //   viewer_open [PAGES] [KEEP_FOLDER]
 // Last line: pages <n> first-page <ms>ms turn-median <ms>ms peak-MB <MB>
@@ -17,14 +18,16 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// Resident memory of this process and all its descendants (the web engine's processes).
-long TreeRssKb(int root) {
+// This process and all its descendants (the web engine's processes).
+std::vector<int> ProcessTree(int root) {
   std::vector<int> pids{root};
   QDir proc("/proc");
   std::vector<std::pair<int, int>> parents;
@@ -44,8 +47,12 @@ long TreeRssKb(int root) {
       if (parent == pids[i]) pids.push_back(pid);
     }
   }
+  return pids;
+}
+
+long TreeRssKb(int root) {
   long total = 0;
-  for (int pid : pids) {
+  for (int pid : ProcessTree(root)) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) continue;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -53,6 +60,20 @@ long TreeRssKb(int root) {
     }
   }
   return total;
+}
+
+// Processor time the tree has used, all threads (drawing runs on the engine's workers):
+// it tells the work a turn costs apart from how busy the machine is meanwhile.
+double TreeCpuMs(int root) {
+  double ticks = 0;
+  for (int pid : ProcessTree(root)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    ticks += fields.value(11).toDouble() + fields.value(12).toDouble();  // utime, stime
+  }
+  return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
 bool CopyTree(const QString &from, const QString &to) {
@@ -95,10 +116,14 @@ void InstallTurnTimer(ViewerHarness &viewer) {
 }
 
 // Turns `count` pages by key; returns the longest frame of all but the first turn (it
-// warms up) and adds each turn's time to `durations`.
-double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector<double> *durations) {
+// warms up), adds each turn's time to `durations` and sets `cpuPerTurn` (ms, all but the
+// first turn).
+double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector<double> *durations,
+                 double *cpuPerTurn) {
   double longest = 0;
+  double cpuStart = 0;
   for (int i = 0; i < count; ++i) {
+    if (i == 1) cpuStart = TreeCpuMs(getpid());
     viewer.Eval("benchTurn()");
     if (!viewer.WaitFor("window.benchResult", 10000)) {
       fprintf(stderr, "%s turn %d did not end\n", name, i + 1);
@@ -111,6 +136,8 @@ double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector
     if (i > 0) longest = std::max(longest, result.value(1).toDouble());
     viewer.Wait(100);
   }
+  if (count > 1) *cpuPerTurn = (TreeCpuMs(getpid()) - cpuStart) / (count - 1);
+  fprintf(stderr, "%s turns: %.0f ms of processor time each\n", name, *cpuPerTurn);
   return longest;
 }
 
@@ -181,7 +208,8 @@ int main(int argc, char **argv) {
   std::sort(fadeFrames.begin(), fadeFrames.end());
   const double fadeFrame = fadeFrames.empty() ? 0 : fadeFrames[fadeFrames.size() / 2];
   std::vector<double> turns;
-  const double longestFrame = TurnPages(viewer, std::min(12, pages - 1), "single", &turns);
+  double cpuPerTurn = 0;
+  const double longestFrame = TurnPages(viewer, std::min(12, pages - 1), "single", &turns, &cpuPerTurn);
   if (longestFrame < 0) return 1;
   viewer.Wait(300);
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
@@ -199,12 +227,13 @@ int main(int argc, char **argv) {
     spreadViewer.Eval("LeafcastViewer.pause()");
     spreadViewer.WaitFor("!LeafcastViewer.state().transitioning");
     InstallTurnTimer(spreadViewer);
-    spreadFrame = TurnPages(spreadViewer, 12, "spread", nullptr);
+    double spreadCpu = 0;
+    spreadFrame = TurnPages(spreadViewer, 12, "spread", nullptr, &spreadCpu);
     if (spreadFrame < 0) return 1;
   }
   printf("turn-animation %dms longest-frame %.0fms spread-longest-frame %.0fms idle-frame %.0fms "
-         "fade-longest-frame %.0fms pictures-held %d\n",
-         700, longestFrame, spreadFrame, idleFrame, fadeFrame, loaded);
+         "fade-longest-frame %.0fms turn-cpu %.0fms pictures-held %d\n",
+         700, longestFrame, spreadFrame, idleFrame, fadeFrame, cpuPerTurn, loaded);
   printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
          turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
   return 0;

@@ -4,6 +4,8 @@
 #include "editor/publish/embed_code.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,36 @@
 
 namespace {
 
+// Where the book lies: alone in the window, inside a page of the reader's own placed with
+// the editor's embed code, or in a frame of such a page showing the published book.html.
+enum class Host { Alone, EmbedCode, Frame };
+
 struct LayoutCase {
   const char *name;
   QSize window;
-  bool embedded;  // inside a page of the reader's own, placed with the editor's embed code
+  Host host;
 };
+
+// The host page: some text, the book 600 px high, more text.
+QUrl WriteHostPage(const BookFixture &book, Host host) {
+  const QByteArray bookPart = host == Host::EmbedCode
+      ? EmbedCode().toUtf8()
+      : QByteArray("<iframe id=\"Presente\" src=\"book.html#page=3\" title=\"Book\" "
+                   "style=\"display:block;width:100%;height:600px;border:0\"></iframe>");
+  QFile page(book.folder() + "/mine.html");
+  if (!page.open(QIODevice::WriteOnly)) return {};
+  page.write("<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\"></head><body>"
+             "<h1>My own page</h1><div style=\"height:700px\">Text before the book</div>\n" + bookPart +
+             "\n<div style=\"height:1500px\">Text after the book</div></body></html>\n");
+  return QUrl::fromLocalFile(book.folder() + "/mine.html");
+}
+
+// A script run in the book's own document (the frame's, where the book lies in one).
+QString InBook(Host host, const QString &script) {
+  if (host != Host::Frame) return script;
+  return "document.getElementById('Presente').contentWindow.eval(" +
+         QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact)) + "[0])";
+}
 
 class BookLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -43,43 +70,40 @@ const char kLayoutCheck[] = R"(
 
 TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
   const LayoutCase c = GetParam();
+  const bool hosted = c.host != Host::Alone;
   BookFixture book(NumberedBook(40, c.window.width() < c.window.height()));
-  QUrl url = QUrl::fromLocalFile(book.htmlPath());
-  if (c.embedded) {
-    QFile page(book.folder() + "/mine.html");
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\"></head><body>"
-               "<h1>My own page</h1><div style=\"height:700px\">Text before the book</div>\n" +
-               EmbedCode().toUtf8() + "\n<div style=\"height:1500px\">Text after the book</div></body></html>\n");
-    page.close();
-    url = QUrl::fromLocalFile(book.folder() + "/mine.html");
-  }
+  const QUrl url = hosted ? WriteHostPage(book, c.host) : QUrl::fromLocalFile(book.htmlPath());
+  ASSERT_FALSE(url.isEmpty());
+  auto inBook = [&](const QString &script) { return InBook(c.host, script); };
   ViewerHarness viewer(c.window);
   ASSERT_TRUE(viewer.LoadUrl(url));
-  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
-  viewer.Eval("LeafcastViewer.pause()");
-  ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
-  if (c.embedded) {
+  ASSERT_TRUE(viewer.WaitFor(inBook("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready")));
+  viewer.Eval(inBook("LeafcastViewer.pause()"));
+  ASSERT_TRUE(viewer.WaitFor(inBook("!LeafcastViewer.state().transitioning")));
+  if (hosted) {
     // The reader has scrolled the host page to the book.
     viewer.Eval("window.scrollTo(0, document.getElementById('Presente').offsetTop)");
   }
   const int hostScroll = viewer.Eval("window.scrollY").toInt();
-  EXPECT_EQ(viewer.Eval(kLayoutCheck).toString().toStdString(), "") << c.name << ", opened";
+  const QString hostAddress = viewer.Eval("location.href").toString();
+  EXPECT_EQ(viewer.Eval(inBook(kLayoutCheck)).toString().toStdString(), "") << c.name << ", opened";
+  const char *const hostNames[] = {"", "_embedded", "_framed"};
   SaveScreenshot(viewer.Grab(), QStringLiteral("layout_%1x%2%3").arg(c.window.width()).arg(c.window.height())
-                                    .arg(c.embedded ? "_embedded" : ""));
+                                    .arg(hostNames[static_cast<int>(c.host)]));
 
   for (int turn = 0; turn < 3; ++turn) {
-    viewer.Eval("LeafcastViewer.next()");
-    ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+    viewer.Eval(inBook("LeafcastViewer.next()"));
+    ASSERT_TRUE(viewer.WaitFor(inBook("!LeafcastViewer.state().transitioning")));
   }
+  const int turnedTo = viewer.Eval(inBook("LeafcastViewer.state().page")).toInt();
   // The book playing by itself changes pages too.
-  viewer.Eval("LeafcastViewer.setTimeScale(0.05); LeafcastViewer.play()");
-  ASSERT_TRUE(viewer.WaitFor("LeafcastViewer.state().page >= 14", 20000));
-  viewer.Eval("LeafcastViewer.pause()");
-  ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
-  EXPECT_EQ(viewer.Eval(kLayoutCheck).toString().toStdString(), "") << c.name << ", after turns";
+  viewer.Eval(inBook("LeafcastViewer.setTimeScale(0.05); LeafcastViewer.play()"));
+  ASSERT_TRUE(viewer.WaitFor(inBook("LeafcastViewer.state().page >= 14"), 20000));
+  viewer.Eval(inBook("LeafcastViewer.pause()"));
+  ASSERT_TRUE(viewer.WaitFor(inBook("!LeafcastViewer.state().transitioning")));
+  EXPECT_EQ(viewer.Eval(inBook(kLayoutCheck)).toString().toStdString(), "") << c.name << ", after turns";
   EXPECT_EQ(viewer.Eval("window.scrollY").toInt(), hostScroll) << c.name;
-  if (c.embedded) {
+  if (c.host == Host::EmbedCode) {
     // The container keeps the height the page gives it (the embed code's 600 px), whatever
     // the length of the slide list.
     EXPECT_LE(viewer.Eval("document.getElementById('Presente').offsetHeight").toInt(), 600);
@@ -87,17 +111,33 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
               viewer.Eval("document.getElementById('Presente').clientHeight").toInt());
   }
   // The slide list (where it is open) scrolls inside the viewer to the page read.
-  if (viewer.Eval("document.querySelector('.lcv-slides').clientHeight").toInt() > 0) {
-    EXPECT_GT(viewer.Eval("document.querySelector('.lcv-slides').scrollTop").toInt(), 0) << c.name;
+  if (viewer.Eval(inBook("document.querySelector('.lcv-slides').clientHeight")).toInt() > 0) {
+    EXPECT_GT(viewer.Eval(inBook("document.querySelector('.lcv-slides').scrollTop")).toInt(), 0) << c.name;
+  }
+  // The host's address is the host's. A book in a frame keeps the page in its own address
+  // (the frame opened on page 3): the back button walks back through the pages turned.
+  if (hosted) {
+    EXPECT_EQ(viewer.Eval("location.href").toString().toStdString(), hostAddress.toStdString()) << c.name;
+  }
+  if (c.host == Host::Frame) {
+    const int page = viewer.Eval(inBook("LeafcastViewer.state().page")).toInt();
+    EXPECT_EQ(viewer.Eval(inBook("location.hash")).toString().toStdString(), "#page=" + std::to_string(page));
+    EXPECT_EQ(turnedTo, 6);
+    viewer.Eval("history.back()");
+    EXPECT_TRUE(viewer.WaitFor(inBook("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning")))
+        << "after going back: page " << viewer.Eval(inBook("LeafcastViewer.state().page")).toInt();
+    EXPECT_EQ(viewer.Eval("location.href").toString().toStdString(), hostAddress.toStdString());
+    EXPECT_EQ(viewer.Eval("window.scrollY").toInt(), hostScroll);
   }
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BookLayoutTest,
-                         ::testing::Values(LayoutCase{"phone upright", QSize(390, 844), false},
-                                           LayoutCase{"phone sideways", QSize(844, 390), false},
-                                           LayoutCase{"desktop", QSize(1280, 900), false},
-                                           LayoutCase{"embedded", QSize(1280, 900), true}),
+                         ::testing::Values(LayoutCase{"phone upright", QSize(390, 844), Host::Alone},
+                                           LayoutCase{"phone sideways", QSize(844, 390), Host::Alone},
+                                           LayoutCase{"desktop", QSize(1280, 900), Host::Alone},
+                                           LayoutCase{"embedded", QSize(1280, 900), Host::EmbedCode},
+                                           LayoutCase{"framed", QSize(1280, 900), Host::Frame}),
                          [](const ::testing::TestParamInfo<LayoutCase> &info) {
                            return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
                          });

@@ -11,7 +11,10 @@
 //    single page is its far edge: a single page turns once dragged past its middle;
 //  - moves a curling page with a 3D transform, which makes the engine composite each
 //    clipped leaf on its own and costs every frame in proportion to the page's area: the
-//    curl is moved with the equal flat transform.
+//    curl is moved with the equal flat transform;
+//  - shows one page at a time by curling a copy of the page over itself, picture and all,
+//    so every frame draws the picture a third time (and the copy reads the page's front
+//    where its back would be): the copy is a blank sheet's back.
 // The book reports through the bus: "spread" (the pages now in view) and "layout".
 
 var FlipLibrary = VENDOR_EXPORTS.PageFlip;
@@ -81,6 +84,7 @@ FlipBook.prototype.build = function (pages, base, start, options) {
   this.guardPresses();
   lib.loadFromHTML(leaves);
   this.flattenCurls();
+  this.blankBacks();
   this.quietenDrawing();
   this.completePastTheMiddle();
   if (window.ResizeObserver) new ResizeObserver(function () { self.fit(); }).observe(this.stage);
@@ -111,14 +115,18 @@ FlipBook.prototype.quietenDrawing = function () {
   };
 };
 
+// What the library's leaves share: their drawing is changed there, once for all books.
+FlipBook.prototype.leafPrototype = function () {
+  var page = this.lib.getPageCollection().getPages()[0];
+  return page ? Object.getPrototypeOf(page) : null;
+};
+
 // A curling page lies flat in the book (its depth is always 0), so the flat transform
 // draws it alike. Measured in the programs' engine: frames of 33-100 ms during a turn
 // became 17-33 ms, and the engine held some 70 MB less. The cover's hard turn keeps its depth.
 FlipBook.prototype.flattenCurls = function () {
-  var page = this.lib.getPageCollection().getPages()[0];
-  if (!page) return;
-  var leaf = Object.getPrototypeOf(page);
-  if (leaf.lcvFlat || typeof leaf.drawSoft !== 'function') return;
+  var leaf = this.leafPrototype();
+  if (!leaf || leaf.lcvFlat || typeof leaf.drawSoft !== 'function') return;
   var drawSoft = leaf.drawSoft;
   leaf.drawSoft = function (position) {
     drawSoft.apply(this, arguments);
@@ -126,6 +134,29 @@ FlipBook.prototype.flattenCurls = function () {
       'translate(' + position.x + 'px, ' + position.y + 'px) rotate(' + this.state.angle + 'rad)';
   };
   leaf.lcvFlat = true;
+};
+
+// One page at a time, the page turned away curls over as a copy of itself. Its back is
+// shown as the back of a sheet printed on one side. Measured in the programs' engine,
+// drawing pictures took most of a turn's drawing time: without the copy's picture (and
+// with the still page on a layer of its own, book.css) the engine's drawing workers spent
+// a quarter of the time, and a turn's frames of 50 ms or more became rare.
+FlipBook.prototype.blankBacks = function () {
+  var leaf = this.leafPrototype();
+  if (!leaf || leaf.lcvBlankBacks || typeof leaf.newTemporaryCopy !== 'function') return;
+  var newTemporaryCopy = leaf.newTemporaryCopy;
+  leaf.newTemporaryCopy = function () {
+    var copy = newTemporaryCopy.apply(this, arguments);
+    if (copy && copy !== this) {
+      var back = copy.getElement();
+      back.classList.add('lcv-leaf-back');
+      back.removeAttribute('data-page');
+      var picture = back.querySelector('img');
+      if (picture) picture.remove();
+    }
+    return copy;
+  };
+  leaf.lcvBlankBacks = true;
 };
 
 FlipBook.prototype.completePastTheMiddle = function () {

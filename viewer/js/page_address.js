@@ -1,7 +1,9 @@
-// The page being read lives in the address ("#page=12") when the viewer has the browser
-// window to itself: opening that address opens that page and the back button walks back
-// through the pages read. Inside someone else's page (the embed code) the address is the
-// host's and is left alone.
+// The page being read lives in the address ("#page=12") when the viewer has its document
+// to itself, in the browser window or in a frame of someone else's page: opening that
+// address opens that page and the back button walks back through the pages read. The
+// fragment names no element of the page, so writing it scrolls nothing, not even a host
+// around the frame. Inside someone else's own document (the embed code) the address is
+// the host's, which may use its fragment for its own anchors, and is left alone.
 
 var PAGE_FRAGMENT = /^#page=(\d{1,7})$/;
 
