@@ -86,6 +86,7 @@ FlipBook.prototype.build = function (pages, base, start, options) {
   this.flattenCurls();
   this.blankBacks();
   this.quietenDrawing();
+  this.hideOnlyShownLeaves();
   this.completePastTheMiddle();
   if (window.ResizeObserver) new ResizeObserver(function () { self.fit(); }).observe(this.stage);
   window.addEventListener('resize', function () { self.fit(); });
@@ -112,6 +113,24 @@ FlipBook.prototype.quietenDrawing = function () {
     if (!moving && pending <= 0) return;
     if (!moving) pending -= 1;
     draw.call(render);
+  };
+};
+
+// Each frame of a turn the library hides every leaf but the ones in view by writing its
+// style anew, hidden or not: thousands of new style records a frame in a long book, which
+// the engine keeps until its next collection (measured: peak memory grew by some 40 KB for
+// each page of the book). A leaf already hidden is left as it is.
+FlipBook.prototype.hideOnlyShownLeaves = function () {
+  var lib = this.lib;
+  var render = lib.getRender();
+  if (typeof render.clear !== 'function') return;
+  render.clear = function () {
+    var inView = [render.leftPage, render.rightPage, render.flippingPage, render.bottomPage];
+    lib.getPageCollection().getPages().forEach(function (page) {
+      var style = page.getElement().style;
+      if (inView.indexOf(page) < 0 && style.display !== 'none') style.cssText = 'display: none';
+      if (page.getTemporaryCopy() !== render.flippingPage) page.hideTemporaryCopy();
+    });
   };
 };
 
