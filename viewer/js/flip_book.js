@@ -118,8 +118,8 @@ FlipBook.prototype.quietenDrawing = function () {
 
 // Each frame of a turn the library hides every leaf but the ones in view by writing its
 // style anew, hidden or not: thousands of new style records a frame in a long book, which
-// the engine keeps until its next collection (measured: peak memory grew by some 40 KB for
-// each page of the book). A leaf already hidden is left as it is.
+// the engine keeps until its next collection (measured: the peak memory of a long book grew
+// by some 20 KB a page more than at rest). A leaf already hidden is left as it is.
 FlipBook.prototype.hideOnlyShownLeaves = function () {
   var lib = this.lib;
   var render = lib.getRender();
