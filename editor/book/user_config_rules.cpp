@@ -52,17 +52,22 @@ int SizeField(const QString &text) {
 
 }  // namespace
 
-void LookUpThumb(const QStringList &thumbList, const QString &picturePath, ThumbEntry &current) {
+ThumbIndex::ThumbIndex(const QStringList &thumbList) {
   for (const QString &line : thumbList) {
     // The sizes are the last two fields, so a "|" inside the path cannot shift them.
     const QStringList fields = line.split(QLatin1Char('|'));
     if (fields.size() < 3) continue;
-    const QString path = fields.mid(0, fields.size() - 2).join(QLatin1Char('|'));
-    if (path != picturePath) continue;
-    current.path = path;
-    current.width = SizeField(fields.at(fields.size() - 2));
-    current.height = SizeField(fields.at(fields.size() - 1));
+    ThumbEntry entry;
+    entry.path = fields.mid(0, fields.size() - 2).join(QLatin1Char('|'));
+    entry.width = SizeField(fields.at(fields.size() - 2));
+    entry.height = SizeField(fields.at(fields.size() - 1));
+    entries_.insert(entry.path, entry);
   }
+}
+
+void ThumbIndex::LookUp(const QString &picturePath, ThumbEntry &current) const {
+  if (const auto found = entries_.constFind(picturePath); found != entries_.constEnd())
+    current = found.value();
 }
 
 }  // namespace user_config

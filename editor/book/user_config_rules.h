@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,18 @@ struct ThumbEntry {
   int height = 0;
 };
 
-// The thumbnail of a page picture: the last line whose path equals it. A page without a
-// line keeps `current` as it was (the values of the page before it).
-void LookUpThumb(const QStringList &thumbList, const QString &picturePath, ThumbEntry &current);
+// The thumbnail lines of one pass, read once: a book asks for every page's line, and reading
+// the whole list for each page grew with the square of the book.
+class ThumbIndex {
+ public:
+  explicit ThumbIndex(const QStringList &thumbList);
+
+  // The thumbnail of a page picture: the last line whose path equals it. A page without a
+  // line keeps `current` as it was (the values of the page before it).
+  void LookUp(const QString &picturePath, ThumbEntry &current) const;
+
+ private:
+  QHash<QString, ThumbEntry> entries_;
+};
 
 }  // namespace user_config

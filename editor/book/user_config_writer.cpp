@@ -74,9 +74,10 @@ QByteArray BuildUserConfig(const UserConfigInput &input, const QStringList &thum
   w.Open("Properties");
 
   w.Open("Ppts");
+  const ThumbIndex thumbs(thumbList);
   ThumbEntry thumb;  // kept from page to page: a page without a line repeats the one before
   for (const UserConfigPage &page : input.pages) {
-    LookUpThumb(thumbList, page.picturePath, thumb);
+    thumbs.LookUp(page.picturePath, thumb);
     WritePage(w, page, thumb);
   }
   w.Close();

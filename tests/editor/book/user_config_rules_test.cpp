@@ -45,7 +45,7 @@ TEST(EscapeLessThan, ReplacesOnlyLessThan) {
   EXPECT_EQ(EscapeLessThan("&lt;"), "&lt;");
 }
 
-TEST(LookUpThumb, LastExactMatchWinsAndMissesKeepTheValuesBefore) {
+TEST(ThumbIndex, LastExactMatchWinsAndMissesKeepTheValuesBefore) {
   const QStringList lines = {
       "/w/normalpic/1.jpg|180|135",
       "/w/normalpic/2.jpg|105|140",
@@ -53,22 +53,23 @@ TEST(LookUpThumb, LastExactMatchWinsAndMissesKeepTheValuesBefore) {
       "/w/normalpic/a|b.jpg|90|45",  // "|" inside the path
       "broken line",
   };
+  const ThumbIndex index(lines);
   ThumbEntry thumb;
-  LookUpThumb(lines, "/w/normalpic/3.jpg", thumb);
+  index.LookUp("/w/normalpic/3.jpg", thumb);
   EXPECT_EQ(thumb.path, "");
   EXPECT_EQ(thumb.width, 0);
   EXPECT_EQ(thumb.height, 0);
 
-  LookUpThumb(lines, "/w/normalpic/1.jpg", thumb);
+  index.LookUp("/w/normalpic/1.jpg", thumb);
   EXPECT_EQ(thumb.path, "/w/normalpic/1.jpg");
   EXPECT_EQ(thumb.width, 140);
   EXPECT_EQ(thumb.height, 140);
 
-  LookUpThumb(lines, "/w/normalpic/1.JPG", thumb);  // case matters: no match, values stay
+  index.LookUp("/w/normalpic/1.JPG", thumb);  // case matters: no match, values stay
   EXPECT_EQ(thumb.path, "/w/normalpic/1.jpg");
   EXPECT_EQ(thumb.width, 140);
 
-  LookUpThumb(lines, "/w/normalpic/a|b.jpg", thumb);
+  index.LookUp("/w/normalpic/a|b.jpg", thumb);
   EXPECT_EQ(thumb.path, "/w/normalpic/a|b.jpg");
   EXPECT_EQ(thumb.width, 90);
   EXPECT_EQ(thumb.height, 45);
