@@ -77,6 +77,14 @@ Contributions Weigh(int sourceLength, int targetLength)
     return c;
 }
 
+// Taps `from` to `to` of one pixel of the across-pass, added to its sums in order.
+void AddTaps(float* sum, const float* weights, const float* pixels, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        for (int c = 0; c < kChannels; ++c)
+            sum[c] += weights[k] * pixels[std::size_t(k) * kChannels + std::size_t(c)];
+}
+
 // Where the alpha byte of a 32-bit pixel lies in memory.
 constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
 
@@ -118,18 +126,46 @@ QImage ResampleHermite(const QImage& source, QSize size)
             .Sum(row.data(), taps.data(), rowBytes);
 
         std::uint8_t* line = result.scanLine(y);
-        for (int x = 0; x < tw; ++x) {
-            const float* w = across.weights.data() + across.offset[std::size_t(x)];
-            const float* px = row.data() + std::size_t(across.first[std::size_t(x)]) * kChannels;
-            float sum[kChannels] = {0, 0, 0, 0};
-            for (int k = 0; k < across.count[std::size_t(x)]; ++k)
-                for (int c = 0; c < kChannels; ++c)
-                    sum[c] += w[k] * px[std::size_t(k) * kChannels + std::size_t(c)];
+        const auto store = [&](int x, const float* sum) {
             std::uint8_t* pixel = line + std::size_t(x) * kChannels;
             const std::uint8_t a = alpha ? RoundToByte(sum[kAlphaByte]) : 255;
             for (int c = 0; c < kChannels; ++c)
                 // Premultiplied colour never exceeds its alpha.
                 pixel[c] = c == kAlphaByte ? a : std::min(RoundToByte(sum[c]), a);
+        };
+        // Two pixels at a time: each pixel's sum waits on its previous add, and two
+        // independent chains keep the processor busy meanwhile. Each sum still takes its
+        // own taps in order from zero, so the bytes are the same as one pixel at a time.
+        int x = 0;
+        for (; x + 1 < tw; x += 2) {
+            const std::size_t x0 = std::size_t(x);
+            const std::size_t x1 = x0 + 1;
+            const float* w0 = across.weights.data() + across.offset[x0];
+            const float* w1 = across.weights.data() + across.offset[x1];
+            const float* px0 = row.data() + std::size_t(across.first[x0]) * kChannels;
+            const float* px1 = row.data() + std::size_t(across.first[x1]) * kChannels;
+            const int n0 = across.count[x0];
+            const int n1 = across.count[x1];
+            const int both = std::min(n0, n1);
+            float sum0[kChannels] = {0, 0, 0, 0};
+            float sum1[kChannels] = {0, 0, 0, 0};
+            int k = 0;
+            for (; k < both; ++k)
+                for (int c = 0; c < kChannels; ++c) {
+                    sum0[c] += w0[k] * px0[std::size_t(k) * kChannels + std::size_t(c)];
+                    sum1[c] += w1[k] * px1[std::size_t(k) * kChannels + std::size_t(c)];
+                }
+            AddTaps(sum0, w0, px0, k, n0);
+            AddTaps(sum1, w1, px1, k, n1);
+            store(x, sum0);
+            store(x + 1, sum1);
+        }
+        for (; x < tw; ++x) {
+            const float* w = across.weights.data() + across.offset[std::size_t(x)];
+            const float* px = row.data() + std::size_t(across.first[std::size_t(x)]) * kChannels;
+            float sum[kChannels] = {0, 0, 0, 0};
+            AddTaps(sum, w, px, 0, across.count[std::size_t(x)]);
+            store(x, sum);
         }
     }
     return result;
