@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace lc {
 namespace {
@@ -88,6 +93,59 @@ void AddTaps(float* sum, const float* weights, const float* pixels, int from, in
 // Where the alpha byte of a 32-bit pixel lies in memory.
 constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
 
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+
+// RoundToByte on all four sums at once: the same clamping, truncation and half step, so
+// the same bytes; done per byte it took as long as the sums themselves.
+inline __m128i RoundFour(const float* sum)
+{
+    const __m128 held = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(sum), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i whole = _mm_cvttps_epi32(held);
+    const __m128 fraction = _mm_sub_ps(held, _mm_cvtepi32_ps(whole));
+    // The comparison gives -1 where a half or more is left over.
+    return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f))));
+}
+
+inline void StoreFour(std::uint8_t* pixel, __m128i bytes)
+{
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+    const int word = _mm_cvtsi128_si32(packed);
+    std::memcpy(pixel, &word, kChannels);
+}
+
+void StoreOpaque(std::uint8_t* pixel, const float* sum)
+{
+    StoreFour(pixel, _mm_or_si128(RoundFour(sum), _mm_set_epi32(255, 0, 0, 0)));
+}
+
+void StorePremultiplied(std::uint8_t* pixel, const float* sum)
+{
+    const __m128i rounded = RoundFour(sum);
+    StoreFour(pixel, _mm_min_epi16(rounded, _mm_shuffle_epi32(rounded, _MM_SHUFFLE(3, 3, 3, 3))));
+}
+
+#else
+
+// One filtered pixel as bytes, its alpha `a` (255 when opaque) and its colour rounded and
+// held to at most `a`.
+void StorePixel(std::uint8_t* pixel, const float* sum, std::uint8_t a)
+{
+    for (int c = 0; c < kChannels; ++c)
+        pixel[c] = c == kAlphaByte ? a : std::min(RoundToByte(sum[c]), a);
+}
+
+void StoreOpaque(std::uint8_t* pixel, const float* sum)
+{
+    StorePixel(pixel, sum, 255);
+}
+
+void StorePremultiplied(std::uint8_t* pixel, const float* sum)
+{
+    StorePixel(pixel, sum, RoundToByte(sum[kAlphaByte]));
+}
+
+#endif
+
 } // namespace
 
 QImage ResampleHermite(const QImage& source, QSize size)
@@ -128,10 +186,11 @@ QImage ResampleHermite(const QImage& source, QSize size)
         std::uint8_t* line = result.scanLine(y);
         const auto store = [&](int x, const float* sum) {
             std::uint8_t* pixel = line + std::size_t(x) * kChannels;
-            const std::uint8_t a = alpha ? RoundToByte(sum[kAlphaByte]) : 255;
-            for (int c = 0; c < kChannels; ++c)
-                // Premultiplied colour never exceeds its alpha.
-                pixel[c] = c == kAlphaByte ? a : std::min(RoundToByte(sum[c]), a);
+            // Premultiplied colour never exceeds its alpha.
+            if (alpha)
+                StorePremultiplied(pixel, sum);
+            else
+                StoreOpaque(pixel, sum);
         };
         // Two pixels at a time: each pixel's sum waits on its previous add, and two
         // independent chains keep the processor busy meanwhile. Each sum still takes its
