@@ -47,11 +47,13 @@ Contributions Weigh(int sourceLength, int targetLength)
     c.first.reserve(std::size_t(targetLength));
     c.count.reserve(std::size_t(targetLength));
     c.offset.reserve(std::size_t(targetLength));
+    // One list of raw weights for every pixel: allocating it anew showed in the profile.
+    std::vector<float> w;
     for (int i = 0; i < targetLength; ++i) {
         const double centre = (i + 0.5) / scale;
         const int lo = std::max(0, int(std::floor(centre - support)));
         const int hi = std::min(sourceLength - 1, int(std::ceil(centre + support)));
-        std::vector<float> w;
+        w.clear();
         double sum = 0.0;
         for (int j = lo; j <= hi; ++j) {
             w.push_back(Hermite((j + 0.5 - centre) / widen));
