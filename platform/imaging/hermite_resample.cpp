@@ -10,9 +10,6 @@
 #include <stdexcept>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 namespace lc {
 namespace {
@@ -97,17 +94,6 @@ constexpr int kAlphaByte = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
 
 #if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 
-// RoundToByte on all four sums at once: the same clamping, truncation and half step, so
-// the same bytes; done per byte it took as long as the sums themselves.
-inline __m128i RoundFour(const float* sum)
-{
-    const __m128 held = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(sum), _mm_setzero_ps()), _mm_set1_ps(255.0f));
-    const __m128i whole = _mm_cvttps_epi32(held);
-    const __m128 fraction = _mm_sub_ps(held, _mm_cvtepi32_ps(whole));
-    // The comparison gives -1 where a half or more is left over.
-    return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f))));
-}
-
 inline void StoreFour(std::uint8_t* pixel, __m128i bytes)
 {
     const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
@@ -117,12 +103,12 @@ inline void StoreFour(std::uint8_t* pixel, __m128i bytes)
 
 void StoreOpaque(std::uint8_t* pixel, const float* sum)
 {
-    StoreFour(pixel, _mm_or_si128(RoundFour(sum), _mm_set_epi32(255, 0, 0, 0)));
+    StoreFour(pixel, _mm_or_si128(RoundFourToBytes(_mm_loadu_ps(sum)), _mm_set_epi32(255, 0, 0, 0)));
 }
 
 void StorePremultiplied(std::uint8_t* pixel, const float* sum)
 {
-    const __m128i rounded = RoundFour(sum);
+    const __m128i rounded = RoundFourToBytes(_mm_loadu_ps(sum));
     StoreFour(pixel, _mm_min_epi16(rounded, _mm_shuffle_epi32(rounded, _MM_SHUFFLE(3, 3, 3, 3))));
 }
 

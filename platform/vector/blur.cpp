@@ -34,12 +34,6 @@ std::vector<float> GaussianKernel(double radius)
 
 constexpr int kChannels = 4;
 
-void StoreRounded(std::uint8_t* out, const float* sums, std::size_t n)
-{
-    for (std::size_t m = 0; m < n; ++m)
-        out[m] = RoundToByte(sums[m]);
-}
-
 // One pass along rows (horizontal) or columns over premultiplied ARGB pixels. Every output
 // takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; away
 // from the edges many outputs are summed at once.
@@ -81,7 +75,7 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
                 taps[std::size_t(k + reach)] = source.constScanLine(std::clamp(y + k, 0, h - 1));
             weighted.Sum(sums.data(), taps.data(), rowBytes);
         }
-        StoreRounded(target.scanLine(y), sums.data(), rowBytes);
+        RoundToBytes(target.scanLine(y), sums.data(), rowBytes);
     }
 }
 

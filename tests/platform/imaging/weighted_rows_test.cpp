@@ -70,15 +70,37 @@ TEST(WeightedRows, EverySumIsThePlainSumOfItsTapsInOrder)
 
 // Halves away from zero (2.5 gives 3, where rounding to even gives 2), the float just
 // below a half, and the ends of the byte; every float was once compared this way.
+std::vector<float> RoundingEdges()
+{
+    return {0.0f, -0.0f, 0.5f, std::nextafter(0.5f, 0.0f), 1.5f, 2.5f, 2.4999998f, 127.5f, 254.49998f, 254.5f,
+            254.99998f, 255.0f, 255.5f, 300.0f, 1e9f, -0.4f, -0.5f, -3.0f, -1e9f,
+            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+            -std::numeric_limits<float>::infinity()};
+}
+
 TEST(RoundToByte, RoundsAsClampedLroundDoes)
 {
-    const float justBelowHalf = std::nextafter(0.5f, 0.0f);
-    for (const float value :
-         {0.0f, -0.0f, 0.5f, justBelowHalf, 1.5f, 2.5f, 2.4999998f, 127.5f, 254.49998f, 254.5f, 254.99998f, 255.0f,
-          255.5f, 300.0f, 1e9f, -0.4f, -0.5f, -3.0f, -1e9f, std::numeric_limits<float>::denorm_min(),
-          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+    for (const float value : RoundingEdges()) {
         const long expected = std::clamp(std::lround(std::clamp(value, -1e6f, 1e6f)), 0L, 255L);
         EXPECT_EQ(int(lc::RoundToByte(value)), int(expected)) << value;
+    }
+}
+
+// Whole rows are rounded many bytes at a time: every edge value, at every place of a row
+// long enough for both the blocks and the bytes after them, must come out as one by one.
+TEST(RoundToByte, RowsRoundAsEachByteAlone)
+{
+    std::vector<float> edges = RoundingEdges();
+    edges.push_back(std::numeric_limits<float>::quiet_NaN());
+    constexpr std::size_t kRow = 37;
+    for (std::size_t shift = 0; shift < edges.size(); ++shift) {
+        std::vector<float> sums(kRow);
+        for (std::size_t i = 0; i < kRow; ++i)
+            sums[i] = edges[(i + shift) % edges.size()];
+        std::vector<std::uint8_t> bytes(kRow);
+        lc::RoundToBytes(bytes.data(), sums.data(), kRow);
+        for (std::size_t i = 0; i < kRow; ++i)
+            EXPECT_EQ(int(bytes[i]), int(lc::RoundToByte(sums[i]))) << sums[i] << " at " << i;
     }
 }
 
