@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 lc::TStepItems DetachedStep(const lc::TStepItems& step)
 {
@@ -59,6 +60,27 @@ struct TPageRenderer::TBuffers {
     }
 };
 
+struct TPageRenderer::TFinished {
+    std::mutex Lock;
+    std::vector<int> Pages;
+    // A hand-over is queued on the creating thread and has not yet taken `Pages`.
+    bool Queued = false;
+
+    // True when the caller is to queue a hand-over.
+    bool Add(int page)
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        Pages.push_back(page);
+        return !std::exchange(Queued, true);
+    }
+    std::vector<int> TakeAll()
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        Queued = false;
+        return std::exchange(Pages, {});
+    }
+};
+
 TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone)
     : FPool(std::make_unique<QThreadPool>())
     , FNotifier(std::make_unique<QObject>())
@@ -66,12 +88,14 @@ TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int 
     , FJobs(std::make_shared<const std::vector<TPageJob>>(std::move(jobs)))
     , FCancelled(std::make_shared<std::atomic<bool>>(false))
     , FBuffers(std::make_shared<TBuffers>())
+    , FFinished(std::make_shared<TFinished>())
 {
     FResults.reserve(FJobs->size());
     QObject* notifier = FNotifier.get();
     for (std::size_t i = 0; i < FJobs->size(); ++i) {
         FResults.push_back(QtConcurrent::run(FPool.get(), [this, notifier, jobs = FJobs, cancelled = FCancelled,
-                                                           buffers = FBuffers, i]() -> TOutcome {
+                                                           buffers = FBuffers, finished = FFinished,
+                                                           i]() -> TOutcome {
             if (*cancelled)
                 return {QSize(), QStringLiteral("cancelled")};
             TOutcome outcome;
@@ -84,8 +108,11 @@ TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int 
             buffers->Give(std::move(buffer));
             // The notifier outlives every page (the destructor waits for them), and a call
             // still queued when it goes is dropped with it.
-            if (FPageDone)
-                QMetaObject::invokeMethod(notifier, [this, i] { FPageDone(int(i)); }, Qt::QueuedConnection);
+            if (FPageDone && finished->Add(int(i)))
+                QMetaObject::invokeMethod(notifier, [this, finished] {
+                    for (const int page : finished->TakeAll())
+                        FPageDone(page);
+                }, Qt::QueuedConnection);
             return outcome;
         }));
     }

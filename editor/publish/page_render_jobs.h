@@ -39,8 +39,10 @@ QSize RenderPageJob(const TPageJob& job, QImage& buffer);
 
 // Renders pages side by side on the machine's cores and hands the results back in page
 // order, so that whatever follows from them (thumbnail lines) keeps the order of the page
-// list. `pageDone`, when set, is called on the creating thread as each page is finished,
+// list. `pageDone`, when set, is called on the creating thread for every finished page,
 // in the order they finish, with the page's index, so progress shows what is on disk.
+// Pages that finish while the thread is busy are handed over together, so the thread is
+// woken once for them rather than once a page.
 class TPageRenderer {
 public:
     explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});
@@ -74,5 +76,8 @@ private:
     // Page pictures no longer in use, taken up again by the next page a worker renders.
     struct TBuffers;
     std::shared_ptr<TBuffers> FBuffers;
+    // Finished pages not yet handed to `FPageDone`.
+    struct TFinished;
+    std::shared_ptr<TFinished> FFinished;
     std::vector<QFuture<TOutcome>> FResults;
 };

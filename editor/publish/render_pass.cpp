@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -150,11 +152,27 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
         t.FThumbList.append(ThumbLine(F, thumbnail));
         QCoreApplication::processEvents();
     }
-    if (count > 0)
-        ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
-
-    // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
-    RunOffWindowThread([&] { LayOutFiles(T, t, kind); });
+    // 4. - 9. only move files and read the book; they run beside the window, which shows
+    // the last page meanwhile (from the first round of the wait) and goes on drawing itself.
+    bool shown = count == 0;
+    const auto showLast = [&] {
+        if (!std::exchange(shown, true))
+            ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
+    };
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    QObject::connect(&showTimer, &QTimer::timeout, showLast);
+    showTimer.start(0);
+    try {
+        RunOffWindowThread([&] { LayOutFiles(T, t, kind); });
+    } catch (...) {
+        showTimer.stop();
+        showLast();
+        throw;
+    }
+    // The files may be in place before the window had a round to spare.
+    showTimer.stop();
+    showLast();
 }
 
 }  // namespace

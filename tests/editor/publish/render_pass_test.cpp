@@ -314,6 +314,8 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         const char* what;
         std::function<void(RenderPassTest&)> spoil;
         const char* message;
+        // The pages were all rendered before the failure, so the editor shows the last one.
+        bool pagesDone = false;
     };
     const std::vector<Case> cases{
         {"missing picture", [](RenderPassTest& t) { QFile::remove(t.FPageList[1].fileName); }, "2.jpg"},
@@ -327,10 +329,10 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         // A book must not list an attachment that leads nowhere.
         {"attachment gone",
          [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
-         "plan.pdf\""},
+         "plan.pdf\"", true},
         {"attachment gone, the reason",
          [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
-         "No such file or directory"},
+         "No such file or directory", true},
         // Nor lack a narration: the folder copy cannot place it.
         {"narration not copied",
          [](RenderPassTest& t) {
@@ -338,11 +340,11 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
              QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
              QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
          },
-         "2.mp3"},
+         "2.mp3", true},
         // Nor the viewer that plays it.
         {"viewer not copied",
          [](RenderPassTest& t) { QDir().mkpath(t.Work(QStringLiteral("Preview/Presenter.js/in the way"))); },
-         "Presenter.js"},
+         "Presenter.js", true},
     };
     for (const Case& c : cases) {
         FAttachments.clear();
@@ -353,6 +355,8 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         QDir(Work(QStringLiteral("Preview"))).removeRecursively();
         QFile::remove(Work(QStringLiteral("Preview")));
         c.spoil(*this);
+        FView->document().removeAllObjects();
+        FView->document().setPicture(QImage());
         TRenderPassTarget target = Target();
         try {
             RenderPagesForViewer(Preview().chopped(1), target, TRenderPassKind::Preview);
@@ -363,6 +367,10 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         EXPECT_EQ(frmProgress(), nullptr) << c.what;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
         EXPECT_TRUE(FAction->isEnabled()) << c.what;
+        if (c.pagesDone) {
+            EXPECT_EQ(FView->document().picture().size(), QSize(120, 90)) << c.what;
+            EXPECT_EQ(FView->document().objectCount(), 1) << c.what;
+        }
     }
 }
 
