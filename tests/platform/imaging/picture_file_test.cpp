@@ -14,15 +14,17 @@
 
 namespace {
 
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 class PictureFileTest : public ::testing::Test {
 protected:
     QString Path(const char* name) const { return FDir.filePath(QLatin1String(name)); }
-    void Write(const char* name, const QByteArray& bytes) const
-    {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void Write(const char* name, const QByteArray& bytes) const { WriteBytes(Path(name), bytes); }
     QTemporaryDir FDir;
 };
 
@@ -99,19 +101,15 @@ TEST_F(PictureFileTest, KeptAndScratchPicturesReplaceTheOldFileAndLeaveNothingBe
         SCOPED_TRACE(kind == lc::PictureFile::Kept ? "kept" : "scratch");
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("1.jpg"));
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old content");
-        old.close();
+        ASSERT_NO_FATAL_FAILURE(WriteBytes(target, "old content"));
         lc::SavePicture(picture, target, 100, kind);
         EXPECT_EQ(QImageReader(target).size(), QSize(40, 30));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.jpg")});
         // The permissions any new file gets, not those of a private temporary file.
-        QFile plain(dir.filePath(QStringLiteral("plain")));
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        plain.close();
-        EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(plain.fileName()).permissions());
-        plain.remove();
+        const QString plain = dir.filePath(QStringLiteral("plain"));
+        ASSERT_NO_FATAL_FAILURE(WriteBytes(plain, QByteArray()));
+        EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(plain).permissions());
+        QFile::remove(plain);
 
         // A folder where the picture should go: nothing can be renamed over it.
         const QString blocked = dir.filePath(QStringLiteral("2.jpg"));
