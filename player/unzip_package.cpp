@@ -250,11 +250,9 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
     return result;
   }
 
-  if (!CreatePrivateFolder(destination)) {
-    result.Error = "the folder \"" + destination + "\" cannot be made (" + ErrnoText(errno) + ")";
-    return result;
-  }
-  const int rootFd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int rootFd = CreatePrivateFolder(destination)
+                         ? ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                         : -1;
   if (rootFd < 0) {
     result.Error = "the folder \"" + destination + "\" cannot be made (" + ErrnoText(errno) + ")";
     return result;

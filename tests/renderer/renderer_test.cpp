@@ -48,24 +48,30 @@ protected:
 
     static bool Reaped(pid_t pid) { return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH; }
 
-    // The renderer on a channel of the test's own, without the connector, past its start-up;
-    // `ready` tells whether it reported itself ready.
-    void StartOnOwnChannel(platform::ChannelChild& child, std::unique_ptr<platform::MessageChannel>& channel,
-                           bool& ready)
+    // The renderer on a channel of the test's own, without the connector; `ready` tells whether
+    // it reported itself ready.
+    struct OwnRenderer {
+        platform::ChannelChild child;
+        std::unique_ptr<platform::MessageChannel> channel;
+        bool ready = false;
+    };
+
+    // Starts `own` and waits past its start-up.
+    void StartOnOwnChannel(OwnRenderer& own)
     {
         platform::ChannelPair pair;
         QString error;
         ASSERT_TRUE(platform::MakeChannelPair(pair, error));
-        ASSERT_TRUE(child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
+        ASSERT_TRUE(own.child.Start(kRenderer, {"-M" + platform::EndpointText(pair.Child), "-Q90"}, pair.Child, error))
             << error.toStdString();
         pair.Child.Reset();
-        channel = std::make_unique<platform::MessageChannel>(std::move(pair.Own));
-        ready = false;
-        channel->SetHandler([&ready](const platform::Message& m) {
+        own.channel = std::make_unique<platform::MessageChannel>(std::move(pair.Own));
+        own.ready = false;
+        own.channel->SetHandler([&ready = own.ready](const platform::Message& m) {
             ready = ready || (m.Id == rp::kProcessorState && m.WParam == rp::kStateReady);
             return std::int64_t(0);
         });
-        ASSERT_TRUE(channel->WaitForIdle(30s));
+        ASSERT_TRUE(own.channel->WaitForIdle(30s));
     }
 
     // Ends the renderer one of the editor's two ways: the quit message, or the editor's end of
@@ -87,6 +93,14 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (child.IsRunning() && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Ends `own` by the quit message or by closing the channel, and expects it gone within 30 s.
+    static void EndAndExpectGone(OwnRenderer& own, bool quit)
+    {
+        ASSERT_NO_FATAL_FAILURE(QuitOrClose(*own.channel, quit));
+        WaitForTheEnd(own.child);
+        EXPECT_FALSE(own.child.IsRunning());
     }
 
     QTemporaryDir dir_;
@@ -196,15 +210,10 @@ TEST_F(RendererTest, EndsOnQuitOrWhenTheEditorGoes)
 {
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "closed");
-        platform::ChannelChild child;
-        std::unique_ptr<platform::MessageChannel> own;
-        bool ready = false;
-        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
-        platform::MessageChannel& channel = *own;
-        EXPECT_TRUE(ready);
-        ASSERT_NO_FATAL_FAILURE(QuitOrClose(channel, quit));
-        WaitForTheEnd(child);
-        EXPECT_FALSE(child.IsRunning());
+        OwnRenderer own;
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(own));
+        EXPECT_TRUE(own.ready);
+        ASSERT_NO_FATAL_FAILURE(EndAndExpectGone(own, quit));
     }
 }
 
@@ -241,11 +250,9 @@ TEST_F(RendererTest, EndsOnQuitWhileAPageIsDrawn)
     ASSERT_TRUE(WriteSlowPdf(Pdf()));
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "closed");
-        platform::ChannelChild child;
-        std::unique_ptr<platform::MessageChannel> own;
-        bool ready = false;
-        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(child, own, ready));
-        platform::MessageChannel& channel = *own;
+        OwnRenderer own;
+        ASSERT_NO_FATAL_FAILURE(StartOnOwnChannel(own));
+        platform::MessageChannel& channel = *own.channel;
         auto message = [](std::uint32_t id, std::uint64_t code = 0, const QString& text = {}) {
             platform::Message m;
             m.Id = id;
@@ -265,9 +272,7 @@ TEST_F(RendererTest, EndsOnQuitWhileAPageIsDrawn)
 
         QElapsedTimer clock;
         clock.start();
-        ASSERT_NO_FATAL_FAILURE(QuitOrClose(channel, quit));
-        WaitForTheEnd(child);
-        EXPECT_FALSE(child.IsRunning());
+        ASSERT_NO_FATAL_FAILURE(EndAndExpectGone(own, quit));
         EXPECT_LT(clock.elapsed(), 3000);
         EXPECT_TRUE(Written().isEmpty());
     }
