@@ -138,8 +138,8 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::in
 void TPDFDocument::CompactXRefEntries() {
   // Records arrive newest first; a stable order by number keeps the newest of each in front.
   auto byNumber = [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; };
-  if (!std::is_sorted(XRefEntries.begin(), XRefEntries.end(), byNumber)) std::stable_sort(XRefEntries.begin(), XRefEntries.end(),
-                   [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; });
+  if (!std::is_sorted(XRefEntries.begin(), XRefEntries.end(), byNumber))
+    std::stable_sort(XRefEntries.begin(), XRefEntries.end(), byNumber);
   XRefEntries.erase(std::unique(XRefEntries.begin(), XRefEntries.end(),
                                 [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber == b.ObjectNumber; }),
                     XRefEntries.end());

@@ -1,5 +1,6 @@
 #include "pdfreader/pdf_xref.h"
 
+#include "pdfreader/pdf_chars.h"
 #include "pdfreader/pdf_extra.h"
 #include "pdfreader/pdf_structure.h"
 
@@ -18,9 +19,6 @@ constexpr std::int64_t kHeaderWindow = 20;
 constexpr std::int64_t kEntryLength = 20;
 constexpr std::int64_t kTrailerWindow = 2048;
 constexpr std::int64_t kStreamDictWindow = 20480;
-
-bool IsWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::int32_t NumberValue(const TPDFObject* object) {
   return LowInt32(As<TPDFNumeric>(object)->GetInt());
@@ -70,18 +68,18 @@ std::int64_t TPDFXRefReader::FindStartXRef() {
     if (before.empty()) return 0;
     // Whatever digits stand last before "%%EOF" are taken; "startxref" is not looked for.
     std::size_t end = before.size();
-    while (end > 0 && IsWhite(before[end - 1])) --end;
+    while (end > 0 && IsPdfWhite(before[end - 1])) --end;
     std::size_t start = end;
-    while (start > 0 && IsDigit(before[start - 1])) --start;
+    while (start > 0 && IsPdfDigit(before[start - 1])) --start;
     return ParseInt64Def(before.substr(start, end - start), 0);
   }
   const std::size_t keyword = window.find("startxref");
   if (keyword == std::string_view::npos) return 0;
   std::size_t p = keyword + 9;
-  while (p < window.size() && IsWhite(window[p])) ++p;
+  while (p < window.size() && IsPdfWhite(window[p])) ++p;
   if (p >= window.size()) return 0;
   std::size_t q = p;
-  while (q < window.size() && IsDigit(window[q])) ++q;
+  while (q < window.size() && IsPdfDigit(window[q])) ++q;
   return ParseInt64Def(window.substr(p, q - p), 0);
 }
 
@@ -196,25 +194,25 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
     if (p >= text.size()) throw EPDFError("cross-reference subsection header is cut off");
   };
   runOut();
-  while (!IsDigit(text[p])) {
+  while (!IsPdfDigit(text[p])) {
     ++p;
     runOut();
   }
   std::size_t q = p;
-  while (q < text.size() && IsDigit(text[q])) ++q;
+  while (q < text.size() && IsPdfDigit(text[q])) ++q;
   first = ParseInt32Def(text.substr(p, q - p), -1);
   p = q + 1;
   runOut();
-  while (!IsDigit(text[p])) {
+  while (!IsPdfDigit(text[p])) {
     ++p;
     runOut();
   }
   q = p;
-  while (q < text.size() && IsDigit(text[q])) ++q;
+  while (q < text.size() && IsPdfDigit(text[q])) ++q;
   count = ParseInt32Def(text.substr(p, q - p), 0);
   p = q + 1;
   runOut();
-  while (!IsDigit(text[p])) {
+  while (!IsPdfDigit(text[p])) {
     ++p;
     runOut();
   }
@@ -247,7 +245,7 @@ bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::
     const std::string_view lines = ReadAt(position, std::min<std::int64_t>(count, FStream.Size()) * kEntryLength);
     std::size_t p = 0;
     for (std::int64_t number = first; number < first + count && number <= INT32_MAX; ++number) {
-      if (p + 18 > lines.size() || !IsDigit(lines[p])) break;
+      if (p + 18 > lines.size() || !IsPdfDigit(lines[p])) break;
       const std::string_view entry = lines.substr(p, 18);
       const std::int64_t offset = ParseInt64Def(entry.substr(0, 10), 0);
       const std::int32_t generation = ParseInt32Def(entry.substr(11, 5), 0);
