@@ -18,8 +18,17 @@ bool CreatePrivateFolder(const std::string& folder) {
       return false;
   }
   struct stat info {};
-  if (::lstat(built.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+  if (::lstat(built.c_str(), &info) != 0)
     return false;
+  // Callers report errno; left alone it would still hold mkdir's "File exists".
+  if (!S_ISDIR(info.st_mode)) {
+    errno = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+    return false;
+  }
+  if (info.st_uid != ::geteuid()) {
+    errno = EPERM;
+    return false;
+  }
   if ((info.st_mode & 07777) != 0700)
     ::chmod(built.c_str(), 0700);
   return true;

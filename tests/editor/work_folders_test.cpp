@@ -3,6 +3,7 @@
 #include "editor/start_up.h"
 #include "tests/editor/main_window_fixture.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -115,10 +116,13 @@ TEST(PrivateFolderTest, NewFoldersArePrivateAndForeignOnesUnusable) {
   EXPECT_TRUE(CreatePrivateFolder(temp / "open"));
   EXPECT_EQ(ModeOf(temp / "open"), 0700u);
 
+  // The refusal says why through errno, which callers put in their messages.
   fs::create_directory_symlink(temp / "open", temp / "link");
   EXPECT_FALSE(CreatePrivateFolder(temp / "link"));
+  EXPECT_EQ(errno, ELOOP);
   WriteFile(temp / "file", "x");
   EXPECT_FALSE(CreatePrivateFolder(temp / "file"));
+  EXPECT_EQ(errno, ENOTDIR);
   EXPECT_FALSE(CreatePrivateFolder(temp / "file/below"));
   EXPECT_FALSE(CreatePrivateFolder(""));
 }
