@@ -198,9 +198,14 @@ TEST_F(UserConfigTest, WritesXmlAndScriptAndEmptiesThumbList) {
   const QString target = root_.filePath("files/userconfig/UserConfig.xml");
   const QByteArray expected = BuildUserConfig(input_, thumbs);
 
+  // A configuration from an earlier pass is replaced whole, and nothing else is left beside.
+  QStringList earlier;
+  WriteUserConfig(target, input_, earlier);
   WriteUserConfig(target, input_, thumbs);
 
   EXPECT_TRUE(thumbs.isEmpty());
+  EXPECT_EQ(QDir(root_.filePath("files/userconfig")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"UserConfig.js", "UserConfig.xml"}));
   QFile xmlFile(target);
   ASSERT_TRUE(xmlFile.open(QIODevice::ReadOnly));
   EXPECT_EQ(xmlFile.readAll(), expected);
