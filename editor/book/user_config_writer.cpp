@@ -41,7 +41,7 @@ QString LogoFile(const QString &logoDir, const char *name) {
 }
 
 void WritePage(ConfigWriter &w, const UserConfigPage &page, const ThumbEntry &thumb) {
-  const QSize size = PictureSize(page.picturePath);
+  const QSize size = page.pictureSize.isEmpty() ? PictureSize(page.picturePath) : page.pictureSize;
   w.Open("Ppt");
   w.Open("Normal");
   w.Number("SpecialEfficacy", page.effectIndex);
