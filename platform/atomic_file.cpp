@@ -28,9 +28,9 @@ bool WriteAll(int fd, std::string_view data)
   return true;
 }
 
-}  // namespace
-
-std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode)
+// The file goes to a temporary name beside `path` and is renamed over it; `sync` waits for
+// the data to reach the disk before the rename.
+std::string WriteRenamed(const std::string& path, std::string_view data, mode_t mode, bool sync)
 {
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
@@ -38,12 +38,24 @@ std::string WriteFileAtomically(const std::string& path, std::string_view data, 
   std::string error;
   if (::fchmod(fd, mode) != 0) error = SystemError("Cannot set the mode of", tmp);
   if (error.empty() && !WriteAll(fd, data)) error = SystemError("Cannot write", tmp);
-  if (error.empty() && ::fsync(fd) != 0) error = SystemError("Cannot flush", tmp);
+  if (error.empty() && sync && ::fsync(fd) != 0) error = SystemError("Cannot flush", tmp);
   if (::close(fd) != 0 && error.empty()) error = SystemError("Cannot close", tmp);
   if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
     error = SystemError("Cannot replace", path);
   if (!error.empty()) ::unlink(tmp.c_str());
   return error;
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode)
+{
+  return WriteRenamed(path, data, mode, true);
+}
+
+std::string WriteScratchFile(const std::string& path, std::string_view data, mode_t mode)
+{
+  return WriteRenamed(path, data, mode, false);
 }
 
 std::string CopyFileContents(const std::string& source, const std::string& target)

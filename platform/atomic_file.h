@@ -12,6 +12,10 @@ namespace platform {
 // then untouched).
 std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode = 0644);
 
+// The same for a scratch file, one made again on every run and deleted with its folder:
+// readers still never see half a file, but nothing waits for it to reach the disk.
+std::string WriteScratchFile(const std::string& path, std::string_view data, mode_t mode = 0644);
+
 // Copies the regular file `source` to `target`, replacing a file there (never following a
 // link at `target`); the copy gets the source's permissions. Returns an empty string on
 // success, else what failed with the system's own reason (such as "No space left on

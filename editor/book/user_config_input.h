@@ -2,6 +2,7 @@
 
 #include "editor/book/attachment_list.h"
 
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -19,6 +20,9 @@ struct UserConfigPage {
   int playTime = 0;
   QString playName;     // full path of the page's sound; empty without sound
   QString description;
+  // The page picture's size as PictureSize reads it, when that was done already (the
+  // rendering pass reads it beside each page); empty: read from the file when written.
+  QSize pictureSize;
 };
 
 // One row of the attachment list, as shown.

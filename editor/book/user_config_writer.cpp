@@ -3,10 +3,11 @@
 #include "editor/book/user_config_rules.h"
 #include "editor/book/user_config_script.h"
 #include "editor/book/xml_text.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <QXmlStreamWriter>
 
 #include <stdexcept>
@@ -40,7 +41,7 @@ QString LogoFile(const QString &logoDir, const char *name) {
 }
 
 void WritePage(ConfigWriter &w, const UserConfigPage &page, const ThumbEntry &thumb) {
-  const QSize size = PictureSize(page.picturePath);
+  const QSize size = page.pictureSize.isEmpty() ? PictureSize(page.picturePath) : page.pictureSize;
   w.Open("Ppt");
   w.Open("Normal");
   w.Number("SpecialEfficacy", page.effectIndex);
@@ -132,12 +133,12 @@ QByteArray BuildUserConfig(const UserConfigInput &input, const QStringList &thum
 
 namespace {
 
+// The viewer's configuration is made again on every pass, in a working folder that goes when
+// the editor closes: a scratch file, which nothing needs to wait for on the disk.
 void SaveFile(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
-  }
+  const std::string failure = platform::WriteScratchFile(QFile::encodeName(path).toStdString(),
+                                                         std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 // The thumbnail lines belong to one rendering pass; they go whatever becomes of the file.

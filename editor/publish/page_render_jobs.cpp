@@ -1,5 +1,6 @@
 #include "editor/publish/page_render_jobs.h"
 
+#include "editor/book/user_config_rules.h"
 #include "editor/publish/render_page_image.h"
 #include "editor/publish/thumbnail.h"
 #include "platform/imaging/picture_file.h"
@@ -24,7 +25,7 @@ lc::TStepItems DetachedStep(const lc::TStepItems& step)
     return copy;
 }
 
-QSize RenderPageJob(const TPageJob& job, QImage& buffer)
+TPageResult RenderPageJob(const TPageJob& job, QImage& buffer)
 {
     lc::LoadPictureInto(job.Picture, buffer);
     lc::VectDocument view;
@@ -37,7 +38,12 @@ QSize RenderPageJob(const TPageJob& job, QImage& buffer)
     // painted into that same picture.
     const QSize thumbnail = WriteThumbnail(buffer, job.Picture, job.ThumbFolder);
     RenderPageInPlace(buffer, view, job.PageTarget);
-    return thumbnail;
+    QSize picture;
+    try {
+        picture = user_config::PictureSize(job.Picture);
+    } catch (const std::runtime_error&) {
+    }
+    return {thumbnail, picture};
 }
 
 struct TPageRenderer::TBuffers {
@@ -97,13 +103,13 @@ TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int 
                                                            buffers = FBuffers, finished = FFinished,
                                                            i]() -> TOutcome {
             if (*cancelled)
-                return {QSize(), QStringLiteral("cancelled")};
+                return {{}, QStringLiteral("cancelled")};
             TOutcome outcome;
             QImage buffer = buffers->Take();
             try {
                 outcome = {RenderPageJob(jobs->at(i), buffer), QString()};
             } catch (const std::exception& error) {
-                outcome = {QSize(), QString::fromUtf8(error.what())};
+                outcome = {{}, QString::fromUtf8(error.what())};
             }
             buffers->Give(std::move(buffer));
             // The notifier outlives every page (the destructor waits for them), and a call
@@ -125,7 +131,7 @@ TPageRenderer::~TPageRenderer()
         result.waitForFinished();
 }
 
-QSize TPageRenderer::Result(int index)
+TPageResult TPageRenderer::Result(int index)
 {
     const QFuture<TOutcome>& result = FResults.at(std::size_t(index));
     if (!result.isFinished()) {
@@ -138,5 +144,5 @@ QSize TPageRenderer::Result(int index)
     const TOutcome outcome = result.result();
     if (!outcome.Error.isEmpty())
         throw std::runtime_error(outcome.Error.toStdString());
-    return outcome.Thumbnail;
+    return outcome.Sizes;
 }

@@ -30,12 +30,21 @@ struct TPageJob {
 // thread.
 lc::TStepItems DetachedStep(const lc::TStepItems& step);
 
+// What a rendered page tells the viewer configuration: its thumbnail's size, and the page
+// picture's size as that configuration reads it (read here, beside the page, rather than
+// for every page after the last; empty when it cannot be read, so that the configuration
+// reads it again and says why).
+struct TPageResult {
+    QSize Thumbnail;
+    QSize Picture;
+};
+
 // Renders one page: the picture with its objects burnt in, and the thumbnail. Returns
-// the thumbnail's size; throws std::runtime_error (or ConversionError for an object
+// its sizes; throws std::runtime_error (or ConversionError for an object
 // with a broken number) when the page cannot be done. `buffer` is the page picture's
 // memory, handed from page to page so that a pass does not fault in fresh memory for
 // every page; it may be empty.
-QSize RenderPageJob(const TPageJob& job, QImage& buffer);
+TPageResult RenderPageJob(const TPageJob& job, QImage& buffer);
 
 // Renders pages side by side on the machine's cores and hands the results back in page
 // order, so that whatever follows from them (thumbnail lines) keeps the order of the page
@@ -53,13 +62,13 @@ public:
     TPageRenderer& operator=(const TPageRenderer&) = delete;
 
     int Count() const { return int(FResults.size()); }
-    // Waits for page `index`, handling the thread's events meanwhile, and gives its
-    // thumbnail size; rethrows the page's error as std::runtime_error.
-    QSize Result(int index);
+    // Waits for page `index`, handling the thread's events meanwhile, and gives its sizes;
+    // rethrows the page's error as std::runtime_error.
+    TPageResult Result(int index);
 
 private:
     struct TOutcome {
-        QSize Thumbnail;
+        TPageResult Sizes;
         QString Error;
     };
 

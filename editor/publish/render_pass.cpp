@@ -86,8 +86,9 @@ void ShowPage(lc::VectView& view, const QString& picture, const lc::TStepItems& 
 }
 
 // Steps 4 to 9: the attachments, the default logo and photo, the viewer configuration,
-// the working sub-folders and, for a preview, the viewer. Touches no widget.
-void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
+// the working sub-folders and, for a preview, the viewer. Touches no widget. `pictureSizes`
+// holds each page picture's size as read beside its page.
+void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, const std::vector<QSize>& pictureSizes)
 {
     // 4. - 6. Only the files the rows name go with the book, each under its own name: a
     // removed attachment or the project's own list must never reach a reader.
@@ -103,9 +104,10 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     }
 
     // 7.
-    WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")),
-                    CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, stored, t.FLogoDir),
-                    t.FThumbList);
+    UserConfigInput config = CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, stored, t.FLogoDir);
+    for (std::size_t i = 0; i < config.pages.size() && i < pictureSizes.size(); ++i)
+        config.pages[i].pictureSize = pictureSizes[i];
+    WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")), config, t.FThumbList);
 
     // 8. A book that lacks a narration or the viewer's configuration is no book.
     for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
@@ -145,11 +147,13 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
             progress->pbImport->setValue(finished);
         }
     });
+    std::vector<QSize> pictureSizes;
     for (int i = 0; i < count; ++i) {
         const QString& F = t.PageList[std::size_t(i)].fileName;
-        const QSize thumbnail = renderer.Result(i);
+        const TPageResult page = renderer.Result(i);
         t.FCurrentStep = steps[std::size_t(i)];
-        t.FThumbList.append(ThumbLine(F, thumbnail));
+        t.FThumbList.append(ThumbLine(F, page.Thumbnail));
+        pictureSizes.push_back(page.Picture);
         QCoreApplication::processEvents();
     }
     // 4. - 9. only move files and read the book; they run beside the window, which shows
@@ -164,7 +168,7 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     QObject::connect(&showTimer, &QTimer::timeout, showLast);
     showTimer.start(0);
     try {
-        RunOffWindowThread([&] { LayOutFiles(T, t, kind); });
+        RunOffWindowThread([&] { LayOutFiles(T, t, kind, pictureSizes); });
     } catch (...) {
         showTimer.stop();
         showLast();

@@ -94,6 +94,12 @@ __attribute__((target("avx2"))) void SumBlockWide(float* out, const std::uint8_t
     _mm256_storeu_ps(out + 24, sums3);
 }
 
+// Which of the 32 bytes at `at` equal those of `first`.
+__attribute__((target("avx2"), always_inline)) inline __m256i SameBytes(const std::uint8_t* at, __m256i first)
+{
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), first);
+}
+
 // Every whole block of a row, as WeightedRows::Sum lays them out, 32 bytes to a comparison.
 __attribute__((target("avx2"))) std::size_t SumBlocksWide(float* out, const std::uint8_t* const* rows,
                                                           const float* weights, std::size_t count,
@@ -102,9 +108,16 @@ __attribute__((target("avx2"))) std::size_t SumBlocksWide(float* out, const std:
     std::size_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + i));
+        // Four taps to a test: a column that differs mostly does so within the first few, and
+        // one that does not is found with a quarter of the branches.
         std::size_t k = 1;
-        while (k < count && _mm256_movemask_epi8(_mm256_cmpeq_epi8(
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i)), first)) == -1)
+        for (; k + 4 <= count; k += 4) {
+            const __m256i near = _mm256_and_si256(SameBytes(rows[k] + i, first), SameBytes(rows[k + 1] + i, first));
+            const __m256i far = _mm256_and_si256(SameBytes(rows[k + 2] + i, first), SameBytes(rows[k + 3] + i, first));
+            if (_mm256_movemask_epi8(_mm256_and_si256(near, far)) != -1)
+                break;
+        }
+        while (k < count && _mm256_movemask_epi8(SameBytes(rows[k] + i, first)) == -1)
             ++k;
         if (k < count)
             SumBlockWide(out + i, rows, weights, count, i);

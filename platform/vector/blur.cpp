@@ -1,7 +1,6 @@
 #include "platform/vector/blur.h"
 
 #include "platform/imaging/round_to_byte.h"
-#include "platform/imaging/weighted_bytes.h"
 #include "platform/imaging/weighted_rows.h"
 
 #include <QPainter>
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace lc {
@@ -35,8 +35,8 @@ std::vector<float> GaussianKernel(double radius)
 constexpr int kChannels = 4;
 
 // One pass along rows (horizontal) or columns over premultiplied ARGB pixels. Every output
-// takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; away
-// from the edges many outputs are summed at once.
+// takes the taps in kernel order, the nearest edge pixel standing in beyond the edges; many
+// outputs are summed at once.
 void BlurPass(const QImage& source, QImage& target, const std::vector<float>& kernel, bool horizontal)
 {
     const int reach = int(kernel.size() / 2);
@@ -46,35 +46,26 @@ void BlurPass(const QImage& source, QImage& target, const std::vector<float>& ke
     std::vector<float> sums(rowBytes);
     const WeightedRows weighted(kernel);
     std::vector<const std::uint8_t*> taps(kernel.size());
+    // A row with its edge pixels repeated `reach` times on either side: every output along
+    // it then has all its taps in memory, a pixel apart, the same sum as down the columns.
+    std::vector<std::uint8_t> padded(horizontal ? rowBytes + 2 * std::size_t(reach) * kChannels : 0);
+    if (horizontal)
+        for (std::size_t k = 0; k < kernel.size(); ++k)
+            taps[k] = padded.data() + k * kChannels;
     for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
         if (horizontal) {
             const std::uint8_t* row = source.constScanLine(y);
-            // Outputs whose taps all fall inside the row: the same sum as down the columns,
-            // with the taps a pixel apart instead of a row.
-            const int inner = std::min(reach, w);
-            const int innerEnd = std::max(inner, w - reach);
-            if (innerEnd > inner) {
-                for (int k = -reach; k <= reach; ++k)
-                    taps[std::size_t(k + reach)] = row + std::size_t(inner + k) * kChannels;
-                weighted.Sum(sums.data() + std::size_t(inner) * kChannels, taps.data(),
-                             std::size_t(innerEnd - inner) * kChannels);
-            }
-            // Near the ends, the nearest edge pixel stands in for the taps beyond them.
-            const auto nearEnd = [&](int from, int to) {
-                for (int x = from; x < to; ++x)
-                    for (int k = -reach; k <= reach; ++k)
-                        AddWeightedBytes(sums.data() + std::size_t(x) * kChannels,
-                                         row + std::size_t(std::clamp(x + k, 0, w - 1)) * kChannels,
-                                         kernel[std::size_t(k + reach)], kChannels);
-            };
-            nearEnd(0, inner);
-            nearEnd(innerEnd, w);
+            std::uint8_t* at = padded.data();
+            for (int k = 0; k < reach; ++k, at += kChannels)
+                std::memcpy(at, row, kChannels);
+            at = std::copy(row, row + rowBytes, at);
+            for (int k = 0; k < reach; ++k, at += kChannels)
+                std::memcpy(at, row + rowBytes - kChannels, kChannels);
         } else {
             for (int k = -reach; k <= reach; ++k)
                 taps[std::size_t(k + reach)] = source.constScanLine(std::clamp(y + k, 0, h - 1));
-            weighted.Sum(sums.data(), taps.data(), rowBytes);
         }
+        weighted.Sum(sums.data(), taps.data(), rowBytes);
         RoundToBytes(target.scanLine(y), sums.data(), rowBytes);
     }
 }

@@ -188,6 +188,29 @@ TEST_F(UserConfigTest, UnreadablePictureFailsWithItsPath) {
   }
 }
 
+// The rendering pass reads each page picture's size beside the page and hands it over; a
+// size handed over is written as it is, one not handed over is read from the file.
+TEST_F(UserConfigTest, PageSizesHandedOverAreWrittenAndOthersRead) {
+  Logos();
+  UserConfigPage known;
+  known.picturePath = root_.filePath("files/normalpic/gone.jpg");
+  known.pictureSize = QSize(321, 654);
+  UserConfigPage read;
+  read.picturePath = Picture("files/normalpic/2.jpg", 40, 30);
+  input_.pages = {known, read};
+  QXmlStreamReader xml(BuildUserConfig(input_, {}));
+  QStringList sizes;  // of every page's picture, the "Normal" element
+  QString parent;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == u"Normal" || xml.name() == u"Thumb") parent = xml.name().toString();
+    if (parent == u"Normal" && (xml.name() == u"Width" || xml.name() == u"Height"))
+      sizes << xml.readElementText();
+  }
+  EXPECT_EQ(sizes, (QStringList{"321", "654", "40", "30"}));
+}
+
 TEST_F(UserConfigTest, WritesXmlAndScriptAndEmptiesThumbList) {
   Logos();
   UserConfigPage page;
@@ -198,9 +221,14 @@ TEST_F(UserConfigTest, WritesXmlAndScriptAndEmptiesThumbList) {
   const QString target = root_.filePath("files/userconfig/UserConfig.xml");
   const QByteArray expected = BuildUserConfig(input_, thumbs);
 
+  // A configuration from an earlier pass is replaced whole, and nothing else is left beside.
+  QStringList earlier;
+  WriteUserConfig(target, input_, earlier);
   WriteUserConfig(target, input_, thumbs);
 
   EXPECT_TRUE(thumbs.isEmpty());
+  EXPECT_EQ(QDir(root_.filePath("files/userconfig")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"UserConfig.js", "UserConfig.xml"}));
   QFile xmlFile(target);
   ASSERT_TRUE(xmlFile.open(QIODevice::ReadOnly));
   EXPECT_EQ(xmlFile.readAll(), expected);

@@ -15,13 +15,15 @@
 namespace {
 
 // Rows of bytes where some stretches hold one value all the way down (paper, a plain
-// background), one stretch differs only in its last row, and the rest is noise.
+// background), one stretch differs only in its last row, one holds a pixel of one colour
+// across each row but another colour in every row (bands of colour, white lines between
+// lines of text), and the rest is noise.
 std::vector<std::vector<std::uint8_t>> Rows(std::size_t count, std::size_t n, quint32 seed)
 {
     QRandomGenerator random(seed);
     std::vector<std::vector<std::uint8_t>> rows(count, std::vector<std::uint8_t>(n));
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t stretch = (i / 32) % 4;
+        const std::size_t stretch = (i / 32) % 5;
         const auto plain = std::uint8_t(stretch == 0 ? 255 : i * 7);
         for (std::size_t k = 0; k < count; ++k) {
             std::uint8_t& byte = rows[k][i];
@@ -29,6 +31,8 @@ std::vector<std::vector<std::uint8_t>> Rows(std::size_t count, std::size_t n, qu
                 byte = plain;
             else if (stretch == 2)
                 byte = k + 1 == count && count > 1 ? std::uint8_t(plain ^ 1) : plain;
+            else if (stretch == 3)
+                byte = k % 2 == 0 ? 255 : std::uint8_t(i % 4 * 50 + k * 3 + i / 160);
             else
                 byte = std::uint8_t(random.bounded(256));
         }
