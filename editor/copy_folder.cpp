@@ -82,7 +82,7 @@ void CopyFiles(std::vector<FileCopy>& files) {
   {
     std::vector<std::jthread> helpers;
     try {
-      for (unsigned t = 1; t < ThreadsFor(files.size()); ++t)
+      for (unsigned t = 1, threads = ThreadsFor(files.size()); t < threads; ++t)
         helpers.emplace_back(work);
     } catch (const std::system_error&) {
       // Without more threads this one copies the rest.
