@@ -3,8 +3,14 @@
 #include "platform/atomic_file.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <variant>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +32,67 @@ std::string ClearLink(const fs::path& path) {
   return fs::remove(path, error) ? std::string() : Failure("remove the link", path, error);
 }
 
+// A regular file of the folder being copied, with what its copy answered.
+struct FileCopy {
+  fs::path source, destination;
+  std::string failure;
+};
+
+// The copy never writes through a link, so the link is looked for only when the copy failed:
+// a look-up of each name beforehand would hold up the other threads' creations in the folder.
+void CopyOneFile(FileCopy& file) {
+  file.failure = platform::CopyFileContents(file.source.string(), file.destination.string());
+  std::error_code error;
+  if (file.failure.empty() || !fs::is_symlink(fs::symlink_status(file.destination, error)))
+    return;
+  file.failure = ClearLink(file.destination);
+  if (file.failure.empty())
+    file.failure = platform::CopyFileContents(file.source.string(), file.destination.string());
+}
+
+// Copying small files is mostly opening and creating them, which the file system does for a
+// few threads at once: a folder of a few hundred thumbnails copies in about half the time on
+// three or four threads, and more gain nothing. A thread for fewer files than this costs more
+// than it saves.
+constexpr std::size_t kFilesPerThread = 16;
+constexpr unsigned kMaxThreads = 4;
+
+unsigned ThreadsFor(std::size_t files) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<std::size_t>({files / kFilesPerThread, kMaxThreads, cores}));
+}
+
+// Each copy answers into its own entry, so the caller still reads the failures in the
+// folder's order whichever thread met them first.
+void CopyFiles(std::vector<FileCopy>& files) {
+  std::atomic<std::size_t> next = 0;
+  std::mutex thrownGuard;
+  std::exception_ptr thrown;
+  const auto work = [&] {
+    try {
+      for (std::size_t i; (i = next++) < files.size();)
+        CopyOneFile(files[i]);
+    } catch (...) {
+      next = files.size();
+      const std::lock_guard lock(thrownGuard);
+      if (!thrown)
+        thrown = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      for (unsigned t = 1, threads = ThreadsFor(files.size()); t < threads; ++t)
+        helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Without more threads this one copies the rest.
+    }
+    work();
+  }
+  if (thrown)
+    std::rethrow_exception(thrown);
+}
+
 // Copies what it can and answers the first failure, so one bad file costs no other.
 std::string CopyTree(const fs::path& source, const fs::path& target) {
   std::error_code error;
@@ -34,26 +101,39 @@ std::string CopyTree(const fs::path& source, const fs::path& target) {
   if (!fs::is_directory(fs::symlink_status(target, error)) && !fs::create_directory(target, error))
     return Failure("create the folder", target, error ? error : std::make_error_code(std::errc::file_exists));
 
-  std::string first;
-  const auto note = [&first](std::string failure) {
-    if (first.empty())
-      first = std::move(failure);
-  };
   fs::directory_iterator entries(source, error);
   if (error)
     return Failure("read the folder", source, error);
-  for (const fs::directory_entry& entry : entries) {
-    const fs::file_status status = entry.symlink_status(error);
-    const fs::path destination = target / entry.path().filename();
-    if (fs::is_directory(status)) {
-      note(CopyTree(entry.path(), destination));
-    } else if (fs::is_regular_file(status)) {
-      if (std::string cleared = ClearLink(destination); !cleared.empty())
-        note(std::move(cleared));
-      else
-        note(platform::CopyFileContents(entry.path().string(), destination.string()));
+  // The entries in the folder's order: a file by its place among `files`, a folder by its path.
+  std::vector<std::variant<std::size_t, fs::path>> order;
+  std::vector<FileCopy> files;
+  // A listing that breaks off still lets what was listed be copied before the caller hears of it.
+  std::exception_ptr listing;
+  try {
+    for (const fs::directory_entry& entry : entries) {
+      const fs::file_status status = entry.symlink_status(error);
+      if (fs::is_directory(status)) {
+        order.emplace_back(entry.path());
+      } else if (fs::is_regular_file(status)) {
+        order.emplace_back(files.size());
+        files.push_back({entry.path(), target / entry.path().filename(), {}});
+      }
     }
+  } catch (...) {
+    listing = std::current_exception();
   }
+  CopyFiles(files);
+
+  std::string first;
+  for (const auto& item : order) {
+    std::string failure = std::holds_alternative<std::size_t>(item)
+                              ? std::move(files[std::get<std::size_t>(item)].failure)
+                              : CopyTree(std::get<fs::path>(item), target / std::get<fs::path>(item).filename());
+    if (first.empty())
+      first = std::move(failure);
+  }
+  if (listing)
+    std::rethrow_exception(listing);
   return first;
 }
 
