@@ -37,8 +37,8 @@ QSize WriteThumbnail(const QImage& picture, const QString& picturePath, const QS
     const QSize size = ThumbnailSize(picture.size());
     const std::string target =
         common::AddBackslash(folder.toStdString()) + common::ExtractFileName(picturePath.toStdString());
-    // Thumbnails are made again on every pass: a scratch file.
-    lc::SavePicture(lc::ResampleHermite(picture, size), QString::fromStdString(target), -1, lc::PictureFile::Scratch);
+    // Thumbnails are made again on every pass, in the same place.
+    lc::SavePicture(lc::ResampleHermite(picture, size), QString::fromStdString(target), -1, lc::PictureFile::Remade);
     return size;
 }
 

@@ -12,6 +12,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -50,6 +52,40 @@ QString WritePicture(QImageWriter& writer, const QImage& out, QFileDevice& file)
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
     return plain ? QStringLiteral("the JPEG library could not write it") : writer.errorString();
+}
+
+// Opens `path` for writing over what is there, without following a link: a link in its
+// place is removed and a file made instead, so nothing is written where the link points.
+int OpenInPlace(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0)
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd;
+}
+
+// Writes the picture straight over the file at `path`, which keeps its place on disk.
+// Nothing waits for the disk. A write that fails removes the file rather than leave half a
+// picture.
+void WriteInPlace(QImageWriter& writer, const QImage& out, const QString& path)
+{
+    const int fd = OpenInPlace(path);
+    if (fd < 0)
+        throw PictureError("Cannot write the picture", path, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw PictureError("Cannot write the picture", path, file.errorString());
+    }
+    QString reason = WritePicture(writer, out, file);
+    file.close();
+    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    if (!reason.isEmpty()) {
+        QFile::remove(path);
+        throw PictureError("Cannot write the picture", path, reason);
+    }
 }
 
 // Writes the picture under a temporary name beside `path` and renames it over the target:
@@ -131,6 +167,10 @@ void SavePicture(const QImage& picture, const QString& path, int quality, Pictur
     const QImage out = KeepsTransparency(format) ? picture : FlattenOnWhite(picture);
     if (kind == PictureFile::Scratch) {
         WriteRenamed(writer, out, path);
+        return;
+    }
+    if (kind == PictureFile::Remade) {
+        WriteInPlace(writer, out, path);
         return;
     }
     // Written beside the target and renamed over it, so a failed write leaves the old file.

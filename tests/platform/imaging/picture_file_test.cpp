@@ -91,14 +91,14 @@ TEST_F(PictureFileTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_EQ(old.readAll(), "old content");
 }
 
-// Kept and scratch pictures alike replace the old file whole, leave nothing beside it, and
-// a write that fails names the file and keeps the old one.
-TEST_F(PictureFileTest, KeptAndScratchPicturesReplaceTheOldFileAndLeaveNothingBeside)
+// Kept, scratch and remade pictures alike replace the old file whole, leave nothing beside
+// it, and a write that fails names the file.
+TEST_F(PictureFileTest, EveryKindOfPictureReplacesTheOldFileAndLeavesNothingBeside)
 {
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);
-    for (const lc::PictureFile kind : {lc::PictureFile::Kept, lc::PictureFile::Scratch}) {
-        SCOPED_TRACE(kind == lc::PictureFile::Kept ? "kept" : "scratch");
+    for (const lc::PictureFile kind : {lc::PictureFile::Kept, lc::PictureFile::Scratch, lc::PictureFile::Remade}) {
+        SCOPED_TRACE(kind == lc::PictureFile::Kept ? "kept" : kind == lc::PictureFile::Scratch ? "scratch" : "remade");
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("1.jpg"));
         ASSERT_NO_FATAL_FAILURE(WriteBytes(target, "old content"));
@@ -111,13 +111,35 @@ TEST_F(PictureFileTest, KeptAndScratchPicturesReplaceTheOldFileAndLeaveNothingBe
         EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(plain).permissions());
         QFile::remove(plain);
 
-        // A folder where the picture should go: nothing can be renamed over it.
+        // A folder where the picture should go: nothing can be written in its place.
         const QString blocked = dir.filePath(QStringLiteral("2.jpg"));
         ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
         EXPECT_NE(ErrorOf([&] { lc::SavePicture(picture, blocked, 100, kind); }).find("2.jpg"), std::string::npos);
         EXPECT_TRUE(QFileInfo(blocked).isDir());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.jpg")});
     }
+}
+
+// A remade picture is written over the file in its place; a link there is replaced, never
+// written through, so what it points to is left alone.
+TEST_F(PictureFileTest, ARemadePictureReplacesALinkInItsPlace)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString elsewhere = outside.filePath(QStringLiteral("elsewhere.jpg"));
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(elsewhere, "not yours"));
+    const QString linked = dir.filePath(QStringLiteral("3.jpg"));
+    ASSERT_TRUE(QFile::link(elsewhere, linked));
+
+    lc::SavePicture(picture, linked, 100, lc::PictureFile::Remade);
+
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(QImageReader(linked).size(), QSize(40, 30));
+    QFile untouched(elsewhere);
+    ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(untouched.readAll(), "not yours");
 }
 
 }  // namespace
