@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -96,6 +97,11 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, c
     const QString attachments = Joined(files, QStringLiteral("attachment"));
     if (!QDir().mkpath(attachments))
         throw std::runtime_error("Cannot create the folder " + attachments.toStdString());
+    // The thumbnails, by far the most files, are final: they are copied beside the steps
+    // before their own, and a failure there is still told in its place, the last. Whatever
+    // ends the pass early waits for that copy first.
+    std::future<QString> thumbnails = std::async(std::launch::async | std::launch::deferred,
+                                                 [&t, files] { return t.CopyFolder(t.FModePicDir, files); });
     const std::vector<UserConfigAttachment> stored = CopyFileAttachments(t.Attachments, attachments, t.FAttachDir);
     for (const char* name : {"logo.jpg", "author.jpg"}) {
         const QString target = Joined(t.FLogoDir, QLatin1String(name));
@@ -110,9 +116,11 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, c
     WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")), config, t.FThumbList);
 
     // 8. A book that lacks a narration or the viewer's configuration is no book.
-    for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir, t.FModePicDir})
+    for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir})
         if (const QString failure = t.CopyFolder(folder, files); !failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
+    if (const QString failure = thumbnails.get(); !failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
 
     // 9.
     if (kind == TRenderPassKind::Preview)

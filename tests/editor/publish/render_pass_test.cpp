@@ -341,6 +341,21 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
              QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
          },
          "2.mp3", true},
+        // Nor its thumbnails, which are copied beside the other steps and still told last.
+        {"thumbnails not copied",
+         [](RenderPassTest& t) {
+             QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
+             QFile(t.Work(QStringLiteral("Preview/files/modepic"))).open(QIODevice::WriteOnly);
+         },
+         "modepic", true},
+        {"narration and thumbnails not copied: the narration is told",
+         [](RenderPassTest& t) {
+             QFile(t.Work(QStringLiteral("files/backgroundmusic/2.mp3"))).open(QIODevice::WriteOnly);
+             QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
+             QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
+             QFile(t.Work(QStringLiteral("Preview/files/modepic"))).open(QIODevice::WriteOnly);
+         },
+         "2.mp3", true},
         // Nor the viewer that plays it.
         {"viewer not copied",
          [](RenderPassTest& t) { QDir().mkpath(t.Work(QStringLiteral("Preview/Presenter.js/in the way"))); },
