@@ -4,11 +4,13 @@
 // thread notes the longest time between two of its turns. The floors are measured in the
 // same run: the pass floor (every page decoded and encoded again on all cores), then
 // `cp -r` of the book's files, `zip -0 -r` of them, and the player copied with the
-// archive appended.
+// archive appended. Each round (3 unless given) measures the floors and then the three
+// outputs, so that the shared machine's drift touches both alike; the figures are the
+// medians over the rounds, the ratios those of each round, and the stall the longest of all.
 //
-// publish_run PROGRAM_FOLDER [PAGES]
+// publish_run PROGRAM_FOLDER [PAGES [ROUNDS]]
 // prints: pages N html Xs zip Ys exe Zs floor-html A floor-zip B ratio-html R1 ratio-zip R2
-//         ratio-exe R3 longest-ui-stall Ms
+//         ratio-exe R3 longest-ui-stall Ms rounds K
 
 #include "bench/bench_book.h"
 #include "editor/copy_folder.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -76,17 +79,49 @@ double Shell(const QString& command) { return Run(QStringLiteral("sh"), {QString
 
 QString Quoted(const QString& path) { return QLatin1Char('\'') + path + QLatin1Char('\''); }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// The floors of one round, in seconds.
+struct Floors {
+    double Pass = 0;
+    double Copy = 0;
+    double Zip = 0;
+    double Append = 0;
+};
+
+Floors MeasureFloors(const BenchBook& book, const QString& programFolder, const QString& folder)
+{
+    Floors f;
+    const QString floorBook = folder + QStringLiteral("/book");
+    f.Pass = MultiCorePassFloor(book.Pictures, floorBook + QStringLiteral("/files/normalpic"));
+    QFile::copy(programFolder + QStringLiteral("Default/Presenter.js"), floorBook + QStringLiteral("/Presenter.js"));
+    f.Copy = Shell(QStringLiteral("cp -r %1 %2").arg(Quoted(floorBook + QStringLiteral("/files")),
+                                                    Quoted(folder + QStringLiteral("/copy"))));
+    const QString archive = folder + QStringLiteral("/floor.zip");
+    f.Zip = Shell(QStringLiteral("cd %1 && zip -q -0 -r %2 .").arg(Quoted(floorBook), Quoted(archive)));
+    f.Append = Shell(QStringLiteral("cp %1 %2 && cat %3 >> %2")
+                         .arg(Quoted(programFolder + QStringLiteral("Preview/Preview.exe")),
+                              Quoted(folder + QStringLiteral("/floor.exe")), Quoted(archive)));
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: publish_run PROGRAM_FOLDER [PAGES]\n");
+        std::fprintf(stderr, "usage: publish_run PROGRAM_FOLDER [PAGES [ROUNDS]]\n");
         return 2;
     }
     const QString programFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
     const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
     QTemporaryDir dir;
     const QString work = dir.filePath(QStringLiteral("work/"));
     const QString out = dir.filePath(QStringLiteral("out"));
@@ -94,19 +129,6 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
 
     BenchBook book = MakeBenchBook(count, work + QStringLiteral("files/normalpic"));
-
-    // Floors: the pass, then each output's plain tool on a folder laid out like the book.
-    const QString floorBook = dir.filePath(QStringLiteral("floor"));
-    const double passFloor = MultiCorePassFloor(book.Pictures, floorBook + QStringLiteral("/files/normalpic"));
-    QFile::copy(programFolder + QStringLiteral("Default/Presenter.js"), floorBook + QStringLiteral("/Presenter.js"));
-    const double copyFloor = Shell(QStringLiteral("cp -r %1 %2").arg(Quoted(floorBook + QStringLiteral("/files")),
-                                                                     Quoted(dir.filePath(QStringLiteral("floor-copy")))));
-    const QString floorArchive = dir.filePath(QStringLiteral("floor.zip"));
-    const double zipFloor =
-        Shell(QStringLiteral("cd %1 && zip -q -0 -r %2 .").arg(Quoted(floorBook), Quoted(floorArchive)));
-    const double appendFloor = Shell(QStringLiteral("cp %1 %2 && cat %3 >> %2")
-                                         .arg(Quoted(programFolder + QStringLiteral("Preview/Preview.exe")),
-                                              Quoted(dir.filePath(QStringLiteral("floor.exe"))), Quoted(floorArchive)));
 
     editor::TcdSettings settings;
     settings.AutoLoad = false;
@@ -124,44 +146,61 @@ int main(int argc, char* argv[])
     QString exeConfigPath;
     ScriptedDialogs dialogs;  // "open the folder?": no
 
-    double seconds[3] = {};
+    std::vector<double> seconds[3], floorHtml, floorZip, ratios[3];
     double longestStall = 0;
-    for (const int type : {kHtml, kZip, kExe}) {
-        settings.FlashType = type;
-        TRenderPassTarget target{book.Steps, current, view, thumbList,
-                                 work + QStringLiteral("files/modepic"), work + QStringLiteral("files/attachment"),
-                                 work + QStringLiteral("files/backgroundmusic"), work + QStringLiteral("files/logo"),
-                                 work + QStringLiteral("files/userconfig"), programFolder, settings, book.PageList,
-                                 {}, &window,
-                                 [&book](const QString& name) { return lc::FindStep(book.Steps, name); },
-                                 [](const QString& source, const QString& targetFolder) {
-                                     return QString::fromStdString(
-                                         CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
-                                 }};
-        TPublishRun run{&window, dialogs, settings, work, programFolder, exeConfigPath,
-                        [&target](const QString& T) { RenderPagesForViewer(T, target, TRenderPassKind::Publish); },
-                        {}};
-        // The window gets to draw itself before the clock starts, as it has when the user
-        // presses the button.
-        QCoreApplication::processEvents();
-        StallWatch watch;
-        QElapsedTimer timer;
-        timer.start();
-        {
-            const TCommandBlock block(&window);
-            if (!PublishBook(run))
-                std::fprintf(stderr, "publishing type %d failed\n", type);
+    for (int round = 0; round < rounds; ++round) {
+        // Floors: the pass, then each output's plain tool on a folder laid out like the book.
+        const QString floorFolder = dir.filePath(QStringLiteral("floor-%1").arg(round));
+        const Floors floors = MeasureFloors(book, programFolder, floorFolder);
+        const double floor[3] = {floors.Pass + floors.Copy, floors.Pass + floors.Zip,
+                                 floors.Pass + floors.Zip + floors.Append};
+        for (const int type : {kHtml, kZip, kExe}) {
+            settings.FlashType = type;
+            TRenderPassTarget target{book.Steps, current, view, thumbList,
+                                     work + QStringLiteral("files/modepic"), work + QStringLiteral("files/attachment"),
+                                     work + QStringLiteral("files/backgroundmusic"), work + QStringLiteral("files/logo"),
+                                     work + QStringLiteral("files/userconfig"), programFolder, settings, book.PageList,
+                                     {}, &window,
+                                     [&book](const QString& name) { return lc::FindStep(book.Steps, name); },
+                                     [](const QString& source, const QString& targetFolder) {
+                                         return QString::fromStdString(
+                                             CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
+                                     }};
+            TPublishRun run{&window, dialogs, settings, work, programFolder, exeConfigPath,
+                            [&target](const QString& T) { RenderPagesForViewer(T, target, TRenderPassKind::Publish); },
+                            {}};
+            // The window gets to draw itself before the clock starts, as it has when the user
+            // presses the button.
+            QCoreApplication::processEvents();
+            StallWatch watch;
+            QElapsedTimer timer;
+            timer.start();
+            {
+                const TCommandBlock block(&window);
+                if (!PublishBook(run))
+                    std::fprintf(stderr, "publishing type %d failed\n", type);
+            }
+            const double taken = timer.nsecsElapsed() / 1e9;
+            longestStall = std::max(longestStall, watch.LongestSeconds());
+            seconds[type].push_back(taken);
+            ratios[type].push_back(taken / floor[type]);
         }
-        seconds[type] = timer.nsecsElapsed() / 1e9;
-        longestStall = std::max(longestStall, watch.LongestSeconds());
+        floorHtml.push_back(floor[kHtml]);
+        floorZip.push_back(floor[kZip]);
+        std::fprintf(stderr, "round %d html %.2fs zip %.2fs exe %.2fs ratio-html %.2f ratio-zip %.2f ratio-exe %.2f\n",
+                     round + 1, seconds[kHtml].back(), seconds[kZip].back(), seconds[kExe].back(),
+                     ratios[kHtml].back(), ratios[kZip].back(), ratios[kExe].back());
+        // Gone before the next round, so that their write-back does not fall into it, and every
+        // round publishes into an empty folder.
+        QDir(floorFolder).removeRecursively();
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
     }
 
-    const double floorHtml = passFloor + copyFloor;
-    const double floorZip = passFloor + zipFloor;
-    const double floorExe = floorZip + appendFloor;
     std::printf("pages %d html %.2fs zip %.2fs exe %.2fs floor-html %.2fs floor-zip %.2fs ratio-html %.2f "
-                "ratio-zip %.2f ratio-exe %.2f longest-ui-stall %.3fs\n",
-                count, seconds[kHtml], seconds[kZip], seconds[kExe], floorHtml, floorZip, seconds[kHtml] / floorHtml,
-                seconds[kZip] / floorZip, seconds[kExe] / floorExe, longestStall);
+                "ratio-zip %.2f ratio-exe %.2f longest-ui-stall %.3fs rounds %d\n",
+                count, Median(seconds[kHtml]), Median(seconds[kZip]), Median(seconds[kExe]), Median(floorHtml),
+                Median(floorZip), Median(ratios[kHtml]), Median(ratios[kZip]), Median(ratios[kExe]), longestStall,
+                rounds);
     return 0;
 }
