@@ -44,9 +44,9 @@ void TPDFStructure::SetPrecision(int decimals) {
 }
 
 bool TPDFStructure::IsSharedNameText(const std::string& text) {
-  // Asked for every name a parse makes: a short list compared by length first.
+  // Asked for every name a parse makes: a short list, each compared by length first.
   return std::any_of(std::begin(kSharedNames), std::end(kSharedNames),
-                     [&text](std::string_view name) { return name.size() == text.size() && name == text; });
+                     [&text](std::string_view name) { return name == text; });
 }
 
 bool TPDFStructure::HasRoom() const { return FObjects.size() < Limits().MaxObjects; }

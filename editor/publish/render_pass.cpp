@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <exception>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -175,16 +176,17 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     showTimer.setSingleShot(true);
     QObject::connect(&showTimer, &QTimer::timeout, showLast);
     showTimer.start(0);
+    std::exception_ptr failure;
     try {
         RunOffWindowThread([&] { LayOutFiles(T, t, kind, pictureSizes); });
     } catch (...) {
-        showTimer.stop();
-        showLast();
-        throw;
+        failure = std::current_exception();
     }
-    // The files may be in place before the window had a round to spare.
+    // The files may be in place (or a step failed) before the window had a round to spare.
     showTimer.stop();
     showLast();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <vector>
 
-
 namespace lc {
 namespace {
 

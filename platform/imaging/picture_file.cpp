@@ -12,11 +12,12 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lc {
 namespace {
@@ -54,6 +55,16 @@ QString WritePicture(QImageWriter& writer, const QImage& out, QFileDevice& file)
     return plain ? QStringLiteral("the JPEG library could not write it") : writer.errorString();
 }
 
+// WritePicture, then closes the file: a reason when either failed.
+QString WriteAndClose(QImageWriter& writer, const QImage& out, QFile& file)
+{
+    QString reason = WritePicture(writer, out, file);
+    file.close();
+    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
+        reason = file.errorString();
+    return reason;
+}
+
 // Opens `path` for writing over what is there, without following a link: a link in its
 // place is removed and a file made instead, so nothing is written where the link points.
 int OpenInPlace(const QString& path)
@@ -78,11 +89,7 @@ void WriteInPlace(QImageWriter& writer, const QImage& out, const QString& path)
         ::close(fd);
         throw PictureError("Cannot write the picture", path, file.errorString());
     }
-    QString reason = WritePicture(writer, out, file);
-    file.close();
-    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
-        reason = file.errorString();
-    if (!reason.isEmpty()) {
+    if (const QString reason = WriteAndClose(writer, out, file); !reason.isEmpty()) {
         QFile::remove(path);
         throw PictureError("Cannot write the picture", path, reason);
     }
@@ -97,10 +104,7 @@ void WriteRenamed(QImageWriter& writer, const QImage& out, const QString& path)
     QFile file(partial);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw PictureError("Cannot write the picture", path, file.errorString());
-    QString reason = WritePicture(writer, out, file);
-    file.close();
-    if (reason.isEmpty() && file.error() != QFileDevice::NoError)
-        reason = file.errorString();
+    QString reason = WriteAndClose(writer, out, file);
     if (reason.isEmpty() &&
         std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
         reason = QString::fromLocal8Bit(std::strerror(errno));

@@ -308,6 +308,24 @@ TEST_F(RenderPassTest, CommandsAreBlockedWhileThePassRunsAndComeBackAfterwards)
     FreeProgressWindow();
 }
 
+// A file in the preview where a working folder's copy goes, so that the copy fails.
+void InTheWay(RenderPassTest& t, const QString& folder)
+{
+    QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
+    QFile(t.Work(QStringLiteral("Preview/files/") + folder)).open(QIODevice::WriteOnly);
+}
+
+void NarrationInTheWay(RenderPassTest& t)
+{
+    QFile(t.Work(QStringLiteral("files/backgroundmusic/2.mp3"))).open(QIODevice::WriteOnly);
+    InTheWay(t, QStringLiteral("backgroundmusic"));
+}
+
+void ThumbnailsInTheWay(RenderPassTest& t)
+{
+    InTheWay(t, QStringLiteral("modepic"));
+}
+
 TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
 {
     struct Case {
@@ -334,26 +352,13 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
          [](RenderPassTest& t) { t.FAttachments = {{QStringLiteral("Plan"), QStringLiteral("file"), t.Work(QStringLiteral("plan.pdf"))}}; },
          "No such file or directory", true},
         // Nor lack a narration: the folder copy cannot place it.
-        {"narration not copied",
-         [](RenderPassTest& t) {
-             QFile(t.Work(QStringLiteral("files/backgroundmusic/2.mp3"))).open(QIODevice::WriteOnly);
-             QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
-             QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
-         },
-         "2.mp3", true},
+        {"narration not copied", NarrationInTheWay, "2.mp3", true},
         // Nor its thumbnails, which are copied beside the other steps and still told last.
-        {"thumbnails not copied",
-         [](RenderPassTest& t) {
-             QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
-             QFile(t.Work(QStringLiteral("Preview/files/modepic"))).open(QIODevice::WriteOnly);
-         },
-         "modepic", true},
+        {"thumbnails not copied", ThumbnailsInTheWay, "modepic", true},
         {"narration and thumbnails not copied: the narration is told",
          [](RenderPassTest& t) {
-             QFile(t.Work(QStringLiteral("files/backgroundmusic/2.mp3"))).open(QIODevice::WriteOnly);
-             QDir().mkpath(t.Work(QStringLiteral("Preview/files")));
-             QFile(t.Work(QStringLiteral("Preview/files/backgroundmusic"))).open(QIODevice::WriteOnly);
-             QFile(t.Work(QStringLiteral("Preview/files/modepic"))).open(QIODevice::WriteOnly);
+             NarrationInTheWay(t);
+             ThumbnailsInTheWay(t);
          },
          "2.mp3", true},
         // Nor the viewer that plays it.
