@@ -86,6 +86,7 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
   }
   const int hostScroll = viewer.Eval("window.scrollY").toInt();
   const QString hostAddress = viewer.Eval("location.href").toString();
+  const int hostHistory = viewer.Eval("history.length").toInt();
   EXPECT_EQ(viewer.Eval(inBook(kLayoutCheck)).toString().toStdString(), "") << c.name << ", opened";
   const char *const hostNames[] = {"", "_embedded", "_framed"};
   SaveScreenshot(viewer.Grab(), QStringLiteral("layout_%1x%2%3").arg(c.window.width()).arg(c.window.height())
@@ -115,7 +116,8 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
     EXPECT_GT(viewer.Eval(inBook("document.querySelector('.lcv-slides').scrollTop")).toInt(), 0) << c.name;
   }
   // The host's address is the host's. A book in a frame keeps the page in its own address
-  // (the frame opened on page 3): the back button walks back through the pages turned.
+  // (the frame opened on page 3) without adding to the history the frame shares with its
+  // host (book_host_test.cpp follows the host's back button).
   if (hosted) {
     EXPECT_EQ(viewer.Eval("location.href").toString().toStdString(), hostAddress.toStdString()) << c.name;
   }
@@ -123,10 +125,7 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
     const int page = viewer.Eval(inBook("LeafcastViewer.state().page")).toInt();
     EXPECT_EQ(viewer.Eval(inBook("location.hash")).toString().toStdString(), "#page=" + std::to_string(page));
     EXPECT_EQ(turnedTo, 6);
-    viewer.Eval("history.back()");
-    EXPECT_TRUE(viewer.WaitFor(inBook("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning")))
-        << "after going back: page " << viewer.Eval(inBook("LeafcastViewer.state().page")).toInt();
-    EXPECT_EQ(viewer.Eval("location.href").toString().toStdString(), hostAddress.toStdString());
+    EXPECT_EQ(viewer.Eval("history.length").toInt(), hostHistory);
     EXPECT_EQ(viewer.Eval("window.scrollY").toInt(), hostScroll);
   }
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();

@@ -4,17 +4,31 @@
 // fragment names no element of the page, so writing it scrolls nothing, not even a host
 // around the frame. Inside someone else's own document (the embed code) the address is
 // the host's, which may use its fragment for its own anchors, and is left alone.
+//
+// In a frame the browser keeps one history for the frame and the page around it: a page
+// read there replaces the frame's entry, so the host's back button leaves the host in one
+// step instead of walking the book's pages first.
 
 var PAGE_FRAGMENT = /^#page=(\d{1,7})$/;
+
+function inFrame() {
+  try {
+    return window.self !== window.top;
+  } catch (e) {
+    return true;
+  }
+}
 
 function PageAddress(bus, enabled) {
   this.bus = bus;
   this.enabled = enabled;
+  this.framed = enabled && inFrame();
   var self = this;
   if (enabled) {
+    // The address changed under the book (typed, or back and forward): the page it names,
+    // -1 for a fragment that names none; the bare address is the book's first page.
     var follow = function () {
-      var page = self.page();
-      if (page > 0) bus.emit('addresspage', page - 1);
+      bus.emit('addresspage', location.hash ? self.page() - 1 : 0);
     };
     window.addEventListener('hashchange', follow);
     window.addEventListener('popstate', follow);
@@ -34,6 +48,7 @@ PageAddress.prototype.record = function (index, ownEntry) {
   if (!this.enabled) return;
   var fragment = '#page=' + (index + 1);
   if (location.hash === fragment) return;
+  if (this.framed) ownEntry = false;
   try {
     if (ownEntry) history.pushState(null, '', fragment);
     else history.replaceState(null, '', fragment);
@@ -42,4 +57,10 @@ PageAddress.prototype.record = function (index, ownEntry) {
     // still marks the page.
     if (ownEntry) location.hash = fragment; else location.replace(fragment);
   }
+};
+
+// A fragment that names no page of the book (or another one than the page shown, as a
+// number past the end) gives way to the page shown; a bare address stays bare.
+PageAddress.prototype.correct = function (index) {
+  if (this.enabled && location.hash) this.record(index, false);
 };

@@ -39,9 +39,11 @@ function Presenter(root, base, bridge, options) {
   this.veiled = -1;
   this.hostFullscreen = false;
   this.notesOpen = true;
+  this.ownsWindow = !!options.ownsWindow;
+  this.addressTurn = -1;
   this.bus.on('spread', function (shown) { self.spreadShown(shown); });
   this.bus.on('layout', function () { self.layoutChanged(); });
-  this.bus.on('addresspage', function (i) { self.goTo(i); });
+  this.bus.on('addresspage', function (i) { self.addressChanged(i); });
   this.bus.on('turnstate', function (state) {
     if (state !== 'read') self.unveil();
     self.updateControls();
@@ -85,7 +87,11 @@ Presenter.prototype.start = function (book) {
   this.book = book;
   this.bookHasNotes = book.pages.some(function (page) { return !!page.notes.trim(); });
   if (!document.title && book.theme) document.title = book.theme;
-  fillBookParts(this.v, book, this.base, this.thumbnails, function (i) { self.goTo(i); });
+  fillBookParts(this.v, book, this.base, this.thumbnails, function (i) {
+    // A page chosen in the drawer is read at once: the drawer gives way to it.
+    self.toggleSlides(false);
+    self.goTo(i);
+  });
   if (book.pages.length === 0) {
     this.showMessage('This book has no pages.');
     this.updateControls();
@@ -99,6 +105,7 @@ Presenter.prototype.start = function (book) {
   this.playing = !!(book.autoplay || this.playRequested);
   if (this.playing) this.bridge.playingChanged(true);
   this.pageArrived('none');
+  this.address.correct(first);
 };
 
 Presenter.prototype.pageCount = function () {
@@ -236,7 +243,8 @@ Presenter.prototype.pageArrived = function (history) {
   this.atEnd = false;
   this.updatePageText(page, this.index);
   this.updateControls();
-  if (history !== 'none') this.address.record(this.index, history === 'push');
+  if (history !== 'none' && this.addressTurn !== this.index) this.address.record(this.index, history === 'push');
+  this.addressTurn = -1;
   this.narration.set(mediaHref(page.sound.path, this.base));
   this.dwell = { total: Math.max(0, page.sound.time) * 1000 * this.timeScale, elapsed: 0,
                  done: false, timer: 0, startedAt: 0 };
@@ -369,6 +377,22 @@ Presenter.prototype.goTo = function (i) {
   this.show(i, 'turn');
 };
 
+// The address names page i (-1: no page at all): a page of the book is turned to, anything
+// else leaves the book where it is and the address is put right.
+Presenter.prototype.addressChanged = function (i) {
+  if (!this.book || this.index < 0) return;
+  if (i === this.index && this.turningTo < 0) {
+    this.address.correct(i);
+  } else if (i >= 0 && i < this.pageCount()) {
+    // The page arrives at the address that named it: nothing to write (the bare address
+    // of the first page stays bare, and no entry is added on the way back).
+    this.addressTurn = i;
+    this.goTo(i);
+  } else {
+    this.address.correct(this.pageComing());
+  }
+};
+
 // The reader picks one of the two pages in view as the one read.
 Presenter.prototype.choosePage = function (i) {
   if (i === null || i === this.index || this.turningTo >= 0) return;
@@ -465,9 +489,41 @@ Presenter.prototype.toggleAttachments = function (open) {
   }
 };
 
-Presenter.prototype.toggleSlides = function () {
-  this.v.root.classList.toggle('lcv-side-open');
-  markCurrentSlide(this.v, this.index);
+// On narrow windows the side panel is a drawer over the page, opened from the bar.
+Presenter.prototype.toggleSlides = function (open) {
+  var v = this.v;
+  var wasOpen = v.root.classList.contains('lcv-side-open');
+  open = open === undefined ? !wasOpen : !!open;
+  var focusInside = v.side.contains(document.activeElement);
+  v.root.classList.toggle('lcv-side-open', open);
+  v.slidesButton.setAttribute('aria-expanded', String(open));
+  if (open) {
+    markCurrentSlide(v, this.index);
+    if (!wasOpen && this.drawerOpen()) focusSlide(v, this.index);
+  } else if (focusInside && wasOpen && !v.slidesButton.hidden) {
+    // The focus leaves the closed drawer for the button that opens it, not for nowhere.
+    v.slidesButton.focus({ preventScroll: true });
+  }
+};
+
+Presenter.prototype.drawerOpen = function () {
+  return this.v.root.classList.contains('lcv-side-open') && getComputedStyle(this.v.side).position === 'absolute';
+};
+
+// --- printing ----------------------------------------------------------------------
+
+// Prints the book's pages (the print style shows them instead of the viewer) once every
+// picture has arrived; a browser's own print command gets them as far as they came.
+Presenter.prototype.print = function () {
+  if (!this.book || !this.pageCount()) {
+    window.print();
+    return;
+  }
+  fillPrintPages(this.v, this.book, this.base, function () { window.print(); });
+};
+
+Presenter.prototype.beforePrint = function () {
+  if (this.book && this.pageCount()) fillPrintPages(this.v, this.book, this.base, null);
 };
 
 // --- full screen -------------------------------------------------------------------

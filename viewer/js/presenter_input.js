@@ -17,9 +17,11 @@ function bindPresenterInput(p) {
     p.toggleAttachments();
   });
   v.slidesButton.addEventListener('click', function () { p.toggleSlides(); });
+  v.scrim.addEventListener('click', function () { p.toggleSlides(false); });
   v.attachPanel.addEventListener('click', function (event) { event.stopPropagation(); });
   document.addEventListener('click', function () { p.toggleAttachments(false); });
   document.addEventListener('keydown', function (event) { onPresenterKey(p, event); });
+  if (!p.ownsWindow) takeFocusOnPress(v.root);
   document.addEventListener('fullscreenchange', function () { p.updateControls(); });
   document.addEventListener('webkitfullscreenchange', function () { p.updateControls(); });
   window.addEventListener('resize', function () {
@@ -29,12 +31,34 @@ function bindPresenterInput(p) {
       p.updateControls();
     }
   });
+  if (p.ownsWindow) window.addEventListener('beforeprint', function () { p.beforePrint(); });
+  bindSlideList(p);
   bindPageJump(p);
   bindPagePresses(p);
 }
 
+// Inside someone else's page the keys are the book's only while the focus is in the book:
+// the host keeps PageDown, Space, Home and the rest for its own scrolling. A press anywhere
+// in the book takes the focus there (the page-turn library keeps presses on its leaves to
+// itself, which would leave the focus on the host's text).
+function takeFocusOnPress(root) {
+  root.tabIndex = -1;
+  root.addEventListener('pointerdown', function () {
+    if (!root.contains(document.activeElement)) root.focus({ preventScroll: true });
+  }, true);
+}
+
 function onPresenterKey(p, event) {
-  if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (event.defaultPrevented) return;
+  if (!p.ownsWindow && !p.v.root.contains(event.target)) return;
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey &&
+      (event.key === 'p' || event.key === 'P') && p.ownsWindow) {
+    // The book's pages are printed once their pictures are there.
+    event.preventDefault();
+    p.print();
+    return;
+  }
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
   var target = event.target;
   var onControl = target && target.closest && target.closest('button, a, input, textarea, select');
   var inField = target && target.closest && target.closest('input, textarea, select');
@@ -55,6 +79,8 @@ function onPresenterKey(p, event) {
       } else if (!p.v.attachPanel.hidden) {
         p.toggleAttachments(false);
         p.v.attachButton.focus({ preventScroll: true });
+      } else if (p.drawerOpen()) {
+        p.toggleSlides(false);
       } else if (p.bridge.embedded) {
         p.setFullscreen(false);
       } else {
@@ -65,6 +91,34 @@ function onPresenterKey(p, event) {
       return;
   }
   event.preventDefault();
+}
+
+// The slide list is one stop of the tab order, a list box: the arrow keys, Home, End and the
+// page keys move the focus among its entries without turning the book, Enter or Space
+// chooses the focused one. Leaving the list, its stop goes back to the page read.
+function bindSlideList(p) {
+  var v = p.v;
+  v.slideList.addEventListener('keydown', function (event) {
+    var items = v.slideItems || [];
+    var at = slideIndexOf(event.target);
+    if (at < 0 || event.altKey || event.ctrlKey || event.metaKey) return;
+    var step = Math.max(1, Math.floor(v.slides.clientHeight / Math.max(1, event.target.offsetHeight)) - 1);
+    var to;
+    switch (event.key) {
+      case 'ArrowDown': case 'Down': to = at + 1; break;
+      case 'ArrowUp': case 'Up': to = at - 1; break;
+      case 'Home': to = 0; break;
+      case 'End': to = items.length - 1; break;
+      case 'PageDown': to = at + step; break;
+      case 'PageUp': to = at - step; break;
+      default: return;
+    }
+    event.preventDefault();
+    focusSlide(v, Math.max(0, Math.min(items.length - 1, to)));
+  });
+  v.slideList.addEventListener('focusout', function (event) {
+    if (!v.slideList.contains(event.relatedTarget)) setSlideStop(v, p.index);
+  });
 }
 
 // The page number in the bar opens a field for the number of the page to go to.

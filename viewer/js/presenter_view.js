@@ -42,6 +42,8 @@ function buildPresenterView(root) {
   v.slides = el('nav', 'lcv-slides');
   v.slides.setAttribute('aria-label', 'Slides');
   v.slideList = el('ol', 'lcv-slide-list');
+  v.slideList.setAttribute('role', 'listbox');
+  v.slideList.setAttribute('aria-label', 'Slides');
   v.slides.appendChild(v.slideList);
   v.side.appendChild(v.presenter);
   v.side.appendChild(v.slides);
@@ -70,6 +72,7 @@ function buildPresenterView(root) {
   v.attachButton.setAttribute('aria-haspopup', 'true');
   v.attachButton.setAttribute('aria-expanded', 'false');
   v.slidesButton = iconButton('slides', 'Slides', 'lcv-slides-button');
+  v.slidesButton.setAttribute('aria-expanded', 'false');
   v.fullscreen = iconButton('fullscreen', 'Full screen');
   [v.first, v.prev, v.play, v.next, v.counter, v.jump, v.progress, v.notesButton, v.attachButton,
    v.slidesButton, v.fullscreen].forEach(function (part) { v.bar.appendChild(part); });
@@ -86,7 +89,15 @@ function buildPresenterView(root) {
   v.audio = el('audio', 'lcv-audio');
   v.audio.preload = 'auto';
 
-  [v.header, v.body, v.bar, v.attachPanel, v.audio].forEach(function (part) { root.appendChild(part); });
+  // Over the rest of the viewer while the side panel lies open as a drawer: a tap there
+  // closes the drawer and reaches nothing beneath it.
+  v.scrim = el('div', 'lcv-scrim');
+  // The book's pages one to a sheet, made when the book is printed.
+  v.printPages = el('div', 'lcv-print');
+
+  [v.header, v.body, v.bar, v.scrim, v.attachPanel, v.audio, v.printPages].forEach(function (part) {
+    root.appendChild(part);
+  });
   return v;
 }
 
@@ -114,10 +125,18 @@ function fillBookParts(v, book, base, thumbnails, onSlide) {
   v.presenter.hidden = !book.showPresenter;
 
   clearChildren(v.slideList);
+  clearChildren(v.printPages);
+  v.currentSlide = -1;
+  v.slideStop = -1;
   v.slideItems = book.pages.map(function (page, i) {
     var item = el('li', 'lcv-slide');
+    item.setAttribute('role', 'none');
     var button = el('button', 'lcv-slide-button');
     button.type = 'button';
+    button.setAttribute('role', 'option');
+    button.setAttribute('aria-selected', 'false');
+    button.setAttribute('data-index', String(i));
+    button.tabIndex = i === 0 ? 0 : -1;
     var thumb = el('img', 'lcv-thumb');
     thumb.alt = '';
     thumb.loading = 'lazy';
@@ -163,15 +182,51 @@ function fillBookParts(v, book, base, thumbnails, onSlide) {
   v.attachButton.hidden = book.attachments.length === 0;
 }
 
-// Marks the slide of the page read and scrolls the list to it, the list alone: scrolling
-// it into view would also scroll the viewer and any page the viewer is placed in.
+// Marks the slide of the page read and scrolls the list to it. While the reader moves
+// about the list with the keys, the entry in focus stays the list's stop.
 function markCurrentSlide(v, index) {
-  (v.slideItems || []).forEach(function (button, i) {
-    if (i === index) button.setAttribute('aria-current', 'page');
-    else button.removeAttribute('aria-current');
-  });
+  var items = v.slideItems || [];
+  var old = items[v.currentSlide];
+  if (old && v.currentSlide !== index) {
+    old.removeAttribute('aria-current');
+    old.setAttribute('aria-selected', 'false');
+  }
+  var button = items[index];
+  v.currentSlide = button ? index : -1;
+  if (!button) return;
+  button.setAttribute('aria-current', 'page');
+  button.setAttribute('aria-selected', 'true');
+  if (!v.slideList.contains(document.activeElement)) setSlideStop(v, index);
+  scrollSlideIntoList(v, button);
+}
+
+// The one entry of the slide list that Tab reaches.
+function setSlideStop(v, index) {
+  var items = v.slideItems || [];
+  if (!items[index] || v.slideStop === index) return;
+  if (items[v.slideStop]) items[v.slideStop].tabIndex = -1;
+  else if (items[0] && index !== 0) items[0].tabIndex = -1;
+  items[index].tabIndex = 0;
+  v.slideStop = index;
+}
+
+function focusSlide(v, index) {
   var button = (v.slideItems || [])[index];
   if (!button) return;
+  setSlideStop(v, index);
+  button.focus({ preventScroll: true });
+  scrollSlideIntoList(v, button);
+}
+
+// The index of the slide entry that holds `node`, or -1.
+function slideIndexOf(node) {
+  var button = node && node.closest ? node.closest('.lcv-slide-button') : null;
+  return button ? parseInt(button.getAttribute('data-index'), 10) : -1;
+}
+
+// Scrolls the list alone: scrolling the entry into view would also scroll the viewer and
+// any page the viewer is placed in.
+function scrollSlideIntoList(v, button) {
   var list = v.slides;
   var top = button.getBoundingClientRect().top - list.getBoundingClientRect().top + list.scrollTop;
   var bottom = top + button.offsetHeight;
@@ -205,4 +260,33 @@ function fillPresenterCard(card, presenter, base) {
   addLink('lcv-presenter-website', presenter.website.trim(), externalHref(presenter.website));
   card.appendChild(text);
   if (presenter.info) card.appendChild(el('p', 'lcv-presenter-info', presenter.info));
+}
+
+// The pictures of every page, one to a printed sheet. They load only when the book is
+// printed; `done` is called once each has loaded or failed.
+function fillPrintPages(v, book, base, done) {
+  if (!v.printPages.firstChild) {
+    book.pages.forEach(function (page, i) {
+      var sheet = el('div', 'lcv-print-page');
+      var picture = el('img', 'lcv-print-picture');
+      picture.alt = page.label || pageNumberLabel(i);
+      picture.setAttribute('data-src', mediaHref(page.image, base) || '');
+      sheet.appendChild(picture);
+      v.printPages.appendChild(sheet);
+    });
+  }
+  var pictures = Array.prototype.slice.call(v.printPages.querySelectorAll('img'));
+  var waiting = pictures.length + 1;
+  function one() {
+    if (--waiting === 0 && done) done();
+  }
+  pictures.forEach(function (picture) {
+    var href = picture.getAttribute('data-src');
+    if (!href) { one(); return; }
+    if (picture.getAttribute('src') === href && picture.complete) { one(); return; }
+    picture.addEventListener('load', one, { once: true });
+    picture.addEventListener('error', one, { once: true });
+    if (picture.getAttribute('src') !== href) picture.src = href;
+  });
+  one();
 }
