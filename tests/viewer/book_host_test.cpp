@@ -3,7 +3,11 @@
 
 #include "editor/publish/embed_code.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -109,6 +113,27 @@ TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInIt) {
     }
   }
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
+}
+
+// The same table in a second engine: headless Firefox ESR, driven by real key and mouse
+// input over its Marionette socket (tests/viewer/firefox/host_keys_check.py).
+TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInItInFirefox) {
+  if (QStandardPaths::findExecutable("firefox-esr").isEmpty() || QStandardPaths::findExecutable("python3").isEmpty()) {
+    GTEST_SKIP() << "firefox-esr or python3 is not installed";
+  }
+  BookFixture book(NumberedBook(12, false));
+  const QUrl url = WriteHostPage(book, false);
+  ASSERT_FALSE(url.isEmpty());
+  QTemporaryDir shots;
+  const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR", shots.path());
+  QProcess check;
+  check.setProcessChannelMode(QProcess::MergedChannels);
+  check.start("python3", {QStringLiteral(LEAFCAST_SOURCE_DIR "/tests/viewer/firefox/host_keys_check.py"),
+                          url.toLocalFile(), dir});
+  ASSERT_TRUE(check.waitForFinished(240000));
+  const QString output = QString::fromUtf8(check.readAll());
+  EXPECT_EQ(check.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("all 18 cells as expected")) << output.toStdString();
 }
 
 // book.html in a frame of the host: the pages read take no entries of the history the frame
