@@ -39,8 +39,8 @@ function bindPresenterInput(p) {
 
 // Inside someone else's page the keys are the book's only while the focus is in the book:
 // the host keeps PageDown, Space, Home and the rest for its own scrolling. A press anywhere
-// in the book takes the focus there (the page-turn library keeps presses on its leaves to
-// itself, which would leave the focus on the host's text).
+// in the book takes the focus there: the page and its leaves cannot hold the focus, and a
+// press on them would leave it on the host's text.
 function takeFocusOnPress(root) {
   root.tabIndex = -1;
   root.addEventListener('pointerdown', function () {
@@ -52,8 +52,9 @@ function onPresenterKey(p, event) {
   if (event.defaultPrevented) return;
   if (!p.ownsWindow && !p.v.root.contains(event.target)) return;
   if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey &&
-      (event.key === 'p' || event.key === 'P') && p.ownsWindow) {
-    // The book's pages are printed once their pictures are there.
+      (event.key === 'p' || event.key === 'P') && p.ownsWindow && !p.bridge.embedded) {
+    // The book's pages are printed once their pictures are there. (The programs that host
+    // the viewer print nothing; there the key is theirs.)
     event.preventDefault();
     p.print();
     return;
