@@ -58,6 +58,6 @@ void Tfrmleafcast::actSelectTemplateExecute() {
 }
 
 void Tfrmleafcast::actOptionExecute() {
-  if (editor::GlobalSettings)
-    ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this);
+  if (editor::GlobalSettings && ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this))
+    FModified = true;
 }
