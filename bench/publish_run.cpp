@@ -141,7 +141,6 @@ int main(int argc, char* argv[])
     lc::VectView view(&window);
     window.resize(800, 600);
     window.show();
-    std::shared_ptr<lc::TStepItems> current = std::make_shared<lc::TStepItems>();
     QStringList thumbList;
     QString exeConfigPath;
     ScriptedDialogs dialogs;  // "open the folder?": no
@@ -156,7 +155,7 @@ int main(int argc, char* argv[])
                                  floors.Pass + floors.Zip + floors.Append};
         for (const int type : {kHtml, kZip, kExe}) {
             settings.FlashType = type;
-            TRenderPassTarget target{book.Steps, current, view, thumbList,
+            TRenderPassTarget target{book.Steps, view, thumbList,
                                      work + QStringLiteral("files/modepic"), work + QStringLiteral("files/attachment"),
                                      work + QStringLiteral("files/backgroundmusic"), work + QStringLiteral("files/logo"),
                                      work + QStringLiteral("files/userconfig"), programFolder, settings, book.PageList,

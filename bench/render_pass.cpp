@@ -69,11 +69,10 @@ int main(int argc, char* argv[])
 
     editor::TcdSettings settings;
     settings.AutoLoad = false;
-    std::shared_ptr<lc::TStepItems> current = std::make_shared<lc::TStepItems>();
     QStringList thumbList;
     QWidget window;
     lc::VectView view(&window);
-    TRenderPassTarget target{book.Steps, current, view, thumbList,
+    TRenderPassTarget target{book.Steps, view, thumbList,
                              work + QStringLiteral("files/modepic"), work + QStringLiteral("files/attachment"),
                              work + QStringLiteral("files/backgroundmusic"), work + QStringLiteral("files/logo"),
                              work + QStringLiteral("files/userconfig"), app_, settings, book.PageList, {}, &window,

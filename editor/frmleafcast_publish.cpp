@@ -10,7 +10,6 @@
 #include "editor/publish_command.h"
 #include "editor/publish_dialog.h"
 #include "editor/settings/cd_settings.h"
-#include "editor/selected_page_guard.h"
 #include "platform/ui/user_dialogs.h"
 
 #include <QAction>
@@ -43,7 +42,6 @@ void Tfrmleafcast::actPublishExecute() {
   const TCommandBlock block(this);
   // A run that fails ends with the reason; the old output and the window go on.
   try {
-    const TSelectedPageGuard showSelectedPage(*this);
     TRenderPassTarget target = RenderPassTarget();
     TPublishRun run{this,
                     FDialogs,

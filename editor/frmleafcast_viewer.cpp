@@ -6,11 +6,11 @@
 #include "editor/attachment_rows.h"
 #include "editor/copy_folder.h"
 #include "editor/find_step.h"
+#include "editor/import/command_block.h"
 #include "editor/option_command.h"
 #include "editor/preview_command.h"
 #include "editor/publish/render_pass.h"
 #include "editor/settings/cd_settings.h"
-#include "editor/selected_page_guard.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -34,7 +34,7 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
     pages.push_back({fileName, fileName});
   }
   std::vector<UserConfigAttachment> attachments = AttachmentRows(*lvAttach);
-  TRenderPassTarget target{FStepList, FCurrentStep, *ievPreview, FThumbList,
+  TRenderPassTarget target{FStepList, *ievPreview, FThumbList,
                            FModePicDir, FAttachDir, FMusicDir, FLogoDir, FUserConfigDir,
                            FProgramFolder, *editor::GlobalSettings, std::move(pages), std::move(attachments),
                            this, {}, {}};
@@ -46,9 +46,11 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
 }
 
 void Tfrmleafcast::actSelectTemplateExecute() {
+  // The book must not change while it is rendered, nor the window close under the preview
+  // folder until it has been removed again.
+  const TCommandBlock block(this);
   // A page that cannot be rendered ends the command with the reason; the window goes on.
   try {
-    const TSelectedPageGuard showSelectedPage(*this);
     TRenderPassTarget target = RenderPassTarget();
     ::actSelectTemplateExecute(target, FWorkDir, lblShow);
   } catch (const std::exception& error) {
@@ -58,6 +60,6 @@ void Tfrmleafcast::actSelectTemplateExecute() {
 }
 
 void Tfrmleafcast::actOptionExecute() {
-  if (editor::GlobalSettings)
-    ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this);
+  if (editor::GlobalSettings && ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this))
+    FModified = true;
 }

@@ -56,6 +56,28 @@ bool TCommandBlock::eventFilter(QObject* Watched, QEvent* Event)
     case QEvent::Drop:
         Event->ignore();
         return true;
+    // The job reads the book while the window handles its events: a typed description, a
+    // page dragged to another place, an object drawn or moved, an effect or a time chosen
+    // would change it under the job.
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        Event->accept();
+        return true;
     default:
         return false;
     }

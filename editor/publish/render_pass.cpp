@@ -23,9 +23,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTimer>
 
-#include <exception>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -58,9 +56,8 @@ QString ProgressCaption(const QString& picture, int count)
         common::UiStrings.at(kProgressCaption), {name, std::int64_t{count}}));
 }
 
-// Step 3, first half: every page's job, in page-list order, with the step it belongs to.
-std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTarget& t,
-                               std::vector<std::shared_ptr<lc::TStepItems>>& steps)
+// Step 3, first half: every page's job, in page-list order, each with a copy of its step.
+std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTarget& t)
 {
     std::vector<TPageJob> jobs;
     const lc::VectObject& templateObject = t.ievPreview.document().templateObject();
@@ -71,26 +68,17 @@ std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTar
         std::shared_ptr<lc::TStepItems> step = t.FindStep(F);
         if (!step)
             throw std::runtime_error("The page picture " + F.toStdString() + " belongs to no page of the book.");
-        steps.push_back(step);
         jobs.push_back(TPageJob{F, Joined(normalPicDir, QString::fromStdString(common::ExtractFileName(F.toStdString()))),
                                 t.FModePicDir, DetachedStep(*step), templateObject});
     }
     return jobs;
 }
 
-// After the pass the editor view shows the last page, as if it had been drawn there.
-void ShowPage(lc::VectView& view, const QString& picture, const lc::TStepItems& step)
-{
-    view.document().removeAllObjects();
-    view.loadPicture(picture);
-    step.ApplyToVect(view.document());
-    view.refresh();
-}
-
 // Steps 4 to 9: the attachments, the default logo and photo, the viewer configuration,
-// the working sub-folders and, for a preview, the viewer. Touches no widget. `pictureSizes`
-// holds each page picture's size as read beside its page.
-void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, const std::vector<QSize>& pictureSizes)
+// the working sub-folders and, for a preview, the viewer. Runs beside the window, so it
+// touches no widget and reads nothing of the book: `config` is the book as the pass found
+// it, with each page picture's size as read beside its page.
+void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, UserConfigInput config)
 {
     // 4. - 6. Only the files the rows name go with the book, each under its own name: a
     // removed attachment or the project's own list must never reach a reader.
@@ -111,9 +99,7 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, c
     }
 
     // 7.
-    UserConfigInput config = CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, stored, t.FLogoDir);
-    for (std::size_t i = 0; i < config.pages.size() && i < pictureSizes.size(); ++i)
-        config.pages[i].pictureSize = pictureSizes[i];
+    config.attachments = stored;
     WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")), config, t.FThumbList);
 
     // 8. A book that lacks a narration or the viewer's configuration is no book.
@@ -146,9 +132,8 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 
     // 3. Pages are independent: they are rendered side by side, and taken in page order.
     // The bar counts the pages on disk, in whatever order they are finished.
-    std::vector<std::shared_ptr<lc::TStepItems>> steps;
     int finished = 0;
-    TPageRenderer renderer(PageJobs(normalPicDir, t, steps), [&](int page) {
+    TPageRenderer renderer(PageJobs(normalPicDir, t), [&](int page) {
         ++finished;
         // The user may have closed the progress window; the pass goes on without it.
         if (progress) {
@@ -156,37 +141,19 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
             progress->pbImport->setValue(finished);
         }
     });
-    std::vector<QSize> pictureSizes;
+    // What the viewer is told of the pages is taken with them, in the same moment: the
+    // files are laid out beside the window, which must not be read from there.
+    UserConfigInput config = CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, {}, t.FLogoDir);
     for (int i = 0; i < count; ++i) {
         const QString& F = t.PageList[std::size_t(i)].fileName;
         const TPageResult page = renderer.Result(i);
-        t.FCurrentStep = steps[std::size_t(i)];
         t.FThumbList.append(ThumbLine(F, page.Thumbnail));
-        pictureSizes.push_back(page.Picture);
+        config.pages[std::size_t(i)].pictureSize = page.Picture;
         QCoreApplication::processEvents();
     }
-    // 4. - 9. only move files and read the book; they run beside the window, which shows
-    // the last page meanwhile (from the first round of the wait) and goes on drawing itself.
-    bool shown = count == 0;
-    const auto showLast = [&] {
-        if (!std::exchange(shown, true))
-            ShowPage(t.ievPreview, t.PageList.back().fileName, *t.FCurrentStep);
-    };
-    QTimer showTimer;
-    showTimer.setSingleShot(true);
-    QObject::connect(&showTimer, &QTimer::timeout, showLast);
-    showTimer.start(0);
-    std::exception_ptr failure;
-    try {
-        RunOffWindowThread([&] { LayOutFiles(T, t, kind, pictureSizes); });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The files may be in place (or a step failed) before the window had a round to spare.
-    showTimer.stop();
-    showLast();
-    if (failure)
-        std::rethrow_exception(failure);
+    // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
+    // The editor view keeps the page the user selected: the pages were drawn away from it.
+    RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config)); });
 }
 
 }  // namespace

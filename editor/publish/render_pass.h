@@ -25,7 +25,8 @@ class VectView;
 // folders, borrowed for the pass.
 struct TRenderPassTarget {
     lc::TStepList& FStepList;
-    std::shared_ptr<lc::TStepItems>& FCurrentStep;
+    // The editor view, whose template object new objects are made from; the pass leaves
+    // the page it shows alone.
     lc::VectView& ievPreview;
     QStringList& FThumbList;
     // Working sub-folders, without trailing "/".

@@ -54,7 +54,6 @@ std::shared_ptr<lc::TStepItems> RenderPassFixture::AddPage(const QString& name, 
 TRenderPassTarget RenderPassFixture::Target()
 {
     TRenderPassTarget target{FStepList,
-                             FCurrentStep,
                              *FView,
                              FThumbList,
                              Work(QStringLiteral("files/modepic")),

@@ -43,7 +43,6 @@ public:
     QString FProgramFolder;  // with trailing "/"
     editor::TcdSettings FSettings;
     lc::TStepList FStepList;
-    std::shared_ptr<lc::TStepItems> FCurrentStep = std::make_shared<lc::TStepItems>();
     QStringList FThumbList;
     std::vector<UserConfigPageListEntry> FPageList;
     std::vector<UserConfigAttachment> FAttachments;

@@ -164,12 +164,15 @@ TEST_F(RenderPassTest, EveryKindOfObjectIsBurntIntoThePagePicture)
     EXPECT_EQ(bytes(Work(QStringLiteral("files/modepic/1.jpg"))), bytes(expectedThumb));
 }
 
-TEST_F(RenderPassTest, LaysOutTheBookForTheViewerAndLeavesTheLastPageInTheEditor)
+// The pages are drawn away from the editor view: it keeps the page the user has selected
+// (here the first, without objects), not the last one drawn.
+TEST_F(RenderPassTest, LaysOutTheBookForTheViewerAndLeavesTheEditorOnItsPage)
 {
     AddPage(QStringLiteral("1.jpg"), QSize(800, 600));
     auto last = AddPage(QStringLiteral("2.jpg"), QSize(600, 800));
     last->AddVect(Item(Box, 10, 10, 50, 50));
     last->AddVect(Item(Ellipse, 60, 10, 90, 50));
+    FView->loadPicture(FPageList[0].fileName);
     FStatus->setText(QStringLiteral("busy"));
 
     TRenderPassTarget target = Target();
@@ -185,9 +188,8 @@ TEST_F(RenderPassTest, LaysOutTheBookForTheViewerAndLeavesTheLastPageInTheEditor
               QStringList({QStringLiteral("180"), QStringLiteral("105")}));
     EXPECT_TRUE(FThumbList.isEmpty());  // the configuration took this pass's lines
 
-    EXPECT_EQ(FCurrentStep, last);
-    EXPECT_EQ(FView->document().picture().size(), QSize(600, 800));
-    EXPECT_EQ(FView->document().objectCount(), 2);
+    EXPECT_EQ(FView->document().picture().size(), QSize(800, 600));
+    EXPECT_EQ(FView->document().objectCount(), 0);
 
     ASSERT_NE(frmProgress(), nullptr);  // the caller takes it down
     // The caption names the page finished last, whichever that was.
@@ -332,7 +334,7 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         const char* what;
         std::function<void(RenderPassTest&)> spoil;
         const char* message;
-        // The pages were all rendered before the failure, so the editor shows the last one.
+        // The pages were all rendered before the failure.
         bool pagesDone = false;
     };
     const std::vector<Case> cases{
@@ -387,10 +389,9 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         EXPECT_EQ(frmProgress(), nullptr) << c.what;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
         EXPECT_TRUE(FAction->isEnabled()) << c.what;
-        if (c.pagesDone) {
-            EXPECT_EQ(FView->document().picture().size(), QSize(120, 90)) << c.what;
-            EXPECT_EQ(FView->document().objectCount(), 1) << c.what;
-        }
+        // However far the pass came, the editor keeps what it showed (here nothing).
+        EXPECT_TRUE(FView->document().picture().isNull()) << c.what << (c.pagesDone ? ", after the pages" : "");
+        EXPECT_EQ(FView->document().objectCount(), 0) << c.what;
     }
 }
 
