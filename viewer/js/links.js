@@ -29,13 +29,15 @@ function mailHref(text) {
 }
 
 // A path from the configuration ("./files/normalpic/1.jpg") as an address below base's
-// folder. The path is read the way the engine will read it (the address parser drops tabs
-// and line ends, and takes "%2e" for a dot), and whatever that address leaves the book's
-// folder for is refused, also when the book is served from a web server.
+// folder. No ".." part and no dot written as "%2e" is taken; and since the address parser
+// drops tabs and line ends (".\t." is ".."), the address is also judged as the engine will
+// read it: whatever leaves the book's folder is refused, also when the book is served from
+// a web server.
 function mediaHref(path, base) {
   var typed = String(path || '').trim().replace(/\\/g, '/');
   if (!typed || typed.charAt(typed.length - 1) === '/') return null;
   if (SCHEME_PATTERN.test(typed) || typed.charAt(0) === '/') return null;
+  if (/%2e/i.test(typed) || typed.split('/').indexOf('..') >= 0) return null;
   var folder, url;
   try {
     folder = new URL('.', base);
