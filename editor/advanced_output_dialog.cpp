@@ -18,6 +18,7 @@
 
 #include "common/exe_window_limits.h"
 #include "common/paths.h"
+#include "common/safe_format.h"
 #include "common/translate_form.h"
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
@@ -30,6 +31,8 @@ constexpr int kMaximized = 0;
 constexpr int kCustomSize = 1;
 constexpr int kFullScreen = 2;
 constexpr int kIconSide = 48;
+// The refusal of a custom window size: the four limits, smallest width and height first.
+constexpr std::size_t kWindowSizeRange = 99;
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -251,13 +254,11 @@ bool TfrmAdvanced::CheckWindowSize() {
   else if (IsSizeOutOfRange(edtHeight->text(), common::kMinExeWindowHeight, common::kMaxExeWindowHeight))
     wrong = edtHeight;
   if (!wrong) return true;
-  FDialogs.ShowMessage(this,
-                       QStringLiteral("The window size must be between %1 x %2 and %3 x %4 pixels.")
-                           .arg(common::kMinExeWindowWidth)
-                           .arg(common::kMinExeWindowHeight)
-                           .arg(common::kMaxExeWindowWidth)
-                           .arg(common::kMaxExeWindowHeight),
-                       QString::fromUtf8(kAppTitle), MessageButtons::Ok, MessageIcon::Warning);
+  const std::string message = common::FormatText(
+      common::UiStrings[kWindowSizeRange], {std::int64_t{common::kMinExeWindowWidth}, std::int64_t{common::kMinExeWindowHeight},
+                                            std::int64_t{common::kMaxExeWindowWidth}, std::int64_t{common::kMaxExeWindowHeight}});
+  FDialogs.ShowMessage(this, QString::fromStdString(message), QString::fromUtf8(kAppTitle), MessageButtons::Ok,
+                       MessageIcon::Warning);
   wrong->setFocus();
   wrong->selectAll();
   return false;

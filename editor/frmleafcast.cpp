@@ -2,6 +2,7 @@
 
 #include "common/folder_tree.h"
 #include "common/paths.h"
+#include "common/window_helpers.h"
 #include "common/run_in_app_folder.h"
 #include "common/translate_form.h"
 #include "common/ui_strings.h"
@@ -39,6 +40,8 @@
 namespace {
 
 constexpr std::size_t kSaveBeforeClosing = 44;
+// The window's size at start, and its smallest where the screen's work area has room for it.
+constexpr QSize kFormSize(1100, 717);
 
 // Sub-folders of the working folder, in the order they are made.
 struct WorkSubFolder {
@@ -63,8 +66,8 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
       FProgramFolder(programFolder) {
   setObjectName(QStringLiteral("frmleafcast"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
-  setMinimumSize(1100, 717);
-  resize(1100, 717);
+  setMinimumSize(kFormSize);
+  resize(kFormSize);
 
   CreateActions();
   CreateMenus();
@@ -112,8 +115,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   projectCommands = new ProjectCommands(*this, *historyfile);
   ConnectAnnotationEditor();
 
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+  common::FitInWorkArea(this, kFormSize, kFormSize);
 
   FormCreate();
 }
@@ -225,6 +227,13 @@ void Tfrmleafcast::showEvent(QShowEvent* event) {
   if (!FShown) {
     FShown = true;
     FormShow();
+    // The desktop adds its frame only now, a moment after the window shows; the window is
+    // fitted again with it, so that the title bar does not push the bottom bar under a panel.
+    for (const int wait : {0, 250})
+      QTimer::singleShot(wait, this, [this] {
+        if (!isMaximized() && !isFullScreen())
+          common::FitInWorkArea(this, kFormSize, kFormSize);
+      });
   }
 }
 
@@ -253,7 +262,7 @@ bool Tfrmleafcast::MayClose() {
     return true;
   const MessageAnswer answer =
       FDialogs.ShowMessage(this, QString::fromStdString(common::UiStrings[kSaveBeforeClosing]),
-                           QGuiApplication::applicationDisplayName(), MessageButtons::YesNoCancel, MessageIcon::Question);
+                           ApplicationTitle(), MessageButtons::YesNoCancel, MessageIcon::Question);
   if (answer == MessageAnswer::No)
     return true;
   if (answer != MessageAnswer::Yes)

@@ -262,6 +262,7 @@ void Tfrmleafcast::ConnectFrameHandlers() {
   ievPreview->installEventFilter(this);
   pnlToolBar->installEventFilter(this);
   lbdemo->installEventFilter(this);
+  pnlLeftTool->installEventFilter(this);
 }
 
 bool Tfrmleafcast::eventFilter(QObject* watched, QEvent* event) {
@@ -276,9 +277,19 @@ bool Tfrmleafcast::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == ievPreview->viewport())
       ievPreviewMouseMove();
     break;
+  // The drawing tools and the property bar lie in the view's strips beside the page: the
+  // pointer on them is still over the editor view. Only leaving the view as a whole arms
+  // the timer, and coming onto the tools from elsewhere holds it, so the tools stay while
+  // they are used.
   case QEvent::Leave:
-    if (watched == ievPreview->viewport())
+    if (watched == ievPreview)
       ievPreviewMouseLeave();
+    else if (watched == ievPreview->viewport())
+      RefreshAllVectItems();
+    break;
+  case QEvent::Enter:
+    if (watched == pnlLeftTool)
+      tmrVisibleLeft->stop();
     break;
   case QEvent::Resize:
   case QEvent::Show:

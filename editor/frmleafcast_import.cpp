@@ -1,5 +1,6 @@
 // Making a book from a PDF: Import PDF and a PDF dropped on the main window.
 #include "editor/frmleafcast.h"
+#include "editor/app_title.h"
 
 #include "common/dropped_files.h"
 #include "common/folder_tree.h"
@@ -73,7 +74,7 @@ bool Tfrmleafcast::MayReplaceBook() {
   if (ievMleft->imageCount() == 0)
     return true;
   const MessageAnswer answer =
-      FDialogs.ShowMessage(this, QString::fromStdString(common::UiStrings[38]), QGuiApplication::applicationDisplayName(),
+      FDialogs.ShowMessage(this, QString::fromStdString(common::UiStrings[38]), ApplicationTitle(),
                            MessageButtons::YesNo, MessageIcon::Question);
   return answer == MessageAnswer::Yes;
 }

@@ -57,7 +57,7 @@ void Tfrmleafcast::UpdatePageActions() { FPageList->UpdatePageActions(); }
 void Tfrmleafcast::UpdateToolActions() { FPageList->UpdateToolActions(); }
 
 void Tfrmleafcast::ResetCaption() {
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  SetApplicationTitle(QString::fromUtf8(kAppTitle));
   setWindowTitle(QString::fromUtf8(kAppTitle));
 }
 

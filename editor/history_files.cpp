@@ -1,4 +1,5 @@
 #include "editor/history_files.h"
+#include "editor/app_title.h"
 
 #include "platform/ini_file.h"
 #include "platform/special_folders.h"
@@ -187,6 +188,6 @@ void THistoryFiles::InsertItem(QAction* item)
 
 void THistoryFiles::ShowError(const QString& message) const
 {
-    FDialogs.ShowMessage(nullptr, message, QGuiApplication::applicationDisplayName(),
+    FDialogs.ShowMessage(nullptr, message, ApplicationTitle(),
                          MessageButtons::Ok, MessageIcon::Error);
 }

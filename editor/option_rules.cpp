@@ -26,14 +26,10 @@ bool HasLoneDots(QStringView part)
 
 bool IsLocalPart(QStringView local)
 {
-    if (local.isEmpty() || local.size() > 64 || !HasLoneDots(local))
-        return false;
-    for (const QChar c : local)
-        if (!IsLetterOrDigit(c) && !IsLocalSign(c) && c != u'.')
-            return false;
-    return true;
+    return !local.isEmpty() && local.size() <= 64 && HasLoneDots(local);
 }
 
+// The characters are known good (IsValidEmailChars); a label has no sign but inner hyphens.
 bool IsDomainLabel(QStringView label)
 {
     if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
@@ -80,12 +76,24 @@ QSize Limited(QSize picture, int widthLimit, int heightLimit)
 
 }  // namespace
 
+bool IsValidEmailChars(QStringView text)
+{
+    for (const QChar c : text)
+        if (!IsLetterOrDigit(c) && !IsLocalSign(c) && c != u'.')
+            return false;
+    return true;
+}
+
 bool IsValidEmail(const QString& s)
 {
     const qsizetype p = s.indexOf(QLatin1Char('@'));
-    if (p < 0 || s.indexOf(QLatin1Char('@'), p + 1) >= 0)
+    if (p < 0)
         return false;
-    return IsLocalPart(QStringView(s).left(p)) && IsDomain(QStringView(s).mid(p + 1));
+    const QStringView local = QStringView(s).left(p);
+    const QStringView domain = QStringView(s).mid(p + 1);
+    if (!IsLocalPart(local) || !IsDomain(domain))
+        return false;
+    return IsValidEmailChars(local) && IsValidEmailChars(domain);
 }
 
 QString WebSiteWithScheme(const QString& typed)

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 // The rules of the option dialog, apart from its widgets.
 
@@ -12,6 +13,10 @@
 // is not all digits. Letters of any script count. Blanks, a second "@", dots at either end
 // of a part or side by side are refused.
 bool IsValidEmail(const QString& s);
+// Whether every character may stand in an address: letters and digits of any script, dots
+// and the signs mail allows unquoted. Blanks, "@", quotes, brackets and the like may not.
+// An empty text passes; IsValidEmail asks this of both parts.
+bool IsValidEmailChars(QStringView text);
 
 // A web site as stored: "http://" put in front unless the text, trimmed and in lower
 // case, starts with a web scheme (http or https, with "//" or "\\"). An empty field (or

@@ -42,7 +42,7 @@ QString UiString(int index)
 
 QString AppTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return ApplicationTitle();
 }
 
 QString NameNoExt(const QString& path)
@@ -379,7 +379,7 @@ std::function<void()> ProjectCommands::TakeOver(const QString& file, bool reset,
 void ProjectCommands::ShowProjectTitle(const QString& fileName)
 {
     const QString title = QString::fromUtf8(kAppTitle) + QStringLiteral(" - ") + fileName;
-    QGuiApplication::setApplicationDisplayName(title);
+    SetApplicationTitle(title);
     F.setWindowTitle(title);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/publish_command.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 #include <stdexcept>
 
@@ -47,6 +48,11 @@ bool PublishBook(TPublishRun& run) {
   const editor::TcdSettings& settings = run.Settings;
   const QString T = run.FWorkDir + QStringLiteral("Publish");
   const ScratchFolder scratch(T);
+  // The Publish dialog has just asked about an output already there; one that appears while
+  // the pages render is asked about when the book is made.
+  const QString earlierTarget =
+      PublishTarget(settings.FlashType, Text(settings.FlashSavePath), Text(settings.FlashName));
+  const bool replaceAgreed = QFileInfo::exists(earlierTarget) || QFileInfo(earlierTarget).isSymLink();
 
   const QString page = run.FWorkDir + Text(settings.FlashName) + QStringLiteral(".html");
   // Writing waits for the disk; the window goes on meanwhile.
@@ -79,7 +85,7 @@ bool PublishBook(TPublishRun& run) {
       complete = PublishExeBook(run.MainWindow, run.Dialogs, sources,
                                 {run.FWorkDir, run.FExeConfigPath,
                                  run.ProgramFolder + QLatin1String(kPlayerProgram)},
-                                target, settings);
+                                target, settings, replaceAgreed);
       break;
     default:
       complete = false;

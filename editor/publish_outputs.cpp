@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "editor/copy_folder.h"
-#include "editor/publish/exe_book.h"
+#include "editor/publish/build_exe.h"
 #include "editor/publish/exe_config.h"
 #include "editor/import/off_window_thread.h"
 #include "editor/publish/publish_names.h"
@@ -82,7 +82,7 @@ bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
 }
 
 bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const ExeBookSources& exe,
-                    const QString& target, const editor::TcdSettings& settings) {
+                    const QString& target, const editor::TcdSettings& settings, bool replaceAgreed) {
   const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
   const RemovedAfterwards config(exe.ExeConfigPath);
   const RemovedAfterwards packed(archive);
@@ -95,11 +95,6 @@ bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
   });
   if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
     return false;
-  StagedOutput book(target, StagedOutput::Kind::File);
-  // Copying the player and appending the archive take as long as packing; they run beside
-  // the window too.
-  RunOffWindowThread(
-      [&] { BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive); });
-  book.Commit();
-  return true;
+  return BuildExe(owner, dialogs,
+                  {exe.Player, target, QString::fromStdString(settings.PExeIconPath), archive, replaceAgreed});
 }

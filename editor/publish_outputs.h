@@ -45,10 +45,11 @@ struct ExeBookSources {
 };
 
 // The EXE book `target`: "ExeConfig.xml" written, T packed into the working folder's
-// "files.zip", the player copied with the icon PExeIconPath and the archive appended.
-// "ExeConfig.xml" and "files.zip" are removed again whatever happens. False when the
-// archive could not be written (shown to the user as for a ZIP book; no book is made);
-// throws when the window settings cannot be written or the program not made (an icon
-// error as ResourceUpdateError).
+// "files.zip", then BuildExe: the player copied with the icon PExeIconPath and the archive
+// appended. "ExeConfig.xml" and "files.zip" are removed again whatever happens. False when the
+// archive could not be written (shown to the user as for a ZIP book; no book is made) or when
+// BuildExe found a book at the target that the user did not agree to replace (`replaceAgreed`:
+// the Publish dialog asked about the book there); throws when the window settings cannot be
+// written or the program not made (an icon error as ResourceUpdateError).
 bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const ExeBookSources& exe,
-                    const QString& target, const editor::TcdSettings& settings);
+                    const QString& target, const editor::TcdSettings& settings, bool replaceAgreed);

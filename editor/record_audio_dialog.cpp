@@ -1,5 +1,6 @@
 // The narration dialog's page list, import, deletion, notes and OK.
 #include "editor/record_audio_dialog.h"
+#include "editor/app_title.h"
 
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
@@ -109,7 +110,7 @@ void TfrmRecordAudio::btnImportaudioClick()
     const QString target = narration::NarrationFile(FContext.FMusicDir, k, FContext.FStepList, *page);
     const bool hadNarration = !page->FPlayName.isEmpty();
     if (hadNarration
-        && FContext.Dialogs.ShowMessage(this, narration::UiText(15), QGuiApplication::applicationDisplayName(),
+        && FContext.Dialogs.ShowMessage(this, narration::UiText(15), ApplicationTitle(),
                                         MessageButtons::YesNo, MessageIcon::Question)
             != MessageAnswer::Yes)
         return;

@@ -5,6 +5,7 @@
 
 #include "pdfreader/pdf_input.h"
 #include "pdfreader/pdf_page_tree.h"
+#include "pdfreader/pdf_seen_numbers.h"
 #include "pdfreader/pdf_structure.h"
 
 #include <cstdint>
@@ -149,6 +150,7 @@ public:
   TPDFImageList Images;
   TPDFFontList Fonts;
   std::vector<TXRefEntry> XRefEntries;
+  TSeenNumbers SeenNumbers; // object numbers already taken while the cross reference is read
   std::vector<std::int64_t> SectionOffsets;
   bool LinearizedFlag = false;
   TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument

@@ -78,9 +78,16 @@ bool TPDFDocument::ReadCrossReference() {
   // otherwise stay beside its table for the document's life.
   struct TDropRecords {
     std::vector<TXRefEntry>& Records;
-    ~TDropRecords() { std::vector<TXRefEntry>().swap(Records); }
-  } dropRecords{XRefEntries};
+    TSeenNumbers& Seen;
+    ~TDropRecords() {
+      std::vector<TXRefEntry>().swap(Records);
+      Seen.Release();
+    }
+  } dropRecords{XRefEntries, SeenNumbers};
   const std::int64_t start = reader.FindStartXRef();
+  // Fresh for every read: numbers of an earlier file loaded into this document do not hide
+  // this file's entries.
+  SeenNumbers.Reset(FXRefCap);
   bool result = false;
   try {
     result = reader.ReadXRefSection(start);
@@ -121,6 +128,7 @@ void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::in
     FXRefFull = XRefEntries.size() >= FXRefCap;
     if (FXRefFull) return;
   }
+  if (!SeenNumbers.Add(number)) return;
   TXRefEntry entry;
   entry.ObjectNumber = number;
   entry.InUse = true;

@@ -1,29 +1,45 @@
 #include "editor/publish/build_exe.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include "common/paths.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
+#include "editor/import/off_window_thread.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/publish_names.h"
+#include "editor/publish/staged_output.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/user_dialogs.h"
 
-bool BuildExe(QWidget* owner, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings) {
-  const std::string player = common::AppFilePath(kPlayerProgram);
-  const std::string target = common::AddBackslash(settings.FlashSavePath) + settings.FlashName + ".exe";
-  const QString book = QString::fromStdString(target);
+namespace {
 
-  if (QFile::exists(book)) {
+constexpr std::size_t kReplaceBook = 35;
+
+}  // namespace
+
+bool BuildExe(QWidget* owner, UserDialogs& dialogs, const ExeBookFiles& files) {
+  const QFileInfo target(files.Target);
+  if (!files.ReplaceAgreed && (target.exists() || target.isSymLink())) {
+    const std::string question = common::FormatText(common::UiStrings[kReplaceBook], {files.Target.toStdString()});
     const MessageAnswer answer =
-        dialogs.ShowMessage(owner, QString::fromStdString(common::FormatText(common::UiStrings[35], {target})),
-                            QString::fromStdString(common::UiStrings[14]), MessageButtons::YesNo, MessageIcon::Warning);
+        dialogs.ShowMessage(owner, QString::fromStdString(question), QString::fromStdString(common::UiStrings[14]),
+                            MessageButtons::YesNo, MessageIcon::Warning);
     if (answer != MessageAnswer::Yes) return false;
-    QFile::remove(book);
   }
-
-  BuildExeBook(QString::fromStdString(player), book, QString::fromStdString(settings.PExeIconPath),
-               QString::fromStdString(common::AddBackslash(workDir) + kExeArchiveFileName));
+  // The old book goes only when the new one is complete; copying the player and appending
+  // the archive take as long as packing, so they run beside the window.
+  StagedOutput book(files.Target, StagedOutput::Kind::File);
+  RunOffWindowThread([&] { BuildExeBook(files.Player, book.Path(), files.IconPath, files.Archive); });
+  book.Commit();
   return true;
+}
+
+bool BuildExe(QWidget* owner, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings) {
+  ExeBookFiles files;
+  files.Player = QString::fromStdString(common::AppFilePath(kPlayerProgram));
+  files.Target = QString::fromStdString(common::AddBackslash(settings.FlashSavePath) + settings.FlashName + ".exe");
+  files.IconPath = QString::fromStdString(settings.PExeIconPath);
+  files.Archive = QString::fromStdString(common::AddBackslash(workDir) + kExeArchiveFileName);
+  return BuildExe(owner, dialogs, files);
 }

@@ -30,14 +30,14 @@ TPageResult RenderPageJob(const TPageJob& job, QImage& buffer)
     lc::LoadPictureInto(job.Picture, buffer);
     lc::VectDocument view;
     view.templateObject() = job.Template;
-    view.setPicture(buffer);
+    // The view holds the only reference, so the objects are painted without a copy.
+    view.setPicture(std::exchange(buffer, QImage()));
     // Blur objects take their pictures from the page as loaded.
     job.Step.ApplyToVect(view);
-    view.setPicture(QImage());
     // The thumbnail shows the page picture itself, so it is made before the objects are
     // painted into that same picture.
-    const QSize thumbnail = WriteThumbnail(buffer, job.Picture, job.ThumbFolder);
-    RenderPageInPlace(buffer, view, job.PageTarget);
+    const QSize thumbnail = WriteThumbnail(view.picture(), job.Picture, job.ThumbFolder);
+    buffer = RenderPageImage(view, job.PageTarget);
     QSize picture;
     try {
         picture = user_config::PictureSize(job.Picture);

@@ -12,6 +12,15 @@ constexpr int kPageQuality = 100;
 
 }  // namespace
 
+QImage RenderPageImage(lc::VectDocument& view, const QString& target)
+{
+    QImage page = view.picture();
+    // The view lets go of the picture, so painting into it copies nothing.
+    view.setPicture(QImage());
+    RenderPageInPlace(page, view, target);
+    return page;
+}
+
 void RenderPageInPlace(QImage& page, const lc::VectDocument& objects, const QString& target)
 {
     if (page.isNull())

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,6 +21,57 @@ bool SameKey(const QByteArray& a, const QByteArray& b) { return platform::SameTe
 QByteArray TrimControls(const QByteArray& text) {
   const std::string_view trimmed = platform::TrimControl(View(text));
   return QByteArray(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+}
+
+// Whether the byte at `pos` lies inside a script element: after an opening "<script" with no
+// "</script" since.
+bool InScript(const QByteArray& text, qsizetype pos) {
+  const QByteArray before = text.left(pos).toLower();
+  const qsizetype open = before.lastIndexOf("<script");
+  return open >= 0 && before.indexOf("</script", open) < 0;
+}
+
+// A value put into markup (element text or an attribute): no tag, entity or quote of it can
+// end what the template opened.
+QByteArray HtmlEscaped(const QByteArray& value) {
+  QByteArray out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A value put into a script, where the template quotes it as a string: no quote, backslash or
+// line end ends the string, and no "</script>" or "<!--" ends or hides the element.
+QByteArray ScriptEscaped(const QByteArray& value) {
+  QByteArray out;
+  out.reserve(value.size());
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    // U+2028 and U+2029 (UTF-8 E2 80 A8/A9) end a line inside a string in older engines.
+    if (c == 0xE2 && i + 2 < value.size() && static_cast<unsigned char>(value[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(value[i + 2]) == 0xA8 || static_cast<unsigned char>(value[i + 2]) == 0xA9)) {
+      out += static_cast<unsigned char>(value[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+      i += 2;
+      continue;
+    }
+    if (c < 0x20 || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '`') {
+      char code[7];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -116,7 +168,8 @@ QByteArray TTemplate::Render() {
   qsizetype from = 0;
   for (const TKeyEntry& entry : keys_) {
     result += text.mid(from, entry.StartPos - from);
-    result += GetValue(entry.Key);
+    const QByteArray value = GetValue(entry.Key);
+    result += InScript(text, entry.StartPos) ? ScriptEscaped(value) : HtmlEscaped(value);
     from = entry.EndPos + 1;
   }
   result += text.mid(from);

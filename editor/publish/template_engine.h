@@ -10,7 +10,9 @@
 class QIODevice;
 
 // The HTML page of a book is its template with every "${key}" replaced by the key's value.
-// Templates are handled as bytes: values go in as given, without escaping or conversion.
+// Templates are handled as bytes, without conversion. Values are texts the user typed, never
+// markup: where a placeholder stands in markup its value is HTML-escaped, inside a script
+// element it is escaped for a quoted script string; plain texts come out as typed.
 
 // One placeholder: the trimmed key, the index of its "$" and of its "}".
 struct TKeyEntry {

@@ -46,13 +46,69 @@ TEST(DroppedFilesTest, FilterAndExistence)
 
   std::vector<std::string> files{"stale"};
   common::GetDroppedFiles(files, &drop, ".pdf");
-  EXPECT_EQ(files, (std::vector<std::string>{dir / "doc.PDF", dir / "b.pdf"}));
+  EXPECT_EQ(files, (std::vector<std::string>{dir / "doc.PDF", dir / "doc.p", dir / "b.pdf"}));
   common::GetDroppedFiles(files, &drop, ".txt;.p");
   EXPECT_EQ(files, (std::vector<std::string>{dir / "doc.txt", dir / "doc.p"}));
   common::GetDroppedFiles(files, &drop, "");
   EXPECT_EQ(files.size(), 5u);
   common::GetDroppedFiles(files, nullptr, "");
   EXPECT_TRUE(files.empty());
+}
+
+// The import's filter ".pdf" takes every extension that occurs within it, in any case; the
+// reader then tells a file that is no PDF.
+TEST(DroppedFilesTest, PdfFilterTakesWhatOccursWithinIt)
+{
+  struct Case {
+    const char* name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"doc.pdf", true}, {"doc.PDF", true}, {"doc.Pdf", true}, {"x.pd", true},  {"x.P", true},
+      {"x.d", false},    {"x.df", false},    {"x.", true},      {"x.pdfx", false}, {"x.df.", true},
+      {"x.pfd", false},  {"x.dp", false},   {"x.txt", false},  {"x", false},      {"x.pdf.txt", false},
+      {"x.pdf ", true},  {"x. pdf", false},
+  };
+  ScopedTempDir dir;
+  for (const Case& c : cases) {
+    Touch(dir / c.name);
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / c.name))});
+    std::vector<std::string> files;
+    common::GetDroppedFiles(files, &drop, ".pdf");
+    EXPECT_EQ(files.size(), c.taken ? 1u : 0u) << '"' << c.name << '"';
+  }
+}
+
+// A main window of 1100 x 717 (also its least size) on the screens users have: it lies in the
+// work area with its frame, and a work area too small for it takes precedence over its size.
+TEST(PlaceInWorkAreaTest, TheWindowAndItsFrameStayInsideTheWorkArea)
+{
+  struct Case {
+    const char* what;
+    QRect area;
+    QMargins frame;
+    QRect geometry;
+    QSize minimum;
+  };
+  const QSize size(1100, 717);
+  const Case cases[] = {
+      {"room to spare", {0, 0, 1920, 1080}, {}, {410, 181, 1100, 717}, size},
+      {"room to spare, framed", {0, 0, 1920, 1080}, {1, 25, 1, 1}, {410, 193, 1100, 717}, size},
+      {"exactly the window's size", {0, 0, 1100, 717}, {}, {0, 0, 1100, 717}, size},
+      {"1366 x 768, 44 px panel below", {0, 0, 1366, 724}, {}, {133, 3, 1100, 717}, size},
+      {"the same with a title bar", {0, 0, 1366, 724}, {1, 25, 1, 1}, {133, 25, 1100, 698}, {1100, 698}},
+      {"1366 x 768, panel above", {0, 44, 1366, 724}, {1, 25, 1, 1}, {133, 69, 1100, 698}, {1100, 698}},
+      {"panel on the left", {48, 0, 1318, 768}, {}, {157, 25, 1100, 717}, size},
+      {"a small screen", {0, 0, 1024, 600}, {}, {0, 0, 1024, 600}, {1024, 600}},
+      {"a second screen to the right", {1920, 0, 1024, 600}, {2, 20, 2, 2}, {1922, 20, 1020, 578}, {1020, 578}},
+  };
+  for (const Case& c : cases) {
+    const common::WindowPlace place = common::PlaceInWorkArea(c.area, c.frame, size, size);
+    EXPECT_EQ(place.Geometry, c.geometry) << c.what;
+    EXPECT_EQ(place.Minimum, c.minimum) << c.what;
+    EXPECT_TRUE(c.area.contains(place.Geometry.marginsAdded(c.frame))) << c.what;
+  }
 }
 
 TEST(RunInAppFolderTest, OnlyAddressesAndDocumentsAreOpened)

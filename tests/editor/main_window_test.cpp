@@ -1,4 +1,5 @@
 #include "tests/editor/main_window_fixture.h"
+#include "editor/app_title.h"
 
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -82,7 +84,7 @@ TEST_F(StartUpTest, StateOfTheEmptyBook) {
   EXPECT_TRUE(form.FExeConfigPath.isEmpty());
 
   EXPECT_EQ(form.windowTitle(), "Leafcast");
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Leafcast");
+  EXPECT_EQ(ApplicationTitle(), "Leafcast");
   EXPECT_TRUE(form.pnlToolBar->isHidden());
   EXPECT_TRUE(form.pnlLeftTool->isHidden());
   EXPECT_TRUE(form.pnlPixel->isHidden());
@@ -93,6 +95,33 @@ TEST_F(StartUpTest, StateOfTheEmptyBook) {
   EXPECT_GT(form.cbbFontName->count(), 0);
   EXPECT_EQ(form.minimumSize(), QSize(1100, 717));
   EXPECT_EQ(form.size(), QSize(1100, 717));
+}
+
+// The window opens inside the work area of its screen: centred with its size where there is
+// room, and where the screen is smaller than the window's least size, that size gives way, so
+// that the bottom bar never lies off the screen or under a panel.
+TEST_F(StartUpTest, TheWindowOpensInsideTheWorkAreaOfItsScreen) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_GE(screens.size(), 2);
+  Tfrmleafcast& form = Start();
+  const QRect desk = screens[0]->availableGeometry();
+  EXPECT_EQ(form.geometry(), QRect(desk.center() - QPoint(549, 358), QSize(1100, 717)));
+  form.close();
+
+  QScreen* small = screens[1];
+  const QRect area = small->availableGeometry();
+  ASSERT_LT(area.height(), 717);
+  Tfrmleafcast& other = Start();
+  other.setScreen(small);
+  other.move(area.topLeft());
+  other.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area.contains(other.frameGeometry()); }, 2000))
+      << other.frameGeometry().x() << "," << other.frameGeometry().y() << " " << other.frameGeometry().width()
+      << " x " << other.frameGeometry().height();
+  // The frame the desktop draws takes its part of the area too.
+  const QSize frame = other.frameGeometry().size() - other.geometry().size();
+  EXPECT_EQ(other.minimumSize(), (area.size() - frame).boundedTo(QSize(1100, 717)));
+  EXPECT_EQ(other.size(), other.minimumSize());
 }
 
 TEST_F(StartUpTest, LeftoverOfACrashIsReusedAndTheViewerRenewed) {

@@ -1,6 +1,7 @@
 // The page column as the main window puts it together: the list's events reach the
 // page list, the commands and short-cuts are bound, and the window's routines run.
 #include "tests/editor/main_window_fixture.h"
+#include "editor/app_title.h"
 
 #include "common/ui_strings.h"
 #include "editor/book/vect_item.h"
@@ -140,7 +141,7 @@ TEST_F(PageColumnTest, RemovingEveryPageStartsTheWorkingFolderAfresh) {
   const QString stray = Form().FAttachDir + "/stray.txt";
   WriteFile(stray.toStdString(), "left over");
   Form().setWindowTitle("Leafcast - book.xml");
-  QGuiApplication::setApplicationDisplayName("Leafcast - book.xml");
+  SetApplicationTitle("Leafcast - book.xml");
   FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
   Form().actRemoveAll->trigger();
   EXPECT_EQ(List().imageCount(), 0);
@@ -150,7 +151,7 @@ TEST_F(PageColumnTest, RemovingEveryPageStartsTheWorkingFolderAfresh) {
   EXPECT_TRUE(QDir(Form().FNormalPicDir).exists());
   EXPECT_TRUE(QFile::exists(Form().FWorkDir + "Presenter.js"));
   EXPECT_EQ(Form().windowTitle(), "Leafcast");
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Leafcast");
+  EXPECT_EQ(ApplicationTitle(), "Leafcast");
   EXPECT_EQ(Form().lblSlide->text(), "Page 0 of 0");
   EXPECT_FALSE(Form().lbdemo->isHidden());
   EXPECT_FALSE(Form().actPublish->isEnabled());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -55,7 +56,7 @@ TEST_F(PanelTimerTest, EverySourceArmsAndTheEditorViewDisarms) {
       {"leaving the editor view",
        [&] {
          QEvent leave(QEvent::Leave);
-         QCoreApplication::sendEvent(Form().ievPreview->viewport(), &leave);
+         QCoreApplication::sendEvent(Form().ievPreview, &leave);
        }},
   };
   for (const Source& source : arming) {
@@ -123,4 +124,47 @@ TEST_F(PanelTimerTest, OverlaysLieBesideThePageArea) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Form().pnlLeftTool->geometry(), tools);
   EXPECT_EQ(Form().ievPreview->viewport()->geometry(), page);
+}
+
+// Pointer paths as a user takes them, with a short timer: from the page onto the drawing tools
+// beside it and along them for longer than the timer runs; from the thumbnails straight onto
+// the tools. The tools stay while the pointer is over them or over the page, the first click
+// on a tool chooses it, and they hide once the pointer has left the view.
+TEST_F(PanelTimerTest, ToolsStayWhileThePointerIsOnThemAndHideAfterItLeavesTheView) {
+  FForm.reset();
+  Tfrmleafcast& form = StartWithBook();
+  form.ievMleftImageSelect(0);
+  form.UpdateToolActions();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.tmrVisibleLeft->setInterval(150);
+  QWidget* page = form.ievPreview->viewport();
+  QWidget* tools = form.pnlLeftTool;
+  QWidget* thumbnails = form.ievMleft->viewport();
+  const auto alongTheTools = [&] {
+    for (int y = 4; y < tools->height(); y += tools->height() / 8) {
+      QTest::mouseMove(tools, QPoint(tools->width() / 2, y));
+      QTest::qWait(60);
+    }
+  };
+
+  QTest::mouseMove(page, page->rect().center());
+  ASSERT_FALSE(tools->isHidden());
+  QTest::mouseMove(page, QPoint(2, page->height() / 2));
+  alongTheTools();
+  EXPECT_FALSE(tools->isHidden()) << "hidden while the pointer moved over it";
+  EXPECT_FALSE(form.tmrVisibleLeft->isActive());
+  ASSERT_TRUE(form.actText->isEnabled());
+  QTest::mouseClick(form.btntext, Qt::LeftButton);
+  EXPECT_TRUE(form.btntext->isChecked()) << "the first click missed";
+
+  QTest::mouseMove(thumbnails, thumbnails->rect().center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tools->isHidden(); }, 3000)) << "stays after the pointer left";
+
+  QTest::mouseMove(page, page->rect().center());
+  ASSERT_FALSE(tools->isHidden());
+  QTest::mouseMove(thumbnails, thumbnails->rect().center());
+  ASSERT_TRUE(form.tmrVisibleLeft->isActive());
+  alongTheTools();
+  EXPECT_FALSE(tools->isHidden()) << "hidden while the pointer moved over it, coming from the thumbnails";
 }

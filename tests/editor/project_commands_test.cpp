@@ -1,4 +1,5 @@
 #include "editor/book/project_file.h"
+#include "editor/app_title.h"
 #include "editor/history_files.h"
 #include "editor/project_commands.h"
 #include "editor/project_folder.h"
@@ -216,7 +217,7 @@ TEST_F(ProjectCommandsTest, ABookComesBackWhole) {
   EXPECT_TRUE(again.FHasProjectFile);
   EXPECT_FALSE(again.FModified);
   EXPECT_EQ(again.FProjectFile, Path("books/Trip/Trip.xml"));
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Leafcast - Trip.xml"));
+  EXPECT_EQ(ApplicationTitle(), QStringLiteral("Leafcast - Trip.xml"));
   EXPECT_TRUE(Asked().isEmpty()) << Asked().join(", ").toStdString();
 }
 
@@ -603,6 +604,27 @@ TEST_F(ProjectCommandsTest, TheDemoOpensFromTheLabel) {
   EXPECT_EQ(Asked(), QStringList{"save dialog"});
   EXPECT_TRUE(fs::exists(FTemp / "books/Mine/normalpic/3.jpg"));
   EXPECT_TRUE(fs::exists(FTemp / "books/Mine/attachment/about-the-demo.txt"));
+}
+
+// The desktop appends the application's display name to the title of every window that does
+// not already end with it. The book's name belongs to the main window's caption alone: it is
+// never made the display name, so the title shows it once, with the unsaved mark, and a
+// dialog's title is its own caption.
+TEST_F(ProjectCommandsTest, TheBooksNameIsInTheCaptionOnlyOnce) {
+  fs::copy(fs::path(LEAFCAST_SOURCE_DIR) / "data/Demo", AppDir() + "/Demo", fs::copy_options::recursive);
+  const QString displayName = QGuiApplication::applicationDisplayName();
+  Tfrmleafcast& form = StartShown();
+  emit form.DemoRequested();
+  ASSERT_EQ(form.FStepList.StepCount(), 3);
+  EXPECT_EQ(ApplicationTitle(), QStringLiteral("Leafcast - demo.xml"));
+  form.FModified = true;
+  QEventLoop idle;  // the mark is brought up to date while the window waits
+  QTimer::singleShot(20, &idle, &QEventLoop::quit);
+  idle.exec();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast - demo.xml[*]"));
+  EXPECT_TRUE(form.isWindowModified());
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+  EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(QStringLiteral("demo.xml")));
 }
 
 TEST_F(ProjectCommandsTest, TheDemoNeverSavesOverTheProjectKnownBefore) {

@@ -1,6 +1,7 @@
 // The narration dialog, driven through a stand-in audio layer and with the test as its
 // clock.
 #include "editor/record_audio_dialog.h"
+#include "editor/app_title.h"
 
 #include "common/language_file.h"
 #include "common/translate_form.h"
@@ -60,7 +61,7 @@ protected:
         common::UiStrings[15] = "Replace the narration?";
         common::UiStrings[34] = "No sound";
         common::UiStrings[39] = "Page %d of %d";
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Leafcast Test"));
+        SetApplicationTitle(QStringLiteral("Leafcast Test"));
         AddPages(4);
     }
 

@@ -297,5 +297,29 @@ TEST(ObjectStreams, EachContainerIsDecodedOnce) {
   }
 }
 
+
+// The numbers taken from the cross reference: the first entry of a number is the one kept, a
+// number beyond the file's bound is always taken (its records are thinned afterwards), and a
+// reset forgets what an earlier read saw.
+TEST(SeenNumbers, FirstEntryOfANumberWinsWithinTheBound) {
+  struct Step {
+    std::int32_t number;
+    bool taken;
+  };
+  TSeenNumbers seen;
+  seen.Reset(100);
+  const Step steps[] = {
+      {5, true},   {5, false},   {0, true},    {0, false},  {99, true}, {99, false},
+      {100, true}, {100, true},  {-1, true},   {-1, true},  {2147483647, true}, {6, true},
+      {5, false},
+  };
+  for (const Step& step : steps) EXPECT_EQ(seen.Add(step.number), step.taken) << step.number;
+  seen.Reset(100);
+  EXPECT_TRUE(seen.Add(5));
+  seen.Release();
+  EXPECT_TRUE(seen.Add(5));
+  EXPECT_TRUE(seen.Add(5));
+}
+
 } // namespace
 } // namespace pdfreader

@@ -1,5 +1,11 @@
 #include "book_fixture.h"
+#include "local_http_server.h"
 #include "viewer_harness.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +170,91 @@ TEST_F(PresenterInputTest, ProblemsAreShownNotThrown) {
         << Eval("document.querySelector('.lcv-message').textContent").toStdString();
     EXPECT_TRUE(viewer_.Eval("document.querySelector('.lcv-play').disabled").toBool());
     EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
+  }
+}
+
+
+// Paths the address parser reads as climbing although the text shows no "..": tabs and line
+// ends inside a dot pair are dropped, "%2e" and "%2E" are dots, backslashes are slashes.
+const char *const kHiddenClimbs[] = {
+    "./files/.&#9;./.&#9;./secret.jpg",
+    "files/.&#10;./.&#10;./secret.jpg",
+    "./files/%2e%2e/%2e%2e/secret.jpg",
+    "./files/%2E%2E/%2E%2E/secret.jpg",
+    "./files/../../secret.jpg",
+    "files\\%2e&#9;%2E\\.&#10;.\\secret.jpg",
+    "./files/normalpic/.%2e/.%2E/..&#13;/secret.jpg",
+    "files/modepic/%2e.&#9;/&#10;..&#9;/&#9;%2E%2e/secret.jpg",
+};
+
+QByteArray HiddenClimbConfig() {
+  const auto at = [](int i) { return QByteArray(kHiddenClimbs[i]); };
+  return "<Properties><Ppts>"
+         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime><Imgpath>" + at(0) +
+         "</Imgpath><Title>One</Title><Notes></Notes><Width>960</Width><Height>720</Height></Normal>"
+         "<Thumb><Imgpath>" + at(1) + "</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
+         "<Sound><Path>" + at(2) + "</Path><Time>3</Time></Sound></Ppt>"
+         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime><Imgpath>" + at(3) +
+         "</Imgpath><Title>Two</Title><Notes></Notes><Width>960</Width><Height>720</Height></Normal>"
+         "<Thumb><Imgpath>" + at(4) + "</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
+         "<Sound><Path>" + at(5) + "</Path><Time>3</Time></Sound></Ppt>"
+         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime>"
+         "<Imgpath>./files/normalpic/3.jpg</Imgpath><Title>Three</Title><Notes></Notes><Width>960</Width>"
+         "<Height>720</Height></Normal>"
+         "<Thumb><Imgpath>./files/modepic/3.jpg</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
+         "<Sound><Path></Path><Time>3</Time></Sound></Ppt></Ppts><Attachments/>"
+         "<Logo><LogoPath>" + at(6) + "</LogoPath><Link></Link><Width>200</Width><Height>60</Height></Logo>"
+         "<BasicInfo><Theme>T</Theme><ShowLogo>True</ShowLogo><ShowPresenter>True</ShowPresenter>"
+         "<ShowSlideList>True</ShowSlideList></BasicInfo>"
+         "<Presenter><Name>Ann</Name><Email></Email><WebSite></WebSite><Info></Info><PhotoPath>" + at(7) +
+         "</PhotoPath></Presenter></Properties>";
+}
+
+void CopyTree(const QString &from, const QString &to) {
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + file.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::copy(file, target);
+  }
+}
+
+// The book lies two folders down on a web server (or on disk), beside files it must never
+// reach: no picture, thumbnail, sound, logo or photo address of the page leaves its folder,
+// and nothing outside it is asked for. The one plain page still shows.
+TEST(HiddenClimbs, NoMediaAddressLeavesTheBooksFolder) {
+  BookFixture book(ThreePageBook());
+  book.ReplaceConfig(HiddenClimbConfig());
+  QTemporaryDir site;
+  const QString folder = site.path() + "/shelf/book";
+  CopyTree(book.folder(), folder);
+  for (const QString &secret : {site.path() + "/secret.jpg", site.path() + "/shelf/secret.jpg",
+                                folder + "/secret.jpg"})
+    QFile::copy(book.folder() + "/files/normalpic/3.jpg", secret);
+  LocalHttpServer server(site.path());
+  ASSERT_TRUE(server.listening());
+  const QString html = QFileInfo(book.htmlPath()).fileName();
+  for (const QUrl &url : {server.url("shelf/book/" + html), QUrl::fromLocalFile(folder + "/" + html)}) {
+    SCOPED_TRACE(url.toString().toStdString());
+    ViewerHarness viewer;
+    ASSERT_TRUE(viewer.LoadUrl(url));
+    ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"))
+        << viewer.Errors().join("\n").toStdString();
+    viewer.Eval("LeafcastViewer.play()");
+    viewer.Wait(300);
+    viewer.Eval("LeafcastViewer.next && LeafcastViewer.next()");
+    viewer.Wait(300);
+    const QString inside = url.adjusted(QUrl::RemoveFilename).toString() + "files/";
+    EXPECT_EQ(viewer.Eval("Array.from(document.querySelectorAll('img[src], audio[src], source[src]'))"
+                          ".map(function (e) { return e.src; }).concat("
+                          "performance.getEntriesByType('resource').map(function (e) { return e.name; }))"
+                          ".filter(function (s) { return /secret/.test(s) || (/\\.(jpg|mp3|wav)$/.test(s) && "
+                          "s.indexOf('" + inside + "') !== 0); }).join(' ')").toString().toStdString(),
+              "");
+    EXPECT_EQ(viewer.Eval("document.querySelectorAll('.lcv-photo').length").toInt(), 0);
+    EXPECT_EQ(viewer.Eval("Array.from(document.querySelectorAll('img[src]')).filter(function (e) {"
+                          " return /normalpic\\/3\\.jpg$/.test(e.src); }).length > 0").toString(), "true");
   }
 }
 

@@ -28,19 +28,27 @@ function mailHref(text) {
   return 'mailto:' + typed;
 }
 
-// A path from the configuration ("./files/normalpic/1.jpg") as an address below base.
-// Nothing may climb out of the book's folder: no ".." part, and no dot written as "%2e",
-// which the address parser would turn into one.
+// A path from the configuration ("./files/normalpic/1.jpg") as an address below base's
+// folder. No ".." part and no dot written as "%2e" is taken; and since the address parser
+// drops tabs and line ends (".\t." is ".."), the address is also judged as the engine will
+// read it: whatever leaves the book's folder is refused, also when the book is served from
+// a web server.
 function mediaHref(path, base) {
   var typed = String(path || '').trim().replace(/\\/g, '/');
   if (!typed || typed.charAt(typed.length - 1) === '/') return null;
   if (SCHEME_PATTERN.test(typed) || typed.charAt(0) === '/') return null;
   if (/%2e/i.test(typed) || typed.split('/').indexOf('..') >= 0) return null;
+  var folder, url;
   try {
-    return new URL(typed, base).href;
+    folder = new URL('.', base);
+    url = new URL(typed, base);
   } catch (e) {
     return null;
   }
+  if (url.origin !== folder.origin || url.protocol !== folder.protocol) return null;
+  if (url.pathname.indexOf(folder.pathname) !== 0 || url.pathname.length === folder.pathname.length) return null;
+  if (url.pathname.charAt(url.pathname.length - 1) === '/') return null;
+  return url.href;
 }
 
 function lastPathPart(path) {

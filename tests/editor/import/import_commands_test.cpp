@@ -1,6 +1,7 @@
 // Import PDF and dropped PDFs in the main window, with the page renderer in the program
 // folder: the scripted stand-in, or the real one where the pictures matter.
 #include "tests/editor/main_window_fixture.h"
+#include "editor/app_title.h"
 
 #include "common/ui_strings.h"
 #include "editor/import/progress_window.h"
@@ -200,7 +201,7 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
     WriteFile(stray.toStdString(), "of the old book");
     Form().FModified = true;
     Form().setWindowTitle("Leafcast - old.xml");
-    QGuiApplication::setApplicationDisplayName("Leafcast - old.xml");
+    SetApplicationTitle("Leafcast - old.xml");
     FDialogs.Log.clear();
     FDialogs.OpenAnswers.clear();
 
@@ -219,7 +220,7 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
     EXPECT_EQ(Form().lblSlide->text(), QStringLiteral("Page 1 of %1").arg(c.pictures.size()));
     EXPECT_EQ(Form().actPublish->isEnabled(), !c.pictures.isEmpty());
     EXPECT_TRUE(QDir(Form().FNormalPicDir).exists());
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), Form().windowTitle());
+    EXPECT_EQ(ApplicationTitle(), Form().windowTitle());
     EXPECT_EQ(FDialogs.Log[0].Caption, "Leafcast - old.xml");
     EXPECT_EQ(FDialogs.Log[0].Buttons, MessageButtons::YesNo);
     EXPECT_EQ(FDialogs.Log[0].Icon, MessageIcon::Question);
@@ -236,34 +237,42 @@ TEST_F(ImportCommandsTest, ADropImportsTheFirstPdfDropped) {
   const QString three = MakePdf("THREE.PDF", 3);
   const QString notes = QString::fromStdString(FTemp / "docs/notes.txt");
   const QString noExtension = QString::fromStdString(FTemp / "docs/readme");
-  const QString shortExtension = QString::fromStdString(FTemp / "docs/x.pd");
+  // The drop takes what the filter ".pdf" holds within it, as ".pd" and ".P"; the reader
+  // then tells a file that is no PDF.
+  const QString shortExtension = MakePdf("x.pd", 2);
+  const QString letterP = QString::fromStdString(FTemp / "docs/letter.P");
   const QString folder = QString::fromStdString(FTemp / "docs/folder.pdf");
   const QString missing = QString::fromStdString(FTemp / "docs/missing.pdf");
-  for (const QString& path : {notes, noExtension, shortExtension})
+  for (const QString& path : {notes, noExtension})
     WriteFile(path.toStdString(), "%PDF-1.4\n");
+  WriteFile(letterP.toStdString(), "Dear reader, this is a letter.\n");
   fs::create_directories(folder.toStdString());
 
   struct Case {
     const char* name;
     QStringList dropped;
     QStringList pictures;
+    int messages; // what went wrong, told to the user
   };
   const Case cases[] = {
-      {"pdf", {two}, Numbered(2)},
-      {"upper-case extension", {three}, Numbered(3)},
-      {"two pdfs", {three, two}, Numbered(3)},
-      {"a pdf after another file", {notes, two}, Numbered(2)},
-      {"text file", {notes}, {}},
-      {"no extension", {noExtension}, {}},
-      {"part of the extension", {shortExtension}, {}},
-      {"folder", {folder}, {}},
-      {"missing file", {missing}, {}},
+      {"pdf", {two}, Numbered(2), 0},
+      {"upper-case extension", {three}, Numbered(3), 0},
+      {"two pdfs", {three, two}, Numbered(3), 0},
+      {"a pdf after another file", {notes, two}, Numbered(2), 0},
+      {"text file", {notes}, {}, 0},
+      {"no extension", {noExtension}, {}, 0},
+      {"part of the extension", {shortExtension}, Numbered(2), 0},
+      {"part of the extension, no pdf", {letterP}, {}, 1},
+      {"folder", {folder}, {}, 0},
+      {"missing file", {missing}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    FDialogs.Log.clear();
     Drop(c.dropped);
     EXPECT_EQ(Pictures(), c.pictures);
-    EXPECT_EQ(Asked(), QStringList()); // nothing to replace, nothing to choose, nothing wrong
+    // Nothing to replace and nothing to choose; only a file that is no PDF is told.
+    EXPECT_EQ(Asked().size(), c.messages) << Asked().join(" | ").toStdString();
     Form().ResetBook();
   }
 }
@@ -472,7 +481,7 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     const QByteArray picture = first.readAll();
     Form().FModified = true;
     Form().setWindowTitle("Leafcast - old.xml");
-    QGuiApplication::setApplicationDisplayName("Leafcast - old.xml");
+    SetApplicationTitle("Leafcast - old.xml");
     if (c.renderer) {
       InstallRenderer(FAKE_RENDERER);
       if (!*c.renderer)

@@ -132,6 +132,13 @@ TEST_F(AdvancedDialogTest, OkRefusesWindowSizesNoScreenCanShow) {
       {"100000", "100000", true}, {"2147483647", "600", true}, {"99999999999999999999", "600", true},
       {"319", "600", true},    {"800", "4321", true},
   };
+  // The refusal is the language file's text, with the limits put in.
+  const std::string kept = common::UiStrings[99];
+  common::UiStrings[99] = "Window: %d x %d to %d x %d.";
+  struct Restore {
+    std::string text;
+    ~Restore() { common::UiStrings[99] = text; }
+  } restore{kept};
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.height);
     settings.PExeWindowMode = 0;
@@ -146,7 +153,7 @@ TEST_F(AdvancedDialogTest, OkRefusesWindowSizesNoScreenCanShow) {
     dialog.btnok->click();
     if (c.refused) {
       ASSERT_EQ(dialogs.Log.size(), 1u);
-      EXPECT_EQ(dialogs.Log[0].Text, QStringLiteral("The window size must be between 320 x 240 and 7680 x 4320 pixels."));
+      EXPECT_EQ(dialogs.Log[0].Text, QStringLiteral("Window: 320 x 240 to 7680 x 4320."));
       EXPECT_TRUE(dialog.isVisible());
       EXPECT_EQ(settings.PExeWindowMode, 0);
       EXPECT_EQ(settings.PExeWindowWidth, "800");

@@ -52,6 +52,35 @@ TEST(OptionRulesTest, EmailAddresses)
         EXPECT_EQ(IsValidEmail(QString::fromUtf8(c.address)), c.valid) << c.address;
 }
 
+// The character test that IsValidEmail asks of each part of an address.
+TEST(OptionRulesTest, EmailCharacters)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    for (const Case& c : {
+             Case{"", true},
+             Case{"anna", true},
+             Case{"first.last_1-x", true},
+             Case{"example.co.uk", true},
+             Case{"anna+news", true},
+             Case{"o'brien", true},
+             Case{"x!#$%&*/=?^_`{|}~-y", true},
+             Case{"j\u00f6rg", true},
+             Case{"anna smith", false},
+             Case{"a@b", false},
+             Case{"anna,b", false},
+             Case{"anna(b)", false},
+             Case{"\"anna\"", false},
+             Case{"a\tb", false},
+             Case{"a;b", false},
+             Case{"a<b>", false},
+             Case{"a\\b", false},
+         })
+        EXPECT_EQ(IsValidEmailChars(QString::fromUtf8(c.text)), c.valid) << c.text;
+}
+
 TEST(OptionRulesTest, EmailPartsAtTheirLimits)
 {
     const QString local64(64, QLatin1Char('a'));

@@ -51,6 +51,8 @@ class PublishCommandTest : public testing::Test {
   // Stands in for the rendering pass: the pages it leaves in T/files, and a way to fail.
   QStringList pages{"1.jpg"};
   bool passFails = false;
+  // A file that appears at the EXE book's place while the pages render.
+  QByteArray appearing;
 
   void SetUp() override {
     settings.AutoLoad = false;
@@ -86,6 +88,7 @@ class PublishCommandTest : public testing::Test {
     WriteFileBytes(root + "/files/userconfig/UserConfig.xml", "<Properties/>");
     WriteFileBytes(root + "/files/logo/logo.jpg", "logo");
     if (passFails) throw std::runtime_error("page 2 cannot be read");
+    if (!appearing.isEmpty()) WriteFileBytes(Output(2), appearing);
   }
 
   bool Publish(int type) {
@@ -139,7 +142,7 @@ TEST_F(PublishCommandTest, EachOutputHoldsTheBookAndItsFolderIsOffered) {
     EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialogs.Log[0].Icon, MessageIcon::Question);
     EXPECT_EQ(opened, QStringList{type == 0 ? out + "/My Flash" : out}) << type;
-    EXPECT_EQ(ReadFileBytes(work + "book.html"), "<title>Title <1></title>\r\n");
+    EXPECT_EQ(ReadFileBytes(work + "book.html"), "<title>Title &lt;1&gt;</title>\r\n");
     EXPECT_EQ(exeConfigPath, T + "/ExeConfig.xml");
     ExpectCleanedUp("published");
   }
@@ -147,7 +150,7 @@ TEST_F(PublishCommandTest, EachOutputHoldsTheBookAndItsFolderIsOffered) {
   // archive and the program, nothing half-made left beside them.
   EXPECT_EQ(Entries(out), (Names{"My Flash", "book.zip", "book.exe"}));
   EXPECT_EQ(ReadFileBytes(out + "/My Flash/Presenter.js"), "// the viewer\n");
-  EXPECT_EQ(ReadFileBytes(out + "/My Flash/book.html"), "<title>Title <1></title>\r\n");
+  EXPECT_EQ(ReadFileBytes(out + "/My Flash/book.html"), "<title>Title &lt;1&gt;</title>\r\n");
 
   // The EXE book: the player, then the archive, then its length plus the trailer's four bytes.
   const QList<QByteArray> report = RunBook(Output(2));
@@ -187,6 +190,45 @@ TEST_F(PublishCommandTest, TheMessageOfALockedZipBookTellsItHasAPassword) {
     EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
   }
   common::UiStrings[21].clear();
+}
+
+// The EXE book is made by BuildExe, which asks (UI string 35) before it replaces a book that
+// the Publish dialog did not ask about: one that appeared while the pages rendered. A book the
+// dialog asked about is not asked about twice.
+TEST_F(PublishCommandTest, ABookThatAppearedDuringTheRunIsReplacedOnlyAfterAYes) {
+  common::UiStrings[35] = "Replace %s?";
+  const QString question = "Replace " + Output(2) + "?";
+  appearing = "someone else's book";
+  dialogs.MessageAnswers = {MessageAnswer::No};
+  EXPECT_FALSE(Publish(2));
+  ASSERT_EQ(dialogs.Log.size(), 1u);
+  EXPECT_EQ(dialogs.Log[0].Text, question);
+  EXPECT_EQ(dialogs.Log[0].Caption, "leafcast");
+  EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
+  EXPECT_EQ(ReadFileBytes(Output(2)), appearing);
+  EXPECT_TRUE(opened.isEmpty());
+  ExpectCleanedUp("refused");
+  QFile::remove(Output(2));
+
+  dialogs.Log.clear();
+  dialogs.MessageAnswers = {MessageAnswer::Yes, MessageAnswer::No};
+  ASSERT_TRUE(Publish(2));
+  ASSERT_EQ(dialogs.Log.size(), 2u);
+  EXPECT_EQ(dialogs.Log[0].Text, question);
+  EXPECT_EQ(dialogs.Log[1].Text, "Open the folder?");
+  Names expected = kBook;
+  expected.insert("ExeConfig.xml");
+  EXPECT_EQ(BookIn(2), expected);
+  ExpectCleanedUp("replaced");
+
+  // The book is there when the run starts: the dialog asked already.
+  appearing.clear();
+  dialogs.Log.clear();
+  dialogs.MessageAnswers = {MessageAnswer::No};
+  ASSERT_TRUE(Publish(2));
+  ASSERT_EQ(dialogs.Log.size(), 1u);
+  EXPECT_EQ(dialogs.Log[0].Text, "Open the folder?");
+  common::UiStrings[35].clear();
 }
 
 TEST_F(PublishCommandTest, NoMeansTheFolderStaysClosed) {

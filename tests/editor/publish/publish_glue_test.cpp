@@ -52,7 +52,7 @@ TEST(HtmlPage, TheTitleGoesInAndLinesEndWithCrLf) {
   WriteFileBytes(QString::fromStdString(out), "old page that is longer than the new one ...........................");
   WriteHtmlPage("Default/Presenter.html", out, "Tom & Jerry <1>");
   EXPECT_EQ(ReadFileBytes(QString::fromStdString(out)),
-            "<html>\r\n<head><title>Tom & Jerry <1></title></head>\r\n<body><embed src=\"Presenter.js\"/></body>\r\n"
+            "<html>\r\n<head><title>Tom &amp; Jerry &lt;1&gt;</title></head>\r\n<body><embed src=\"Presenter.js\"/></body>\r\n"
             "</html>\r\n");
   EXPECT_THROW(WriteHtmlPage("Default/missing.html", out, "x"), std::runtime_error);
 }

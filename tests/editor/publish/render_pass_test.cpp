@@ -1,5 +1,7 @@
 #include "editor/publish/render_pass.h"
 
+#include "editor/publish/render_page_image.h"
+
 #include "editor/import/progress_window.h"
 #include "editor/publish/thumbnail.h"
 #include "platform/imaging/hermite_resample.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -393,6 +396,38 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
         EXPECT_TRUE(FView->document().picture().isNull()) << c.what << (c.pagesDone ? ", after the pages" : "");
         EXPECT_EQ(FView->document().objectCount(), 0) << c.what;
     }
+}
+
+
+// The page with its objects burnt in reaches the target file, the view gives up its picture
+// instead of copying it, and a view without a picture is an error, not an empty page.
+TEST(RenderPageImageTest, FlattensTheViewsPictureAndObjectsIntoTheTarget)
+{
+    QTemporaryDir dir;
+    lc::VectDocument view;
+    QImage page(60, 40, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    view.setPicture(std::exchange(page, QImage()));
+    lc::VectObject& box = view.object(view.addObject());
+    box.setKind(Box);
+    box.setCorners(10, 10, 29, 29);
+    box.setBrushStyle(lc::VectFill::Solid);
+    box.setBrushColor(255);  // red, as the settings store colours
+    box.setLineWidth(0);
+    const uchar* pixels = view.picture().constBits();
+
+    const QString target = dir.filePath(QStringLiteral("1.png"));
+    const QImage flat = RenderPageImage(view, target);
+    EXPECT_FALSE(view.hasPicture());
+    EXPECT_EQ(flat.constBits(), pixels);  // painted where it lay
+    const QImage written(target);
+    ASSERT_EQ(written.size(), QSize(60, 40));
+    EXPECT_EQ(written.pixelColor(20, 20), QColor(255, 0, 0));
+    EXPECT_EQ(written.pixelColor(40, 20), QColor(Qt::white));
+    EXPECT_EQ(view.objectCount(), 1);
+
+    EXPECT_THROW(RenderPageImage(view, dir.filePath(QStringLiteral("2.png"))), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("2.png"))));
 }
 
 }  // namespace
