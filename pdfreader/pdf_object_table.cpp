@@ -20,6 +20,8 @@ constexpr std::uint32_t kBoundary = UINT32_MAX;
 constexpr std::size_t kReleaseStep = 2u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
+// An object's text counts as one item of work per this many bytes.
+constexpr std::size_t kTextBytesPerItem = 1024;
 
 std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
   return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
@@ -616,6 +618,10 @@ bool TPDFIndObj::ObjectStreamSlice(std::string_view& body, TDocumentObjectStream
   const std::int64_t* next = i < data->N - 1 ? data->HeaderNumber(2 * i + 3) : nullptr;
   const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(*next, 0, size) : size;
   body = Slice(data->Data, data->First + off, end - off);
+  // Members may share one large stretch of the decoded data: each reading of it is work the
+  // file makes the reader do.
+  FDocument->FBudget->NoteWork(1 + body.size() / kTextBytesPerItem);
+  FDocument->FBudget->Charge(body.size());
   pin.Hold(data);
   return true;
 }

@@ -173,6 +173,38 @@ inline std::string PastTheObjectLimit(const std::string& unit) {
                    "/Root 1 0 R");
 }
 
+// No usable cross reference, and a definition with a "stream" keyword that is never ended,
+// repeated to about `size` bytes: the file is read for its definitions, past every stream.
+inline std::string UnendedStreams(std::size_t size) {
+  std::string out = "%PDF-1.4\n" + OnePageTree();
+  out.reserve(size + 64);
+  while (out.size() < size) out += "4 0 obj stream\n";
+  return out + "trailer\n<< /Root 1 0 R >>\nstartxref\n123\n%%EOF\n";
+}
+
+// One object stream of `members` objects, every other one starting at the start of a body of
+// nearly one decoding step and ending at its end, so that each of those has the whole body as
+// its text; the page tree names them all before its one page.
+inline std::string SharedObjectStreamBody(int members) {
+  const std::string object = "<< /Type /Annot >>";
+  const std::uint64_t end = kNearCap + object.size();
+  std::string header;
+  std::string kids;
+  std::map<int, std::pair<int, int>> compressed;
+  for (int i = 0; i < members; ++i) {
+    header += std::to_string(100 + i) + " " + (i % 2 == 0 ? "0" : std::to_string(end)) + " ";
+    kids += std::to_string(100 + i) + " 0 R ";
+    compressed[100 + i] = {10, i};
+  }
+  return WithXRefStream({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                         {2, Plain(2, "<< /Type /Pages /Kids [" + kids + "3 0 R] /Count 1 >>")},
+                         {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")},
+                         {10, Stream(10, "/Type /ObjStm /N " + std::to_string(members) + " /First " +
+                                             std::to_string(header.size()) + " /Filter /FlateDecode",
+                                     DeflateRepeated(" ", kNearCap, header, object))}},
+                        compressed, "/Root 1 0 R");
+}
+
 inline std::vector<THostileFile> HostileFiles() {
   return {
       {"xref-stream-compressed-entries", [] { return XRefStreamEntries('\2'); }},
@@ -245,6 +277,8 @@ inline std::vector<THostileFile> HostileFiles() {
       // dictionaries.
       {"object-limit-names", [] { return PastTheObjectLimit("/Type "); }},
       {"object-limit-dictionaries", [] { return PastTheObjectLimit("<<>>"); }},
+      {"unended-streams", [] { return UnendedStreams(9'700'000); }},
+      {"object-stream-shared-body", [] { return SharedObjectStreamBody(20'000); }},
       {"huge-count",
        [] {
          return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},

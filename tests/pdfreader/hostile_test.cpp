@@ -82,6 +82,7 @@ TEST(HostileFiles, EachEndsWithAResultWithinBounds) {
       {"many-updates", "1 1 0"},                   {"huge-count", "1 1 0"},
       {"object-limit-names", "1 1 0"},             {"object-limit-dictionaries", "1 1 0"},
       {"object-streams-held-then-mended", "1 1 0"},
+      {"unended-streams", "1 1 0"},                {"object-stream-shared-body", "0 1 6"},
   };
   TempDir dir;
   for (const auto& file : hostile::HostileFiles()) {
