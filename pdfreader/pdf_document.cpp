@@ -77,8 +77,8 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
   } catch (const std::bad_alloc&) {
     ReadFailure = TPDFReadFailure::TooLarge;
     result = false;
-  } catch (...) {
-    result = false;
+  } catch (const std::exception&) {
+    result = false; // the file's structure cannot be read
   }
   // A stop seen anywhere, even where a step took it for a fault and went on, makes the whole
   // reading a stopped one: what it found may be short of what the file holds. The stop tests end

@@ -239,6 +239,7 @@ private:
     std::vector<std::int64_t> Header; // the header's items; kNotANumber for other objects
     std::uint64_t LastUse = 0;
     int Pins = 0; // texts being read from it: it stays in the cache
+    std::uint64_t TextRead = 0; // bytes of its objects' texts read since it was decoded
     // Item i of the header when it is a number.
     const std::int64_t* HeaderNumber(std::int64_t i) const {
       if (i < 0 || i >= static_cast<std::int64_t>(Header.size()) || Header[static_cast<std::size_t>(i)] == kNotANumber)

@@ -58,14 +58,9 @@ std::string TPDFStream::DecodeFilters() const {
     const std::uint64_t allowance = budget.StepAllowance();
     try {
       if (flate) {
-        std::string inflated;
-        try {
-          inflated = InflateText(data, allowance);
-        } catch (const EPDFLimitError&) {
-          throw;
-        } catch (...) {
-          // Memory trouble inside zlib: as for every failed inflate, an empty result.
-        }
+        // Damage gives what could be inflated; passing the allowance is not damage but more
+        // than the document may cost, and fails the reading like any other limit.
+        std::string inflated = InflateText(data, allowance);
         if (entry.Params != nullptr) {
           TPredictorParams params;
           params.Predictor = ParamValue(entry.Params, "Predictor", 1);
@@ -89,9 +84,7 @@ std::string TPDFStream::DecodeFilters() const {
     } catch (const EPDFLimitError&) {
       // The work up to the allowance was done and counts against the document.
       budget.Spend(allowance);
-      if (!flate) throw;
-      data.clear(); // Flate treats an exhausted buffer like a failed allocation: empty result
-      continue;
+      throw;
     }
     budget.Spend(data.size());
   }

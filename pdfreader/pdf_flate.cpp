@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace pdfreader {
 namespace {
@@ -168,7 +170,11 @@ std::string TryDeflateText(std::string_view text) {
   if (text.empty()) return {};
   try {
     return DeflateText(text, TCompressionLevel::Default);
-  } catch (...) {
+  } catch (const EZLibError&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {};
+  } catch (const std::length_error&) {
     return {};
   }
 }
@@ -177,7 +183,11 @@ std::string TryInflateText(std::string_view text, std::uint64_t limit) {
   if (text.empty()) return {};
   try {
     return InflateText(text, limit);
-  } catch (...) {
+  } catch (const EPDFLimitError&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {};
+  } catch (const std::length_error&) {
     return {};
   }
 }
@@ -193,8 +203,8 @@ std::string ApplyPredictor(const std::string& d, const TPredictorParams& params)
   if (params.Predictor >= 10 && params.BitsPerComponent == 8) {
     try {
       return PngPredictor(d, params.Columns, colours);
-    } catch (...) {
-      return {};
+    } catch (const EPDFError&) {
+      return {}; // rows that cannot be made
     }
   }
   return d;
