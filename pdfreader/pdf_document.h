@@ -120,6 +120,9 @@ public:
   // Standard security handler.
   void ReadEncryptDict();
   int EncryptionState();
+  // An encryption this reader does not decrypt (EncryptionState 2) whose empty user password
+  // it can still test, and which that password does not open.
+  bool NewerHandlerNeedsPassword();
   void DecodePermissions(std::int32_t p);
   TPDFArray* GetDocumentID();
   void ComputeKeys();
@@ -218,6 +221,8 @@ private:
   void RebuildFromFile();
   void FillMissingFromFile();
   void KeepRealSectionOffsets();
+  // Makes the newest catalog of the table the trailer's /Root.
+  void TakeNewestCatalog();
   std::string_view HeadOf(const TPDFIndObj& entry) const;
   std::vector<TObjectDefinition> ScanFile(); // the file's definitions, let go behind the scan
   std::function<void(std::size_t)> LetGoBehind();

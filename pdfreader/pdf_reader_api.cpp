@@ -81,7 +81,7 @@ std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
   // One encrypted by a method this reader does not know is refused only when nothing of its
   // pages can be read: its page tree is often plain, and the renderer may still open it.
   const int encryption = document->EncryptionState();
-  if (encryption == 1 && document->AcceptedPassword.empty()) {
+  if ((encryption == 1 && document->AcceptedPassword.empty()) || document->NewerHandlerNeedsPassword()) {
     FLastErrorCode = pdfLoadPasswordNeeded;
     return 0;
   }

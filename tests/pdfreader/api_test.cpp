@@ -203,7 +203,10 @@ TEST(ReaderApi, ReadsFilesPastFourGiB) {
 }
 
 TEST(ReaderApi, LoadsWithoutRootToNoPages) {
-  std::istringstream in(Pages(2, "3 0 R 4 0 R", ""));
+  // Without /Root, and without a catalog that could stand for it.
+  std::string text = Pages(2, "3 0 R 4 0 R", "");
+  text.replace(text.find("/Type /Catalog"), 14, "/Type /Kitchen");
+  std::istringstream in(text);
   TiSEDRovudODE reader;
   EXPECT_EQ(reader.LoadFromStream(in), 1);
   EXPECT_EQ(reader.PageCount(), 0);
@@ -305,6 +308,73 @@ TEST(ReaderApi, ALimitReachedAnywhereFailsTheLoad) {
     std::istringstream again(c.make());
     EXPECT_EQ(whole.LoadFromStream(again), 1);
     EXPECT_EQ(whole.PageCount(), 1);
+  }
+}
+
+// 25 pages: the catalog is object `first`, the page tree the next one, then the pages.
+PdfBuilder TwentyFivePages(int first = 1) {
+  PdfBuilder pdf;
+  std::string kids;
+  for (int n = first + 2; n < first + 27; ++n) {
+    kids += std::to_string(n) + " 0 R ";
+    pdf.Add(n, "<< /Type /Page /Parent " + std::to_string(first + 1) + " 0 R >>");
+  }
+  pdf.Add(first, "<< /Type /Catalog /Pages " + std::to_string(first + 1) + " 0 R >>");
+  pdf.Add(first + 1, "<< /Type /Pages /Kids [" + kids + "] /Count 25 >>");
+  return pdf;
+}
+
+// Files whose tables are sound, or that can be mended, are read whole: nothing in a comment,
+// a missing /Root or a long cross-reference dictionary makes them look damaged or empty.
+TEST(ReaderApi, ValidAndRepairableFilesAreRead) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    bool linearized;
+  };
+  const Case cases[] = {
+      {"linearized, with \"% obj\" in the binary comment",
+       [] {
+         PdfBuilder pdf = TwentyFivePages(2);
+         pdf.Add(1, "<< /Linearized 1 /L 5000 /N 25 >>");
+         return pdf.Build("/Root 2 0 R", "%PDF-1.5\n% obj\n");
+       },
+       true},
+      {"a trailer without /Root", [] { return TwentyFivePages().Build(""); }, false},
+      {"a trailer without /Root and a startxref that points nowhere",
+       [] {
+         std::string text = TwentyFivePages().Build("");
+         const std::size_t keyword = text.rfind("startxref\n") + 10;
+         text.replace(keyword, text.find('\n', keyword) - keyword, "7");
+         return text;
+       },
+       false},
+      {"a trailer whose /Root is not a catalog, with an older catalog beside the newest",
+       [] {
+         PdfBuilder pdf = TwentyFivePages();
+         pdf.Add(40, "<< /Type /Catalog /Pages 41 0 R >>");
+         pdf.Add(41, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         pdf.Add(50, "<< /Type /Catalog /Pages 2 0 R >>");
+         return pdf.Build("/Root 9999 0 R");
+       },
+       false},
+      {"a cross-reference stream dictionary of more than 20 KB",
+       [] {
+         // /Index names the one subsection after thousands of empty ones; /Root follows it.
+         std::string index;
+         while (index.size() < 30'000) index += "0 0 ";
+         return TwentyFivePages().BuildWithXRefStream("/Index [" + index + "0 29] /Root 1 0 R");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiSEDRovudODE reader;
+    std::istringstream in(c.make());
+    EXPECT_EQ(reader.LoadFromStream(in), 1);
+    EXPECT_EQ(reader.LastErrorCode(), pdfLoadOk);
+    EXPECT_EQ(reader.PageCount(), 25);
+    EXPECT_EQ(reader.SelectedDocument()->LinearizedFlag, c.linearized);
   }
 }
 
