@@ -61,6 +61,9 @@ std::string TPDFStream::DecodeFilters() const {
         // Damage gives what could be inflated; passing the allowance is not damage but more
         // than the document may cost, and fails the reading like any other limit.
         std::string inflated = InflateText(data, allowance);
+        // Each step's input goes before the next output is made: a chain of large steps
+        // holds two of them at most.
+        std::string().swap(data);
         if (entry.Params != nullptr) {
           TPredictorParams params;
           params.Predictor = ParamValue(entry.Params, "Predictor", 1);
@@ -68,6 +71,7 @@ std::string TPDFStream::DecodeFilters() const {
           params.BitsPerComponent = ParamValue(entry.Params, "BitsPerComponent", 8);
           params.Columns = ParamValue(entry.Params, "Columns", 1);
           data = ApplyPredictor(inflated, params);
+          std::string().swap(inflated);
         } else {
           data = std::move(inflated);
         }

@@ -154,7 +154,9 @@ std::string InflateBuffer(const unsigned char* input, std::size_t n, std::size_t
   }
   inflateEnd(&zs);
   out.resize(produced);
-  out.shrink_to_fit();
+  // Shrinking copies the output: a buffer that is nearly full is kept as it is, so that a large
+  // output is never held twice.
+  if (out.capacity() - produced > produced / 8) out.shrink_to_fit();
   return out;
 }
 

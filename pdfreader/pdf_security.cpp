@@ -65,8 +65,10 @@ void TPDFDocument::ReadEncryptDict() {
   if (filter == "Standard" && (v == 1 || v == 2) && (r == 2 || r == 3)) {
     R = r;
     V = v;
-    O = bytes("O");
-    U = bytes("U");
+    // Both are 32 bytes in these revisions; the password tests read them whole several times
+    // (RC4 twenty times over O), so bytes beyond those are not taken.
+    O = bytes("O").substr(0, 32);
+    U = bytes("U").substr(0, 32);
     P = integer("P");
     KeyLength = 40;
     if (V == 2) KeyLength = length;
