@@ -170,4 +170,7 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
   if (result.Failure != TImportFailure::None)
     FDialogs.ShowMessage(this, ImportFailureText(result.Failure, PdfPath, result.Page),
                          QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
+  else if (!result.Cancelled && result.Written > 0 && result.Written < result.FilePages)
+    FDialogs.ShowMessage(this, ImportShortfallText(PdfPath, result.Written, result.FilePages),
+                         QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
 }

@@ -24,6 +24,13 @@ bool VersionAfter(std::string_view window, std::size_t markerEnd, std::string& v
   return true;
 }
 
+// Whether position p of text stands on a line after a "%".
+bool InComment(std::string_view text, std::size_t p) {
+  const std::size_t lineEnd = text.find_last_of("\r\n", p);
+  const std::size_t lineStart = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+  return text.substr(lineStart, p - lineStart).find('%') != std::string_view::npos;
+}
+
 } // namespace
 
 TPDFDocument::TPDFDocument(const TPDFLimits& limits, TPDFStopTest stop)
@@ -77,8 +84,8 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
   } catch (const std::bad_alloc&) {
     ReadFailure = TPDFReadFailure::TooLarge;
     result = false;
-  } catch (...) {
-    result = false;
+  } catch (const std::exception&) {
+    result = false; // the file's structure cannot be read
   }
   // A stop seen anywhere, even where a step took it for a fault and went on, makes the whole
   // reading a stopped one: what it found may be short of what the file holds. The stop tests end
@@ -124,6 +131,8 @@ bool TPDFDocument::ParseStructure() {
   // is decrypted before it is decoded (its catalog would otherwise come out null); it is tried
   // once more when loading ends.
   TryPassword("");
+  // A trailer without a usable /Root: the catalog is looked for as a repair does.
+  if (As<TPDFDictionary>(Trailer->GetItem("Root", true)) == nullptr) TakeNewestCatalog();
   PageTree.reset();
   // A page is an object of its own: a /Count beyond the objects of the file is not believed.
   TPDFDictionary* pages = GetPagesDict();
@@ -220,7 +229,10 @@ void TPDFDocument::LinearizationProbe() {
   const std::string_view window = FileText.substr(0, kHeaderWindow);
   LinearizedFlag = false;
   if (window.find("/Linearized") == std::string_view::npos) return;
-  const std::size_t obj = window.find(" obj");
+  // The first " obj" outside a comment: the binary comment after the header may hold any
+  // bytes, and a comment must not name an object that sends a sound file to repair.
+  std::size_t obj = window.find(" obj");
+  while (obj != std::string_view::npos && InComment(window, obj)) obj = window.find(" obj", obj + 1);
   // Without " obj" in the window there is no number pair to read; the probe ends.
   if (obj == std::string_view::npos) return;
   std::size_t i = obj; // one past the character just before " obj"

@@ -121,6 +121,9 @@ public:
   // Standard security handler.
   void ReadEncryptDict();
   int EncryptionState();
+  // An encryption this reader does not decrypt (EncryptionState 2) whose empty user password
+  // it can still test, and which that password does not open.
+  bool NewerHandlerNeedsPassword();
   void DecodePermissions(std::int32_t p);
   TPDFArray* GetDocumentID();
   void ComputeKeys();
@@ -220,6 +223,8 @@ private:
   void RebuildFromFile();
   void FillMissingFromFile();
   void KeepRealSectionOffsets();
+  // Makes the newest catalog of the table the trailer's /Root.
+  void TakeNewestCatalog();
   std::string_view HeadOf(const TPDFIndObj& entry) const;
   std::vector<TObjectDefinition> ScanFile(); // the file's definitions, let go behind the scan
   std::function<void(std::size_t)> LetGoBehind();
@@ -241,6 +246,7 @@ private:
     std::vector<std::int64_t> Header; // the header's items; kNotANumber for other objects
     std::uint64_t LastUse = 0;
     int Pins = 0; // texts being read from it: it stays in the cache
+    std::uint64_t TextRead = 0; // bytes of its objects' texts read since it was decoded
     // Item i of the header when it is a number.
     const std::int64_t* HeaderNumber(std::int64_t i) const {
       if (i < 0 || i >= static_cast<std::int64_t>(Header.size()) || Header[static_cast<std::size_t>(i)] == kNotANumber)

@@ -170,18 +170,27 @@ void TPDFDocument::RebuildFromFile() {
     }
   }
   if (Trailer == nullptr && !ObjectTable.empty()) Trailer = Store->NewDictionary();
-  if (Trailer == nullptr || As<TPDFDictionary>(Trailer->GetItem("Root", true)) != nullptr) return;
+  if (Trailer != nullptr && As<TPDFDictionary>(Trailer->GetItem("Root", true)) == nullptr) TakeNewestCatalog();
+}
 
-  // A trailer without a usable /Root: the newest catalog found in the file.
+void TPDFDocument::TakeNewestCatalog() {
+  // Plain objects from the end of the file, then those in object streams from the highest
+  // number: the first catalog found is the newest.
+  auto take = [this](TPDFIndObj& entry) {
+    FBudget->NoteWork();
+    const auto* dict = As<TPDFDictionary>(entry.GetIndObject());
+    if (dict == nullptr || dict->GetTypeName() != "Catalog") return false;
+    Trailer->DeleteKey("Root");
+    Trailer->SetItem("Root", Store->NewIndRef(entry.ObjectNumber, entry.Generation));
+    return true;
+  };
   for (auto it = ObjectTable.rbegin(); it != ObjectTable.rend(); ++it) {
     TPDFIndObj& entry = **it;
     if (!entry.InObjectStream && HeadOf(entry).find("Catalog") == std::string_view::npos) continue;
-    const auto* dict = As<TPDFDictionary>(entry.GetIndObject());
-    if (dict == nullptr || dict->GetTypeName() != "Catalog") continue;
-    Trailer->DeleteKey("Root");
-    Trailer->SetItem("Root", Store->NewIndRef(entry.ObjectNumber, entry.Generation));
-    return;
+    if ((entry.InObjectStream || EntryHolds(entry)) && take(entry)) return;
   }
+  for (auto it = FCompressed.rbegin(); it != FCompressed.rend(); ++it)
+    if (TPDFIndObj* entry = CompressedEntry(it->Number, 0); entry != nullptr && take(*entry)) return;
 }
 
 } // namespace pdfreader

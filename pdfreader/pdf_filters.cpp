@@ -58,14 +58,12 @@ std::string TPDFStream::DecodeFilters() const {
     const std::uint64_t allowance = budget.StepAllowance();
     try {
       if (flate) {
-        std::string inflated;
-        try {
-          inflated = InflateText(data, allowance);
-        } catch (const EPDFLimitError&) {
-          throw;
-        } catch (...) {
-          // Memory trouble inside zlib: as for every failed inflate, an empty result.
-        }
+        // Damage gives what could be inflated; passing the allowance is not damage but more
+        // than the document may cost, and fails the reading like any other limit.
+        std::string inflated = InflateText(data, allowance);
+        // Each step's input goes before the next output is made: a chain of large steps
+        // holds two of them at most.
+        std::string().swap(data);
         if (entry.Params != nullptr) {
           TPredictorParams params;
           params.Predictor = ParamValue(entry.Params, "Predictor", 1);
@@ -73,6 +71,7 @@ std::string TPDFStream::DecodeFilters() const {
           params.BitsPerComponent = ParamValue(entry.Params, "BitsPerComponent", 8);
           params.Columns = ParamValue(entry.Params, "Columns", 1);
           data = ApplyPredictor(inflated, params);
+          std::string().swap(inflated);
         } else {
           data = std::move(inflated);
         }
@@ -89,9 +88,7 @@ std::string TPDFStream::DecodeFilters() const {
     } catch (const EPDFLimitError&) {
       // The work up to the allowance was done and counts against the document.
       budget.Spend(allowance);
-      if (!flate) throw;
-      data.clear(); // Flate treats an exhausted buffer like a failed allocation: empty result
-      continue;
+      throw;
     }
     budget.Spend(data.size());
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace pdfreader {
 namespace {
@@ -152,7 +154,9 @@ std::string InflateBuffer(const unsigned char* input, std::size_t n, std::size_t
   }
   inflateEnd(&zs);
   out.resize(produced);
-  out.shrink_to_fit();
+  // Shrinking copies the output: a buffer that is nearly full is kept as it is, so that a large
+  // output is never held twice.
+  if (out.capacity() - produced > produced / 8) out.shrink_to_fit();
   return out;
 }
 
@@ -168,7 +172,11 @@ std::string TryDeflateText(std::string_view text) {
   if (text.empty()) return {};
   try {
     return DeflateText(text, TCompressionLevel::Default);
-  } catch (...) {
+  } catch (const EZLibError&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {};
+  } catch (const std::length_error&) {
     return {};
   }
 }
@@ -177,7 +185,11 @@ std::string TryInflateText(std::string_view text, std::uint64_t limit) {
   if (text.empty()) return {};
   try {
     return InflateText(text, limit);
-  } catch (...) {
+  } catch (const EPDFLimitError&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {};
+  } catch (const std::length_error&) {
     return {};
   }
 }
@@ -193,8 +205,8 @@ std::string ApplyPredictor(const std::string& d, const TPredictorParams& params)
   if (params.Predictor >= 10 && params.BitsPerComponent == 8) {
     try {
       return PngPredictor(d, params.Columns, colours);
-    } catch (...) {
-      return {};
+    } catch (const EPDFError&) {
+      return {}; // rows that cannot be made
     }
   }
   return d;

@@ -15,4 +15,10 @@ void TPDFBudget::Spend(std::uint64_t bytes) {
                : FSpent + bytes;
 }
 
+void TPDFBudget::Charge(std::uint64_t bytes) {
+  const std::uint64_t left = FSpent >= FLimits.MaxDecodedTotal ? 0 : FLimits.MaxDecodedTotal - FSpent;
+  Spend(bytes);
+  if (bytes > left) throw EPDFLimitError("decoded data read beyond the limit");
+}
+
 } // namespace pdfreader

@@ -54,10 +54,13 @@ public:
 
   const TPDFLimits& Limits() const { return FLimits; }
   const TPDFStopTest& StopTest() const { return FStop; }
-  // Counts one item of a long loop (entries, kids, objects made); every few thousand, a look
-  // whether the reading was asked to stop.
-  void NoteWork() {
-    if ((++FWork & 0xFFF) == 0) CheckStop();
+  // Counts items of a long loop (entries, kids, objects made; a large text counts as many);
+  // every few thousand, a look whether the reading was asked to stop.
+  void NoteWork(std::uint64_t items = 1) {
+    FWork += items;
+    if (FWork < FNextLook) return;
+    FNextLook = FWork + kWorkBetweenLooks;
+    CheckStop();
   }
   // Raises EPDFStopped once the stop test answered true, now or before.
   void CheckStop() {
@@ -82,13 +85,19 @@ public:
   std::uint64_t StepAllowance() const;
   // Books decoded bytes, also the work of a step that stopped at its allowance.
   void Spend(std::uint64_t bytes);
+  // Books bytes that are read again out of decoded data (an object's text inside an object
+  // stream); raises EPDFLimitError once the document's total would be passed, since a file
+  // may have the same large text read over and over.
+  void Charge(std::uint64_t bytes);
 
 private:
   TPDFLimits FLimits;
   std::uint64_t FSpent = 0;
   TPDFStopTest FStop;
   bool FStopped = false;
+  static constexpr std::uint64_t kWorkBetweenLooks = 4096;
   std::uint64_t FWork = 0;
+  std::uint64_t FNextLook = kWorkBetweenLooks;
 };
 
 using TPDFBudgetRef = std::shared_ptr<TPDFBudget>;

@@ -6,8 +6,10 @@
 namespace pdfreader {
 namespace {
 
-// How far a scan goes between two reports of how far it has come.
+// How far a scan goes between two reports of how far it has come, or how many keywords it
+// looks at: a file of little else than keywords is reported on as often as a plain one.
 constexpr std::size_t kReportStep = 2u << 20;
+constexpr std::size_t kReportKeywords = 4096;
 
 // The definition whose keyword "obj" starts at p: white space, the generation, white space and
 // the number stand before it, and nothing of a word before the number.
@@ -50,17 +52,28 @@ std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text,
   std::size_t stream = NextStreamKeyword(text, 0);
   std::size_t p = text.find("obj");
   std::size_t reported = 0;
+  std::size_t keywords = 0;
+  // Where the last search for "endstream" began, and what it found: a stream that is never
+  // ended must not send every later stream through the rest of the file again.
+  std::size_t endSearchFrom = std::string_view::npos;
+  std::size_t endFound = std::string_view::npos;
   while (p != std::string_view::npos) {
     // Behind both the next keyword and the next stream, nothing is read again.
     const std::size_t behind = std::min(p, stream) >= 16 ? std::min(p, stream) - 16 : 0;
-    if (passed && behind > reported + kReportStep) {
-      passed(behind);
-      reported = behind;
+    if (passed && (behind > reported + kReportStep || ++keywords % kReportKeywords == 0)) {
+      passed(std::max(behind, reported));
+      reported = std::max(behind, reported);
     }
     if (stream != std::string_view::npos && stream < p) {
       // Stream data may hold anything: go on after its "endstream" (or after the keyword when
       // the stream is cut off).
-      const std::size_t end = text.find("endstream", stream + 6);
+      const std::size_t from = stream + 6;
+      if (endSearchFrom == std::string_view::npos || from < endSearchFrom ||
+          (endFound != std::string_view::npos && endFound < from)) {
+        endSearchFrom = from;
+        endFound = text.find("endstream", from);
+      }
+      const std::size_t end = endFound;
       const std::size_t resume = end != std::string_view::npos ? end + 9 : stream + 6;
       stream = NextStreamKeyword(text, resume);
       if (p < resume) p = text.find("obj", resume);

@@ -20,6 +20,8 @@ constexpr std::uint32_t kBoundary = UINT32_MAX;
 constexpr std::size_t kReleaseStep = 2u << 20;
 // Objects parsed inside one another: a /Length reference, an object stream's container.
 constexpr int kMaxFetchDepth = 32;
+// An object's text counts as one item of work per this many bytes.
+constexpr std::size_t kTextBytesPerItem = 1024;
 
 std::int64_t IndexKey(std::int32_t number, std::int32_t generation) {
   return (static_cast<std::int64_t>(number) << 32) | static_cast<std::uint32_t>(generation);
@@ -91,14 +93,10 @@ bool TPDFDocument::ReadCrossReference() {
   bool result = false;
   try {
     result = reader.ReadXRefSection(start);
-  } catch (const EPDFStopped&) {
-    throw;
   } catch (const EPDFLimitError&) {
     throw;
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    result = false;
+  } catch (const EPDFError&) {
+    result = false; // a section that cannot be read: the file is mended from its definitions
   }
   // A chain that cannot be read, or entries that miss their objects, are common damage that
   // common readers mend by reading the file itself.
@@ -485,11 +483,13 @@ void TPDFIndObj::ParseIndObj() {
   }
   TPDFObject* object = nullptr;
   if (found) {
+    // A stop, a limit or a failed allocation end the reading: the object is not taken for
+    // null, which would change what the document holds without a word.
     try {
       object = store.ParseText(rest);
-    } catch (const EPDFStopped&) {
+    } catch (const EPDFLimitError&) {
       throw;
-    } catch (...) {
+    } catch (const EPDFError&) {
       object = nullptr;
     }
     if (object == nullptr) object = store.NewNull();
@@ -624,6 +624,12 @@ bool TPDFIndObj::ObjectStreamSlice(std::string_view& body, TDocumentObjectStream
   const std::int64_t* next = i < data->N - 1 ? data->HeaderNumber(2 * i + 3) : nullptr;
   const std::int64_t end = next != nullptr ? std::clamp<std::int64_t>(*next, 0, size) : size;
   body = Slice(data->Data, data->First + off, end - off);
+  // Members may share one large stretch of the decoded data: what is read beyond the data's
+  // own size (which its decoding was charged for) is work the file makes the reader do.
+  FDocument->FBudget->NoteWork(1 + body.size() / kTextBytesPerItem);
+  const std::uint64_t covered = std::max<std::uint64_t>(data->Data.size(), data->TextRead) - data->TextRead;
+  data->TextRead += body.size();
+  if (body.size() > covered) FDocument->FBudget->Charge(body.size() - covered);
   pin.Hold(data);
   return true;
 }

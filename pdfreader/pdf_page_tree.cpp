@@ -26,12 +26,12 @@ bool IsMarked(const TPDFStream* stream) {
 // ---- TPDFPainter ----
 
 void TPDFPainter::Reset() {
-  FText.clear();
+  std::string().swap(FText); // a page's text may be large: it goes before the next is decoded
   if (OnChange) OnChange();
 }
 
-void TPDFPainter::LoadText(const std::string& text) {
-  FText = text;
+void TPDFPainter::LoadText(std::string text) {
+  FText = std::move(text);
   if (!FText.empty() && FText.back() != ' ') FText += ' ';
 }
 

@@ -20,7 +20,7 @@ class TPDFDocument;
 class TPDFPainter {
 public:
   void Reset();
-  void LoadText(const std::string& text);
+  void LoadText(std::string text);
   std::string GetText() const;
 
   int Precision = 4;

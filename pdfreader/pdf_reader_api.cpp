@@ -3,6 +3,7 @@
 #include "pdfreader/pdf_extra.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pdfreader {
 namespace {
@@ -44,7 +45,10 @@ std::int32_t TiSEDRovudODE::LoadFromFile(const std::filesystem::path& path) {
   } catch (const EPDFStopped&) {
     FLastErrorCode = pdfLoadStopped;
     return 0;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    FLastErrorCode = pdfLoadTooLarge;
+    return 0;
+  } catch (const std::exception&) {
     FLastErrorCode = pdfLoadDamaged;
     return 0;
   }
@@ -57,7 +61,10 @@ std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
   } catch (const EPDFStopped&) {
     FLastErrorCode = pdfLoadStopped;
     return 0;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    FLastErrorCode = pdfLoadTooLarge;
+    return 0;
+  } catch (const std::exception&) {
     FLastErrorCode = pdfLoadDamaged;
     return 0;
   }
@@ -74,7 +81,7 @@ std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
   // One encrypted by a method this reader does not know is refused only when nothing of its
   // pages can be read: its page tree is often plain, and the renderer may still open it.
   const int encryption = document->EncryptionState();
-  if (encryption == 1 && document->AcceptedPassword.empty()) {
+  if ((encryption == 1 && document->AcceptedPassword.empty()) || document->NewerHandlerNeedsPassword()) {
     FLastErrorCode = pdfLoadPasswordNeeded;
     return 0;
   }
@@ -106,7 +113,7 @@ std::int32_t TiSEDRovudODE::SelectPage(std::int32_t n) {
     if (FSelected->EncryptionState() == 1) FSelected->PageTree->NotifyPageObject();
     FSelected->PageTree->SetCurrentPage(n);
     return FSelected->PageTree->CurrentPage() == n ? 1 : 0;
-  } catch (...) {
+  } catch (const std::exception&) {
     return 0;
   }
 }

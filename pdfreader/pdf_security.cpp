@@ -5,6 +5,7 @@
 
 #include "pdfreader/pdf_extra.h"
 #include "pdfreader/pdf_md5.h"
+#include "pdfreader/pdf_password_test.h"
 #include "pdfreader/pdf_rc4.h"
 
 #include <vector>
@@ -64,12 +65,38 @@ void TPDFDocument::ReadEncryptDict() {
   if (filter == "Standard" && (v == 1 || v == 2) && (r == 2 || r == 3)) {
     R = r;
     V = v;
-    O = bytes("O");
-    U = bytes("U");
+    // Both are 32 bytes in these revisions; the password tests read them whole several times
+    // (RC4 twenty times over O), so bytes beyond those are not taken.
+    O = bytes("O").substr(0, 32);
+    U = bytes("U").substr(0, 32);
     P = integer("P");
     KeyLength = 40;
     if (V == 2) KeyLength = length;
   }
+}
+
+bool TPDFDocument::NewerHandlerNeedsPassword() {
+  if (EncryptionState() != 2) return false;
+  auto* dict = As<TPDFDictionary>(Trailer->GetItem("Encrypt", true));
+  if (dict == nullptr) return false;
+  const auto* filter = As<TPDFName>(dict->GetItem("Filter", true));
+  const auto* r = As<TPDFNumeric>(dict->GetItem("R", true));
+  if (filter == nullptr || filter->Text() != "Standard" || r == nullptr) return false;
+  TStandardHandlerValues values;
+  values.R = LowInt32(r->GetInt());
+  if (values.R < 4 || values.R > 6) return false;
+  auto bytes = [dict](const char* key) {
+    const auto* string = As<TPDFString>(dict->GetItem(key, true));
+    return string != nullptr ? string->GetString() : std::string();
+  };
+  values.O = bytes("O");
+  values.U = bytes("U");
+  const auto* p = As<TPDFNumeric>(dict->GetItem("P", true));
+  values.P = p != nullptr ? LowInt32(p->GetInt()) : 0;
+  const auto* metadata = As<TPDFBoolean>(dict->GetItem("EncryptMetadata", true));
+  values.EncryptMetadata = metadata == nullptr || metadata->GetBool();
+  values.DocumentId = DocumentIdBytes();
+  return !EmptyUserPasswordOpens(values);
 }
 
 int TPDFDocument::EncryptionState() {

@@ -21,14 +21,7 @@ TPDFStructure::~TPDFStructure() { FreeAll(); }
 
 void TPDFStructure::FreeAll() {
   FSharedNames.clear();
-  // Objects never free each other, so each one goes on its own; one failing does not stop the rest.
-  for (auto& object : FObjects) {
-    try {
-      object.reset();
-    } catch (...) {
-    }
-  }
-  FObjects.clear();
+  FObjects.clear(); // objects never free each other
 }
 
 void TPDFStructure::ClearObjects() {

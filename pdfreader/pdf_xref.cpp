@@ -18,7 +18,6 @@ constexpr std::int64_t kSectionWindow = 1024;
 constexpr std::int64_t kHeaderWindow = 20;
 constexpr std::int64_t kEntryLength = 20;
 constexpr std::int64_t kTrailerWindow = 2048;
-constexpr std::int64_t kStreamDictWindow = 20480;
 
 std::int32_t NumberValue(const TPDFObject* object) {
   return LowInt32(As<TPDFNumeric>(object)->GetInt());
@@ -273,7 +272,10 @@ bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::
 }
 
 bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& next) {
-  const std::string_view text = ReadAt(position, kStreamDictWindow);
+  // The dictionary is read whole, however long (a long /Index), within what one decoding step
+  // may be; the parse is bounded by the limits on objects and nesting.
+  const std::string_view text = ReadAt(position, static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                                     FBudget->Limits().MaxDecodedSize, INT64_MAX)));
   TPDFStructure store(FBudget);
   auto* dict = As<TPDFDictionary>(store.ParseText(text));
   if (dict == nullptr || dict->GetTypeName() != "XRef" || As<TPDFNumeric>(dict->GetItem("Size", false)) == nullptr)
@@ -292,56 +294,53 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
   const auto* prevNumber = As<TPDFNumeric>(dict->GetItem("Prev", false));
   const std::int64_t prev = prevNumber != nullptr ? OffsetValue(prevNumber) : 0;
 
+  // A section whose entries cannot be read is not a section: the file is read for its objects.
   const auto* widths = As<TPDFArray>(dict->GetItem("W", false));
-  if (widths != nullptr && widths->ItemCount() >= 3) {
-    std::int64_t w[3];
-    for (int i = 0; i < 3; ++i) {
-      const auto* number = As<TPDFNumeric>(widths->ItemAt(i));
-      w[i] = number != nullptr ? LowInt32(number->GetInt()) : 0;
-    }
-    // The data follows the first "stream" of the window. Blanking out every ">>" before it, to
-    // pass over the brackets of nested dictionaries, never moves that keyword, so it is found
-    // directly.
-    const std::size_t keyword = text.find("stream");
-    const auto* length = As<TPDFNumeric>(dict->GetItem("Length", false));
-    std::string data;
-    if (keyword != std::string_view::npos && length != nullptr) {
-      std::size_t dataStart = keyword + 6;
-      if (dataStart < text.size() && text[dataStart] == '\n') dataStart += 1;
-      else if (dataStart < text.size() && text[dataStart] == '\r') dataStart += 2;
-      data = std::string(ReadAt(position + static_cast<std::int64_t>(dataStart), length->GetInt()));
-    }
-    if (!data.empty()) {
-      TPDFStream* stream = store.NewStream(data);
-      stream->SetDictionary(dict);
-      const std::string decoded = stream->DecodeFilters();
-      std::size_t read = 0;
-      auto readWide = [&decoded, &read](std::int64_t width) -> std::int64_t {
-        std::uint64_t value = 0;
-        for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
-        return static_cast<std::int64_t>(value);
-      };
-      auto readField = [&decoded, &read](std::int64_t width) -> std::int32_t {
-        std::uint32_t value = 0;
-        for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
-        return static_cast<std::int32_t>(value);
-      };
-      const std::int64_t entrySize = std::max<std::int64_t>(w[0], 0) + std::max<std::int64_t>(w[1], 0) +
-                                     std::max<std::int64_t>(w[2], 0);
-      // Entries only for data that is there: a huge /Size or /Index count reads no further.
-      for (const auto& [firstNumber, count] : pairs) {
-        for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
-          if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
-          const std::int32_t type = w[0] == 0 ? 1 : readField(w[0]);
-          // An offset may pass 32 bits in a large file; other fields are kept in 32 bits.
-          const std::int64_t wide = readWide(w[1]);
-          const std::int32_t field3 = readField(w[2]);
-          const char kind = type == 0 ? 'f' : type == 1 ? 'n' : type == 2 ? 'c' : ' ';
-          if (OnXRefEntry) {
-            if (kind == ' ') OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
-            else OnXRefEntry(static_cast<std::int32_t>(number), kind == 'n' ? wide : LowInt32(wide), field3, kind);
-          }
-        }
+  if (widths == nullptr || widths->ItemCount() < 3) return false;
+  std::int64_t w[3];
+  for (int i = 0; i < 3; ++i) {
+    const auto* number = As<TPDFNumeric>(widths->ItemAt(i));
+    w[i] = number != nullptr ? LowInt32(number->GetInt()) : 0;
+  }
+  // The data follows the first "stream" after the dictionary.
+  const std::size_t keyword = text.find("stream", static_cast<std::size_t>(std::max(dict->EndPos - 1, 0)));
+  const auto* length = As<TPDFNumeric>(dict->GetItem("Length", false));
+  std::string data;
+  if (keyword != std::string_view::npos && length != nullptr) {
+    std::size_t dataStart = keyword + 6;
+    if (dataStart < text.size() && text[dataStart] == '\n') dataStart += 1;
+    else if (dataStart < text.size() && text[dataStart] == '\r') dataStart += 2;
+    data = std::string(ReadAt(position + static_cast<std::int64_t>(dataStart), length->GetInt()));
+  }
+  if (data.empty()) return false;
+  TPDFStream* stream = store.NewStream(data);
+  stream->SetDictionary(dict);
+  const std::string decoded = stream->DecodeFilters();
+  std::size_t read = 0;
+  auto readWide = [&decoded, &read](std::int64_t width) -> std::int64_t {
+    std::uint64_t value = 0;
+    for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
+    return static_cast<std::int64_t>(value);
+  };
+  auto readField = [&decoded, &read](std::int64_t width) -> std::int32_t {
+    std::uint32_t value = 0;
+    for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
+    return static_cast<std::int32_t>(value);
+  };
+  const std::int64_t entrySize = std::max<std::int64_t>(w[0], 0) + std::max<std::int64_t>(w[1], 0) +
+                                 std::max<std::int64_t>(w[2], 0);
+  // Entries only for data that is there: a huge /Size or /Index count reads no further.
+  for (const auto& [firstNumber, count] : pairs) {
+    for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
+      if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
+      const std::int32_t type = w[0] == 0 ? 1 : readField(w[0]);
+      // An offset may pass 32 bits in a large file; other fields are kept in 32 bits.
+      const std::int64_t wide = readWide(w[1]);
+      const std::int32_t field3 = readField(w[2]);
+      const char kind = type == 0 ? 'f' : type == 1 ? 'n' : type == 2 ? 'c' : ' ';
+      if (OnXRefEntry) {
+        if (kind == ' ') OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
+        else OnXRefEntry(static_cast<std::int32_t>(number), kind == 'n' ? wide : LowInt32(wide), field3, kind);
       }
     }
   }

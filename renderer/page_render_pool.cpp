@@ -81,7 +81,13 @@ bool PageRenderPool::Open(QString& error)
         error = QStringLiteral("the PDF \"%1\" needs a password").arg(pdfPath_);
         return false;
     }
-    pageCount_ = std::max(0, document->numPages());
+    // The pages are the ones that can be made, up to the last: a file whose page tree is
+    // mended while it is walked may end with fewer pages than its count says, the later ones
+    // moved up. Those at its end are not asked for; one in the middle fails when it is.
+    pageCount_ = 0;
+    for (int i = 0, n = document->numPages(); i < n; ++i)
+        if (std::unique_ptr<Poppler::Page>(document->page(i)))
+            pageCount_ = i + 1;
     for (int i = 0; i < threads_; ++i)
         workers_.emplace_back([this] { Work(); });
     return true;

@@ -37,6 +37,7 @@ public:
 
     // Opens the document once to see that it can be read. Returns false with a reason.
     bool Open(QString& error);
+    // The pages it can draw, known once the document is open.
     int PageCount() const { return pageCount_; }
 
     // Starts on the first pages before anyone asks for them.

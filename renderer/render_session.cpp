@@ -41,6 +41,8 @@ std::int64_t RenderSession::Handle(const platform::Message& message)
         return 1;
     case rp::kStartJob:
         return StartJob();
+    case rp::kPageCount:
+        return pool_ ? pool_->PageCount() : 0;
     case rp::kRenderPage:
         return RenderPage(message.WParam > 0x7fffffff ? 0 : static_cast<int>(message.WParam));
     case rp::kEndJob:

@@ -111,15 +111,8 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         return CancelledAfter(0);
     if (Count->LoadError != 0)
         return Failed(FailureOfLoadError(Count->LoadError));
-    const int N = Count->Pages;
-    if (N <= 0)
+    if (Count->Pages <= 0)
         return Failed(TImportFailure::NoPages);
-    // The page list 1 .. N is walked, not stored: N comes from the file, and a file that
-    // claims billions of pages must not take the editor's memory.
-    const TPageList PageList{1, N};
-    Progress->pbImport->setMaximum(N);
-    Progress->pbImport->setMinimum(0);
-    Progress->pbImport->setValue(0);
 
     // Pictures an earlier conversion left behind must not pass for pages of this one.
     RemovePagePictures(Context.NormalPicDir);
@@ -149,6 +142,20 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         // Opening the document is the first thing the renderer does for page 1.
         return Failed(FailureOfPage(Opened), 1);
     }
+    // The renderer is the one that draws: when it can draw another number of pages than the
+    // reader counted, its count decides, so that page N of the book is always its page N.
+    int Drawable = 0;
+    if (Connector->DocumentPageCount(Drawable) == TRendererAnswer::Cancelled) {
+        Connector->EndJob();
+        return CancelledAfter(0);
+    }
+    const int N = Drawable > 0 ? Drawable : Count->Pages;
+    // The page list 1 .. N is walked, not stored: N comes from the file, and a file that
+    // claims billions of pages must not take the editor's memory.
+    const TPageList PageList{1, N};
+    Progress->pbImport->setMaximum(N);
+    Progress->pbImport->setMinimum(0);
+    Progress->pbImport->setValue(0);
 
     int Written = 0;
     for (int i = 0; i < PageList.Count(); ++i) {
@@ -183,5 +190,6 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     Connector->EndJob();
     TConvertResult Result;
     Result.Written = Written;
+    Result.FilePages = Count->Pages;
     return Result;
 }

@@ -35,6 +35,14 @@ int FailureMessageIndex(TImportFailure Failure)
     return kFirstMessage - 1 + static_cast<int>(Failure);
 }
 
+QString ImportShortfallText(const QString& PdfPath, int Written, int FilePages)
+{
+    constexpr std::size_t kShortfallMessage = 95;
+    return QString::fromStdString(common::FormatText(
+        common::UiStrings[kShortfallMessage], {QDir::toNativeSeparators(PdfPath).toStdString(),
+                                                static_cast<std::int64_t>(Written), static_cast<std::int64_t>(FilePages)}));
+}
+
 QString ImportFailureText(TImportFailure Failure, const QString& PdfPath, int Page)
 {
     const int Index = FailureMessageIndex(Failure);

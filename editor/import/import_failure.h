@@ -31,3 +31,7 @@ int FailureMessageIndex(TImportFailure Failure);
 // The message for the user: the UI string with the file's path and, for a page failure, the
 // page number.
 QString ImportFailureText(TImportFailure Failure, const QString& PdfPath, int Page);
+
+// The message after a whole import that has fewer pages than the file counts (the renderer
+// could not draw the others): "24 of 25 pages could be read".
+QString ImportShortfallText(const QString& PdfPath, int Written, int FilePages);

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <limits>
 #include <stdexcept>
 
 namespace rp = renderer_protocol;
@@ -141,6 +142,18 @@ TRendererAnswer TPDFToImageConnector::RenderPage(int Page, bool Posted)
     return Deliver(MakeMessage(rp::kRenderPage, static_cast<std::uint64_t>(Page)), Posted, true);
 }
 
+TRendererAnswer TPDFToImageConnector::DocumentPageCount(int& Count)
+{
+    Count = 0;
+    if (FState != rp::kStateReady)
+        return TRendererAnswer::NotReady;
+    std::int64_t Answer = 0;
+    const TRendererAnswer Result = Deliver(MakeMessage(rp::kPageCount), false, true, &Answer);
+    if (Result == TRendererAnswer::Done || Result == TRendererAnswer::Refused)
+        Count = Answer > 0 && Answer <= std::numeric_limits<int>::max() ? static_cast<int>(Answer) : 0;
+    return Result;
+}
+
 void TPDFToImageConnector::EndJob()
 {
     if (FState != rp::kStateReady)
@@ -180,7 +193,8 @@ std::int64_t TPDFToImageConnector::WindowProc(const platform::Message& Msg)
     return 0;
 }
 
-TRendererAnswer TPDFToImageConnector::Deliver(const platform::Message& Msg, bool Posted, bool MayCancel)
+TRendererAnswer TPDFToImageConnector::Deliver(const platform::Message& Msg, bool Posted, bool MayCancel,
+                                              std::int64_t* Answer)
 {
     // Every message goes to the renderer's id; there is nowhere to send it before it is known.
     if (FProcessorWindow == 0)
@@ -198,6 +212,8 @@ TRendererAnswer TPDFToImageConnector::Deliver(const platform::Message& Msg, bool
         FWindow->Send(Msg, Limit, MayCancel ? FCancelled : platform::MessageChannel::AbandonTest());
     switch (Sent.Status) {
     case platform::MessageChannel::SendStatus::Answered:
+        if (Answer)
+            *Answer = Sent.Answer;
         return Sent.Answer != 0 ? TRendererAnswer::Done : TRendererAnswer::Refused;
     case platform::MessageChannel::SendStatus::Abandoned:
         FRequestCancelled = true;

@@ -46,6 +46,9 @@ public:
     TRendererAnswer OpenDocument(const QString& PdfPath, const QString& OutputFolder, int Value8, std::uint8_t Value9);
     // A sent request returns once the renderer has written the page; a posted one at once.
     TRendererAnswer RenderPage(int Page, bool Posted = false);
+    // After the start of the job: the number of pages the renderer can draw of the document
+    // (0 when it does not tell). It may differ from what the file says it holds.
+    TRendererAnswer DocumentPageCount(int& Count);
     void EndJob();
 
     // Asked while the start-up and page requests wait: true gives up waiting (Cancelled).
@@ -63,7 +66,8 @@ private:
     void SendText(std::uint8_t Code, const QString& Text);
     void StopProcessor();
     std::int64_t WindowProc(const platform::Message& Msg);
-    TRendererAnswer Deliver(const platform::Message& Msg, bool Posted, bool MayCancel = false);
+    TRendererAnswer Deliver(const platform::Message& Msg, bool Posted, bool MayCancel = false,
+                            std::int64_t* Answer = nullptr);
     void AbandonProcessor();
 
     std::unique_ptr<platform::MessageChannel> FWindow;

@@ -12,6 +12,7 @@ inline constexpr char kRendererFileName[] = "DOVAzUrodoDuvidivov.dat";
 inline constexpr std::uint32_t kCopyData = 74;         // one text: code in DataCode, NUL-terminated bytes
 inline constexpr std::uint32_t kStartJob = 3235;       // after the four job parameters
 inline constexpr std::uint32_t kRenderPage = 3236;     // wParam: page number, 1-based
+inline constexpr std::uint32_t kPageCount = 3237;      // after the start: answer, the pages it can draw (0: untold)
 inline constexpr std::uint32_t kEndJob = 3238;         // after the last page or on cancel
 inline constexpr std::uint32_t kNoticeFirst = 3239;    // 3239..3242: renderer's notices, no effect
 inline constexpr std::uint32_t kNoticeLast = 3242;

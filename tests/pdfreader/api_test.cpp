@@ -1,10 +1,12 @@
 #include "pdfreader/pdf_reader_api.h"
 
+#include "pdfreader/pdf_flate.h"
 #include "tests/pdfreader/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -201,7 +203,10 @@ TEST(ReaderApi, ReadsFilesPastFourGiB) {
 }
 
 TEST(ReaderApi, LoadsWithoutRootToNoPages) {
-  std::istringstream in(Pages(2, "3 0 R 4 0 R", ""));
+  // Without /Root, and without a catalog that could stand for it.
+  std::string text = Pages(2, "3 0 R 4 0 R", "");
+  text.replace(text.find("/Type /Catalog"), 14, "/Type /Kitchen");
+  std::istringstream in(text);
   TiSEDRovudODE reader;
   EXPECT_EQ(reader.LoadFromStream(in), 1);
   EXPECT_EQ(reader.PageCount(), 0);
@@ -244,6 +249,133 @@ TEST(ReaderApi, LimitsBoundWhatAFileMayCost) {
   std::istringstream good(Pages(2, "3 0 R 4 0 R"));
   EXPECT_EQ(reader.LoadFromStream(good), 1);
   EXPECT_EQ(reader.LastErrorCode(), pdfLoadOk);
+}
+
+// Whatever decoding passes a limit, the load fails as too large: a stream cut to nothing would
+// change what the document holds (here, where its pages are) without a word.
+TEST(ReaderApi, ALimitReachedAnywhereFailsTheLoad) {
+  const std::string tooLong = DeflateText(std::string(5000, ' '), TCompressionLevel::Max);
+  const std::string pageTree = ObjectStreamBody(1, {"<< /Type /Catalog /Pages 2 0 R >>",
+                                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>" + std::string(5000, ' ')});
+  const std::size_t dataStart = pageTree.find("stream\n") + 7;
+  const std::string pageTreeData = pageTree.substr(dataStart, pageTree.rfind("\nendstream") - dataStart);
+  const std::string pageTreeDict = pageTree.substr(2, pageTree.find("/Length") - 2);
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+  };
+  const Case cases[] = {
+      {"the page tree in an object stream",
+       [&] {
+         PdfBuilder pdf;
+         pdf.Add(10, StreamBody(pageTreeDict + " /Filter /FlateDecode", DeflateText(pageTreeData, TCompressionLevel::Max)));
+         pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
+         pdf.AddCompressed(1, 10, 0);
+         pdf.AddCompressed(2, 10, 1);
+         return pdf.BuildWithXRefStream("/Root 1 0 R");
+       }},
+      {"the library's own page contents",
+       [&] {
+         PdfBuilder pdf;
+         pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+         pdf.Add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         pdf.Add(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+         pdf.Add(4, StreamBody("/LC /QQAP /Filter /FlateDecode", tooLong));
+         return pdf.Build("/Root 1 0 R");
+       }},
+      {"a cross-reference stream",
+       [&] {
+         std::string text = Pages(1, "3 0 R");
+         const std::size_t xref = text.rfind("xref\n");
+         const std::string data = DeflateText(std::string(5000, '\1'), TCompressionLevel::Max);
+         text.resize(xref);
+         text += "9 0 obj\n" + StreamBody("/Type /XRef /Size 9 /W [1 0 0] /Root 1 0 R /Filter /FlateDecode", data) +
+                 "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+         return text;
+       }},
+  };
+  TPDFLimits limits;
+  limits.MaxDecodedSize = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiSEDRovudODE reader(limits);
+    std::istringstream in(c.make());
+    EXPECT_EQ(reader.LoadFromStream(in), 0);
+    EXPECT_EQ(reader.LastErrorCode(), pdfLoadTooLarge);
+    // Within the limit the same files are read.
+    TPDFLimits roomy;
+    TiSEDRovudODE whole(roomy);
+    std::istringstream again(c.make());
+    EXPECT_EQ(whole.LoadFromStream(again), 1);
+    EXPECT_EQ(whole.PageCount(), 1);
+  }
+}
+
+// 25 pages: the catalog is object `first`, the page tree the next one, then the pages.
+PdfBuilder TwentyFivePages(int first = 1) {
+  PdfBuilder pdf;
+  std::string kids;
+  for (int n = first + 2; n < first + 27; ++n) {
+    kids += std::to_string(n) + " 0 R ";
+    pdf.Add(n, "<< /Type /Page /Parent " + std::to_string(first + 1) + " 0 R >>");
+  }
+  pdf.Add(first, "<< /Type /Catalog /Pages " + std::to_string(first + 1) + " 0 R >>");
+  pdf.Add(first + 1, "<< /Type /Pages /Kids [" + kids + "] /Count 25 >>");
+  return pdf;
+}
+
+// Files whose tables are sound, or that can be mended, are read whole: nothing in a comment,
+// a missing /Root or a long cross-reference dictionary makes them look damaged or empty.
+TEST(ReaderApi, ValidAndRepairableFilesAreRead) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    bool linearized;
+  };
+  const Case cases[] = {
+      {"linearized, with \"% obj\" in the binary comment",
+       [] {
+         PdfBuilder pdf = TwentyFivePages(2);
+         pdf.Add(1, "<< /Linearized 1 /L 5000 /N 25 >>");
+         return pdf.Build("/Root 2 0 R", "%PDF-1.5\n% obj\n");
+       },
+       true},
+      {"a trailer without /Root", [] { return TwentyFivePages().Build(""); }, false},
+      {"a trailer without /Root and a startxref that points nowhere",
+       [] {
+         std::string text = TwentyFivePages().Build("");
+         const std::size_t keyword = text.rfind("startxref\n") + 10;
+         text.replace(keyword, text.find('\n', keyword) - keyword, "7");
+         return text;
+       },
+       false},
+      {"a trailer whose /Root is not a catalog, with an older catalog beside the newest",
+       [] {
+         PdfBuilder pdf = TwentyFivePages();
+         pdf.Add(40, "<< /Type /Catalog /Pages 41 0 R >>");
+         pdf.Add(41, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         pdf.Add(50, "<< /Type /Catalog /Pages 2 0 R >>");
+         return pdf.Build("/Root 9999 0 R");
+       },
+       false},
+      {"a cross-reference stream dictionary of more than 20 KB",
+       [] {
+         // /Index names the one subsection after thousands of empty ones; /Root follows it.
+         std::string index;
+         while (index.size() < 30'000) index += "0 0 ";
+         return TwentyFivePages().BuildWithXRefStream("/Index [" + index + "0 29] /Root 1 0 R");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiSEDRovudODE reader;
+    std::istringstream in(c.make());
+    EXPECT_EQ(reader.LoadFromStream(in), 1);
+    EXPECT_EQ(reader.LastErrorCode(), pdfLoadOk);
+    EXPECT_EQ(reader.PageCount(), 25);
+    EXPECT_EQ(reader.SelectedDocument()->LinearizedFlag, c.linearized);
+  }
 }
 
 } // namespace

@@ -88,8 +88,11 @@ TEST(ReadDocument, FailuresLeaveTheDocumentEmpty) {
 }
 
 TEST(ReadDocument, WithoutRootGainsAnEmptyCatalog) {
+  // Neither a /Root nor a catalog to take in its place.
+  PdfBuilder pdf = OnePage();
+  pdf.Add(1, "<< /Pages 2 0 R >>");
   TPDFDocument document;
-  ASSERT_TRUE(Load(document, OnePage().Build("")));
+  ASSERT_TRUE(Load(document, pdf.Build("")));
   EXPECT_EQ(document.PageTree->PageTreeCount(), 0);
   EXPECT_EQ(document.ObjectTable.size(), 4u);
   EXPECT_EQ(document.ObjectTable.back()->ObjectNumber, 4);
@@ -118,7 +121,7 @@ TEST(ReadDocument, LinearizationProbe) {
   }
   // "/Linearized" near the start but no such object in the table: the load fails.
   TPDFDocument missing;
-  EXPECT_FALSE(Load(missing, OnePage().Build("/Root 1 0 R", "%PDF-1.4\n%/Linearized 7 0 obj\n")));
+  EXPECT_FALSE(Load(missing, OnePage().Build("/Root 1 0 R", "%PDF-1.4\n%/Linearized\n7 0 obj\n")));
   // Without " obj" near the start the probe has no number pair and ends quietly.
   TPDFDocument noPair;
   EXPECT_TRUE(Load(noPair, OnePage().Build("/Root 1 0 R", "%PDF-1.4\n%/Linearized" + std::string(1100, ' ') + "\n")));

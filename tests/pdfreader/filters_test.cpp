@@ -122,13 +122,14 @@ TEST(FilterLimits, CapEachStepAndTheWholeDocument) {
     return s;
   };
   const std::string big = DeflateText(std::string(200'000, 'a'), TCompressionLevel::Max);
-  EXPECT_EQ(stream("FlateDecode", big)->DecodeFilters(), ""); // like a failed allocation
+  // Every decoder passes the overflow on as an error: an empty result would be taken for
+  // what the stream holds.
+  EXPECT_THROW(stream("FlateDecode", big)->DecodeFilters(), EPDFLimitError);
   const std::string fits = DeflateText(std::string(90'000, 'a'), TCompressionLevel::Max);
   EXPECT_EQ(stream("FlateDecode", fits)->DecodeFilters().size(), 90'000u);
-  // LZW and ASCII85 pass the overflow on as an error.
   EXPECT_THROW(stream("LZWDecode", testing_support::LzwEncode(Sample120k(), true))->DecodeFilters(), EPDFLimitError);
   // 100,000 + 90,000 + 100,000 are spent: the document has nothing left for large output.
-  EXPECT_EQ(stream("FlateDecode", fits)->DecodeFilters(), "");
+  EXPECT_THROW(stream("FlateDecode", fits)->DecodeFilters(), EPDFLimitError);
   EXPECT_THROW(stream("ASCII85Decode", EncodeASCII85(std::string(20'000, 'c')))->DecodeFilters(), EPDFLimitError);
 }
 

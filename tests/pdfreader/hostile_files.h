@@ -173,6 +173,80 @@ inline std::string PastTheObjectLimit(const std::string& unit) {
                    "/Root 1 0 R");
 }
 
+// No usable cross reference, and a definition with a "stream" keyword that is never ended,
+// repeated to about `size` bytes: the file is read for its definitions, past every stream.
+inline std::string UnendedStreams(std::size_t size) {
+  std::string out = "%PDF-1.4\n" + OnePageTree();
+  out.reserve(size + 64);
+  while (out.size() < size) out += "4 0 obj stream\n";
+  return out + "trailer\n<< /Root 1 0 R >>\nstartxref\n123\n%%EOF\n";
+}
+
+// One object stream of `members` objects, every other one starting at the start of a body of
+// nearly one decoding step and ending at its end, so that each of those has the whole body as
+// its text; the page tree names them all before its one page.
+inline std::string SharedObjectStreamBody(int members) {
+  const std::string object = "<< /Type /Annot >>";
+  const std::uint64_t end = kNearCap + object.size();
+  std::string header;
+  std::string kids;
+  std::map<int, std::pair<int, int>> compressed;
+  for (int i = 0; i < members; ++i) {
+    header += std::to_string(100 + i) + " " + (i % 2 == 0 ? "0" : std::to_string(end)) + " ";
+    kids += std::to_string(100 + i) + " 0 R ";
+    compressed[100 + i] = {10, i};
+  }
+  return WithXRefStream({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                         {2, Plain(2, "<< /Type /Pages /Kids [" + kids + "3 0 R] /Count 1 >>")},
+                         {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")},
+                         {10, Stream(10, "/Type /ObjStm /N " + std::to_string(members) + " /First " +
+                                             std::to_string(header.size()) + " /Filter /FlateDecode",
+                                     DeflateRepeated(" ", kNearCap, header, object))}},
+                        compressed, "/Root 1 0 R");
+}
+
+// The library's own page contents through two Flate steps and a PNG predictor, every output
+// just under one decoding step: the first step gives a deflate stream of stored blocks, the
+// second the predictor's rows, the predictor the text.
+inline std::string MarkedContentTwoSteps() {
+  constexpr std::size_t kColumns = 4095;
+  std::string rows;
+  rows.reserve(kNearCap);
+  while (rows.size() + kColumns + 1 <= kNearCap) {
+    rows += '\0';
+    rows.append(kColumns, ' ');
+  }
+  uLongf storedSize = compressBound(static_cast<uLong>(rows.size()));
+  std::string stored(storedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(stored.data()), &storedSize, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uLong>(rows.size()), Z_NO_COMPRESSION);
+  stored.resize(storedSize);
+  std::string().swap(rows);
+  return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                    {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+                    {3, Plain(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>")},
+                    {4, Stream(4, "/LC /QQAP /Filter [/FlateDecode /FlateDecode] /DecodeParms [null << /Predictor 12 /Columns " +
+                                      std::to_string(kColumns) + " >>]",
+                               DeflateRepeated(stored, stored.size()))}},
+                   "/Root 1 0 R");
+}
+
+// An encrypted file whose /O string is 9.5 MB, and whose table entry for the page misses its
+// definition, so that the load starts again with the table mended: the password tests run over
+// the string in each attempt.
+inline std::string LongOwnerString() {
+  std::string file = WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                                {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+                                {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")},
+                                {4, Plain(4, "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /U (" +
+                                                 std::string(32, 'u') + ") /O (" + std::string(9'500'000, 'o') +
+                                                 ") >>")}},
+                               "/Root 1 0 R /Encrypt 4 0 R /ID [(0123456789abcdef) (0123456789abcdef)]");
+  const std::size_t page = file.find("3 0 obj");
+  file.insert(page, "\n");
+  return file;
+}
+
 inline std::vector<THostileFile> HostileFiles() {
   return {
       {"xref-stream-compressed-entries", [] { return XRefStreamEntries('\2'); }},
@@ -245,6 +319,10 @@ inline std::vector<THostileFile> HostileFiles() {
       // dictionaries.
       {"object-limit-names", [] { return PastTheObjectLimit("/Type "); }},
       {"object-limit-dictionaries", [] { return PastTheObjectLimit("<<>>"); }},
+      {"unended-streams", [] { return UnendedStreams(9'700'000); }},
+      {"object-stream-shared-body", [] { return SharedObjectStreamBody(20'000); }},
+      {"marked-content-two-steps", MarkedContentTwoSteps},
+      {"long-owner-string", LongOwnerString},
       {"huge-count",
        [] {
          return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},

@@ -38,13 +38,13 @@ struct TChildResult {
   std::string Why;
 };
 
-TChildResult LoadInChild(const std::filesystem::path& path) {
+TChildResult LoadInChild(const std::filesystem::path& path, rlim_t addressSpace = kAddressSpace) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {false, {}, "no pipe"};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const rlimit limit{kAddressSpace, kAddressSpace};
+    const rlimit limit{addressSpace, addressSpace};
     setrlimit(RLIMIT_AS, &limit);
     alarm(kSeconds);
     TiSEDRovudODE reader;
@@ -82,6 +82,8 @@ TEST(HostileFiles, EachEndsWithAResultWithinBounds) {
       {"many-updates", "1 1 0"},                   {"huge-count", "1 1 0"},
       {"object-limit-names", "1 1 0"},             {"object-limit-dictionaries", "1 1 0"},
       {"object-streams-held-then-mended", "1 1 0"},
+      {"unended-streams", "1 1 0"},                {"object-stream-shared-body", "0 1 6"},
+      {"marked-content-two-steps", "1 1 0"},       {"long-owner-string", "0 1 5"},
   };
   TempDir dir;
   for (const auto& file : hostile::HostileFiles()) {
@@ -92,6 +94,21 @@ TEST(HostileFiles, EachEndsWithAResultWithinBounds) {
     EXPECT_EQ(result.Report, expected.at(file.Name)) << file.Name;
     std::filesystem::remove(path);
   }
+}
+
+// A chain of decoding steps each near the step's limit holds two outputs at most, and a page's
+// text goes before the next one is decoded: the file is read in less room than the goal.
+TEST(HostileFiles, LargeStepsAreNotHeldTogether) {
+#ifdef LEAFCAST_SANITIZED
+  GTEST_SKIP() << "sanitizer builds reserve more address space than the limit allows";
+#endif
+  constexpr rlim_t kTight = 240ull << 20;
+  TempDir dir;
+  const auto path = dir / "marked-content-two-steps.pdf";
+  WriteFile(path, hostile::MarkedContentTwoSteps());
+  const TChildResult result = LoadInChild(path, kTight);
+  EXPECT_TRUE(result.Finished) << result.Why;
+  EXPECT_EQ(result.Report, "1 1 0");
 }
 
 } // namespace

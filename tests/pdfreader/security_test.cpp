@@ -99,12 +99,27 @@ TEST_F(Encrypted, UserAndOwnerPasswords) {
   }
 }
 
+// Encryption the reader does not decrypt, opened by the empty user password: the page tree is
+// plain, so the file loads (the renderer may open it).
 TEST_F(Encrypted, UnsupportedEncryptionStillLoads) {
-  TiSEDRovudODE reader;
-  ASSERT_EQ(reader.LoadFromFile(Encrypt("aes.pdf", "--encrypt '' owner 128 --use-aes=y --")), 1);
-  EXPECT_EQ(reader.SelectedDocument()->EncryptionState(), 2);
-  EXPECT_EQ(reader.SelectedDocument()->AcceptedPassword, "");
-  EXPECT_EQ(reader.PageCount(), 3);
+  const struct {
+    const char* name;
+    const char* arguments;
+  } cases[] = {
+      {"aes.pdf", "--encrypt '' owner 128 --use-aes=y --"},
+      {"rc4-v4.pdf", "--encrypt '' owner 128 --use-aes=n --force-V4 --"},
+      {"aes-clear-metadata.pdf", "--encrypt '' owner 128 --use-aes=y --cleartext-metadata --"},
+      {"aes256.pdf", "--encrypt '' owner 256 --"},
+      {"aes256-r5.pdf", "--encrypt '' owner 256 --force-R5 --"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiSEDRovudODE reader;
+    ASSERT_EQ(reader.LoadFromFile(Encrypt(c.name, c.arguments)), 1);
+    EXPECT_EQ(reader.SelectedDocument()->EncryptionState(), 2);
+    EXPECT_EQ(reader.SelectedDocument()->AcceptedPassword, "");
+    EXPECT_EQ(reader.PageCount(), 3);
+  }
 }
 
 TEST_F(Encrypted, LoadsThatCannotBeShownTellWhy) {
@@ -118,7 +133,15 @@ TEST_F(Encrypted, LoadsThatCannotBeShownTellWhy) {
       {"aes-objstm.pdf", "--object-streams=generate --encrypt '' owner 128 --use-aes=y --",
        pdfLoadUnsupportedEncryption},
       {"aes256-objstm.pdf", "--object-streams=generate --encrypt '' owner 256 --", pdfLoadUnsupportedEncryption},
-      {"aes256-user.pdf", "--object-streams=generate --encrypt user owner 256 --", pdfLoadUnsupportedEncryption},
+      // Every encryption the reader can test the empty password of tells that it needs one,
+      // also where the page tree could be read without it.
+      {"aes256-objstm-user.pdf", "--object-streams=generate --encrypt user owner 256 --", pdfLoadPasswordNeeded},
+      {"aes256-user.pdf", "--encrypt user owner 256 --", pdfLoadPasswordNeeded},
+      {"aes256-r5-user.pdf", "--encrypt user owner 256 --force-R5 --", pdfLoadPasswordNeeded},
+      {"aes128-user.pdf", "--encrypt user owner 128 --use-aes=y --", pdfLoadPasswordNeeded},
+      {"aes128-clear-metadata-user.pdf", "--encrypt user owner 128 --use-aes=y --cleartext-metadata --",
+       pdfLoadPasswordNeeded},
+      {"rc4-v4-user.pdf", "--encrypt user owner 128 --use-aes=n --force-V4 --", pdfLoadPasswordNeeded},
   };
   for (const auto& c : cases) {
     TiSEDRovudODE reader;

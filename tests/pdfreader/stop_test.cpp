@@ -87,6 +87,7 @@ TEST(StoppedReading, EndsSoonInEveryLongStep) {
       {"chain of updates", [] { return Hostile("many-updates"); }, 1000},
       {"object-stream header", [] { return Hostile("object-stream-header-numbers"); }, 100},
       {"object-stream decoding", [] { return Hostile("object-streams-held"); }, 6},
+      {"streams that never end", [] { return Hostile("unended-streams"); }, 10},
   };
   TempDir dir;
   const auto before = dir.Path() / "before.pdf";
@@ -110,6 +111,24 @@ TEST(StoppedReading, EndsSoonInEveryLongStep) {
     EXPECT_GE(*stop.Asked, c.stopAt);
     EXPECT_LE(*stop.Asked, c.stopAt + 1);
   }
+}
+
+// Objects of an object stream that share one large text: at the product's limits the file is
+// refused as too large after a few of them; with room for all of them, a stop still ends the
+// reading among them, each one being a long piece of work of its own.
+TEST(StoppedReading, EndsAmongObjectsSharingOneText) {
+  TempDir dir;
+  const auto path = dir.Path() / "shared.pdf";
+  WriteFile(path, hostile::SharedObjectStreamBody(2'000));
+  TPDFLimits roomy;
+  roomy.MaxDecodedTotal = 1ull << 50;
+  TiSEDRovudODE reader(roomy);
+  TCountingStop stop{10};
+  reader.SetStopTest(stop.Test());
+  EXPECT_EQ(reader.LoadFromFile(path), 0);
+  EXPECT_EQ(reader.LastErrorCode(), pdfLoadStopped);
+  EXPECT_GE(*stop.Asked, 10u);
+  EXPECT_LE(*stop.Asked, 11u);
 }
 
 // A stop test that never answers true changes no result, and a later reading without one is

@@ -212,13 +212,21 @@ TEST(XRefStream, IndexWidthsAndTypes) {
   EXPECT_EQ(zeroWidths.Joined(), "t s0");
 }
 
-TEST(XRefStream, UnusableSectionsStillGiveTheirTrailer) {
+// A section whose entries cannot be read fails, so that the file is read for its objects
+// instead of loading with a table that lost them.
+TEST(XRefStream, UnusableSectionsFail) {
   XRefRun indirectLength("9 0 obj\n<< /Type /XRef /Size 1 /W [1 1 1] /Length 3 0 R >>\nstream\n\x01\x05\x00\nendstream");
-  EXPECT_TRUE(indirectLength.Reader.ReadXRefSection(0));
-  EXPECT_EQ(indirectLength.Joined(), "t s0");
+  EXPECT_FALSE(indirectLength.Reader.ReadXRefSection(0));
+  EXPECT_TRUE(indirectLength.Events.empty());
   XRefRun noWidths(XRefStream("/Size 1", Bytes({1, 5, 0})));
-  EXPECT_TRUE(noWidths.Reader.ReadXRefSection(0));
-  EXPECT_EQ(noWidths.Joined(), "t s0");
+  EXPECT_FALSE(noWidths.Reader.ReadXRefSection(0));
+  EXPECT_TRUE(noWidths.Events.empty());
+  // A dictionary of any length is read whole: its /W and its data are found after a long /Index.
+  std::string index;
+  while (index.size() < 30'000) index += "5 0 ";
+  XRefRun longIndex(XRefStream("/Size 6 /Index [" + index + "5 1] /W [1 1 1]", Bytes({1, 5, 0})));
+  EXPECT_TRUE(longIndex.Reader.ReadXRefSection(0));
+  EXPECT_EQ(longIndex.Joined(), "e5:5,0n t s0");
   XRefRun notXRef("9 0 obj\n<< /Type /ObjStm /Size 1 >>\nstream\nx\nendstream");
   EXPECT_FALSE(notXRef.Reader.ReadXRefSection(0));
   EXPECT_TRUE(notXRef.Events.empty());

@@ -184,6 +184,43 @@ TEST_F(ConvertPdfTest, BlankPathDoesNothing)
     EXPECT_EQ(frmProgress(), nullptr);
 }
 
+// The renderer draws the pages, so its count of the document decides how many are asked for:
+// page N is always the renderer's page N, and a count below the reader's is told in the result.
+TEST_F(ConvertPdfTest, TheRenderersPageCountDecides)
+{
+    struct Case {
+        const char* name;
+        QString script;
+        int reader;
+        int written;
+    };
+    const Case cases[] = {
+        {"the renderer does not tell", "", 5, 5},
+        {"both agree", "pages=5", 5, 5},
+        {"the renderer draws fewer", "pages=3", 5, 3},
+        {"the renderer draws more", "pages=6", 4, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFolder();
+        Script(c.script);
+        const TConvertResult result = ConvertPdf(PdfPath(), Context(c.reader));
+        EXPECT_EQ(result.Failure, TImportFailure::None);
+        EXPECT_FALSE(result.Cancelled);
+        EXPECT_EQ(result.Written, c.written);
+        EXPECT_EQ(result.FilePages, c.reader);
+        EXPECT_EQ(PagePictures(), Numbered(c.written));
+        // Asked right after the start of the job, before any page.
+        const QStringList messages = Messages();
+        const qsizetype start = messages.indexOf("sent 3235 w=0 l=0");
+        ASSERT_GE(start, 0);
+        ASSERT_LT(start + 2, messages.size());
+        EXPECT_EQ(messages[start + 1], "sent 3237 w=0 l=0");
+        EXPECT_EQ(messages[start + 2], "sent 3236 w=1 l=0");
+        EXPECT_FALSE(messages.contains(QStringLiteral("sent 3236 w=%1 l=0").arg(c.written + 1)));
+    }
+}
+
 // Whatever goes wrong with the renderer, the conversion ends with the pages written so far and
 // says where it stopped and why; no progress window is left on screen and no renderer running.
 TEST_F(ConvertPdfTest, RendererTroubleIsTold)

@@ -5,7 +5,8 @@
 // steps: report=<state> (start-up reports, in order; default report=3), exit-at-start,
 // no-idle, state0-on-page=<n>, die-on-page=<n>, hang-on-page=<n>, refuse-page=<n> (answers 0
 // and writes nothing), refuse-job (answers 0 to the start of the job), gate-posted (a posted
-// page waits until the file "<log>.release" exists). Everything else is answered with 1.
+// page waits until the file "<log>.release" exists), pages=<n> (the answer to the page count,
+// 0 by default: not told). Everything else is answered with 1.
 
 #include "editor/import/renderer_protocol.h"
 #include "platform/messages/channel_pair.h"
@@ -35,6 +36,7 @@ struct Script {
     int RefusePage = 0;
     bool RefuseJob = false;
     bool GatePosted = false;
+    int Pages = 0;
 };
 
 Script ReadScript()
@@ -61,6 +63,8 @@ Script ReadScript()
             script.RefuseJob = true;
         else if (name == "gate-posted")
             script.GatePosted = true;
+        else if (name == "pages")
+            script.Pages = value;
     }
     if (script.Reports.isEmpty())
         script.Reports << rp::kStateReady;
@@ -127,6 +131,8 @@ int main(int argc, char* argv[])
         }
         if (m.Id == rp::kStartJob)
             return script.RefuseJob ? 0 : 1;
+        if (m.Id == rp::kPageCount)
+            return script.Pages;
         if (m.Id != rp::kRenderPage)
             return 1;
         const int page = static_cast<int>(m.WParam);

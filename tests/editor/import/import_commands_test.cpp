@@ -31,6 +31,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -428,6 +430,77 @@ bool Near(const QColor& a, const QColor& b) {
 }
 
 } // namespace
+
+namespace {
+
+// Page i (from 0) of the file below: its colour.
+QColor RenumberedPageColour(int i) { return QColor::fromRgbF(float(i % 5) * 0.25f, float(i / 5) * 0.25f, 0); }
+
+// 25 pages of 200 x 100 points, each filled with its own colour, in a sound table; the
+// definition of page 10 (object 12) carries the number 99, so its entry misses it. The page
+// tree counts 25; the renderer, mending the table, makes 24 of them, the later ones moved up.
+std::string RenumberedPagePdf() {
+  std::map<int, std::string> objects;
+  std::string kids;
+  for (int i = 0; i < 25; ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+    objects[3 + i] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(28 + i) + " 0 R >>";
+    const QColor colour = RenumberedPageColour(i);
+    char fill[96];
+    std::snprintf(fill, sizeof fill, "%.2f %.2f 0 rg 0 0 200 100 re f", colour.redF(), colour.greenF());
+    objects[28 + i] = "<< /Length " + std::to_string(std::strlen(fill)) + " >>\nstream\n" + fill + "\nendstream";
+  }
+  objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+  objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count 25 >>";
+  std::string text = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (const auto& [number, body] : objects) {
+    offsets.push_back(text.size());
+    text += std::to_string(number == 12 ? 99 : number) + " 0 obj\n" + body + "\nendobj\n";
+  }
+  const size_t xref = text.size();
+  text += "xref\n0 53\n0000000000 65535 f \n";
+  for (const size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    text += line;
+  }
+  return text + "trailer\n<< /Size 53 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+} // namespace
+
+// When the renderer can draw fewer pages than the reader counts, the book holds the renderer's
+// pages in its order, every one the page it drew, and the user is told how many of the file's
+// pages could be read.
+TEST_F(ImportCommandsTest, FewerPagesThanTheFileCountsAreToldAndNeverShifted) {
+  common::UiStrings[95] = "UI 95 %0:s %1:d of %2:d";
+  common::UiStrings[14] = "Caption";
+  InstallRenderer(REAL_RENDERER);
+  const std::string path = FTemp / "docs/renumbered.pdf";
+  fs::create_directories(fs::path(path).parent_path());
+  WriteFile(path, RenumberedPagePdf());
+  const QString pdf = QString::fromStdString(path);
+  ASSERT_EQ(ReadPdfPageCount(pdf).Pages, 25);
+  Import(pdf);
+
+  ASSERT_EQ(Pictures(), Numbered(24));
+  // The renderer's page k: the file's pages 1 to 9, then 11 to 25.
+  for (int k = 0; k < 24; ++k) {
+    SCOPED_TRACE(k + 1);
+    Form().ievMleftImageSelect(k);
+    const QImage& picture = Form().ievPreview->document().picture();
+    ASSERT_FALSE(picture.isNull());
+    const QColor wanted = RenumberedPageColour(k < 9 ? k : k + 1);
+    EXPECT_TRUE(Near(picture.pixelColor(picture.rect().center()), wanted))
+        << picture.pixelColor(picture.rect().center()).name().toStdString() << " " << wanted.name().toStdString();
+  }
+  ASSERT_EQ(FDialogs.Log.size(), 2u);
+  EXPECT_EQ(FDialogs.Log[1].Text, QStringLiteral("UI 95 %1 24 of 25").arg(QDir::toNativeSeparators(pdf)));
+  EXPECT_EQ(FDialogs.Log[1].Caption, "Caption");
+  EXPECT_EQ(FDialogs.Log[1].Icon, MessageIcon::Warning);
+  EXPECT_EQ(RenderersRunning(), 0);
+}
 
 // An import that cannot go on says why, naming the file, and the book that was open stays as
 // it was: its pages, its pictures, its title and its unsaved state. The reader decides what a
