@@ -7,7 +7,7 @@
 // and writes nothing), refuse-job (answers 0 to the start of the job), gate-posted (a posted
 // page waits until the file "<log>.release" exists). Everything else is answered with 1.
 
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "platform/messages/channel_pair.h"
 #include "platform/messages/message_channel.h"
 
