@@ -11,7 +11,7 @@
 #include "editor/import/convert_pdf.h"
 #include "editor/import/import_failure.h"
 #include "editor/import/page_images.h"
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "editor/kept_files.h"
 #include "common/private_folder.h"
 #include "editor/publish/wait_cursor.h"

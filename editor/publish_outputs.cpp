@@ -86,10 +86,10 @@ bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
   const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
   const RemovedAfterwards config(exe.ExeConfigPath);
   const RemovedAfterwards packed(archive);
-  const ExeWindowSettings window = ExeWindowSettingsFrom(settings);
+  const protocol::ExeWindowSettings window = ExeWindowSettingsFrom(settings);
   RunOffWindowThread([&] {
     AddViewerAndPage(sources);
-    WriteExeConfig(exe.ExeConfigPath, window);
+    protocol::WriteExeConfig(exe.ExeConfigPath, window);
     // An archive left by an earlier run must never end up in this book.
     QFile::remove(archive);
   });

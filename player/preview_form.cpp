@@ -4,7 +4,7 @@
 #include "common/paths.h"
 #include "common/private_folder.h"
 #include "player/appended_file.h"
-#include "player/exe_config.h"
+#include "common/protocol/exe_config.h"
 #include "player/main_icon.h"
 #include "player/temp_file.h"
 #include "player/unpack_progress.h"
@@ -64,7 +64,7 @@ void TfrmPreview::AddStartError(const std::string& text)
 
 void TfrmPreview::FormCreate()
 {
-  const TExeConfig defaults;
+  const protocol::TExeConfig defaults;
   FExeCaption = defaults.ExeCaption;
   FWindowOpenMode = defaults.WindowOpenMode;
   FWindowOpenWidth = defaults.WindowOpenWidth;
@@ -156,8 +156,8 @@ bool TfrmPreview::UnzipPackage(const std::string& archive)
 
 void TfrmPreview::ReadExeConfig(const std::string& path)
 {
-  TExeConfig config{FExeCaption, FWindowOpenMode, FWindowOpenWidth, FWindowOpenHeight};
-  const std::string error = player::ReadExeConfig(path, config);
+  protocol::TExeConfig config{FExeCaption, FWindowOpenMode, FWindowOpenWidth, FWindowOpenHeight};
+  const std::string error = protocol::ReadExeConfig(path, config);
   if (!error.empty()) {
     AddStartError("The window settings of this book cannot be read, so it opens in a window of its own size. " + error);
     return;

@@ -1,6 +1,6 @@
 #include "player/window_size.h"
 
-#include "player/exe_config.h"
+#include "common/protocol/exe_config.h"
 
 #include <algorithm>
 
@@ -20,8 +20,8 @@ int FitSide(int asked, int fallback, int available, int minimum)
 
 QSize FitWindowSize(int width, int height, const QSize& available)
 {
-  return {FitSide(width, kDefaultOpenWidth, available.width(), kMinimumWindowWidth),
-          FitSide(height, kDefaultOpenHeight, available.height(), kMinimumWindowHeight)};
+  return {FitSide(width, protocol::kDefaultOpenWidth, available.width(), kMinimumWindowWidth),
+          FitSide(height, protocol::kDefaultOpenHeight, available.height(), kMinimumWindowHeight)};
 }
 
 }  // namespace player

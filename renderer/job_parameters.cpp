@@ -1,6 +1,6 @@
 #include "renderer/job_parameters.h"
 
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 
 namespace rp = renderer_protocol;
 

@@ -1,7 +1,7 @@
 // The page renderer. The editor starts it with the child end of a private channel (-M) and
 // drives it with messages: job parameters, start, one request per page, end, quit.
 
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "platform/messages/channel_pair.h"
 #include "platform/messages/message_channel.h"
 #include "renderer/page_render_pool.h"

@@ -1,6 +1,6 @@
 #include "renderer/render_session.h"
 
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

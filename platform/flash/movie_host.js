@@ -5,7 +5,8 @@
 //   leafcastHost.addCallback(name, fn)     lets the host call fn by name: the host
 //                                          sends an <invoke name="..."> request and
 //                                          gets the result back as XML
-// A callback named "play" is what the host's Play() runs.
+// A callback named "play" is what the host's Play() runs. The build puts the call format
+// (InvokeCodec, invoke_codec.js) in the scope around this script.
 (function () {
   "use strict";
   if (window.leafcastHost)
@@ -22,30 +23,6 @@
       waiting.push(call);
   }
 
-  function decode(node) {
-    switch (node.nodeName) {
-      case "string": return node.textContent;
-      case "number": return Number(node.textContent);
-      case "true": return true;
-      case "false": return false;
-      case "null": return null;
-      default: return undefined;
-    }
-  }
-
-  function escapeXml(text) {
-    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-  }
-
-  function encode(value) {
-    if (value === undefined) return "<undefined/>";
-    if (value === null) return "<null/>";
-    if (value === true) return "<true/>";
-    if (value === false) return "<false/>";
-    if (typeof value === "number") return "<number>" + value + "</number>";
-    return "<string>" + escapeXml(value) + "</string>";
-  }
-
   window.leafcastHost = Object.freeze({
     fscommand: function (command, args) {
       var text = args === undefined || args === null ? "" : String(args);
@@ -58,21 +35,15 @@
       callbacks[String(name)] = fn;
     },
     invoke: function (request) {
-      var root = new DOMParser().parseFromString(String(request), "application/xml").documentElement;
-      if (!root || root.nodeName !== "invoke")
-        return "<undefined/>";
-      var fn = callbacks[root.getAttribute("name")];
+      var call = InvokeCodec.decodeRequest(request);
+      var fn = call ? callbacks[call.name] : null;
       if (typeof fn !== "function")
-        return "<undefined/>";
-      var args = [];
-      var list = root.getElementsByTagName("arguments")[0];
-      for (var node = list ? list.firstElementChild : null; node; node = node.nextElementSibling)
-        args.push(decode(node));
+        return InvokeCodec.encodeResult(undefined);
       try {
-        return encode(fn.apply(null, args));
+        return InvokeCodec.encodeResult(fn.apply(null, call.args));
       } catch (error) {
         console.error(String(error));
-        return "<undefined/>";
+        return InvokeCodec.encodeResult(undefined);
       }
     },
     play: function () {

@@ -1,5 +1,6 @@
 #include "book_files.h"
 
+#include "common/protocol/exe_config.h"
 #include "platform/resources/appended_package.h"
 
 #include <algorithm>
@@ -62,9 +63,8 @@ std::string MakeZip(const std::string& path, const std::vector<ZipEntry>& entrie
 std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
                          const std::string& height)
 {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><ExeConfig><ExeCaption><![CDATA[" + caption +
-         "]]></ExeCaption><WindowOpenMode>" + mode + "</WindowOpenMode><WindowOpenWidth>" + width +
-         "</WindowOpenWidth><WindowOpenHeight>" + height + "</WindowOpenHeight></ExeConfig>";
+  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+  return protocol::ExeConfigXml(q(caption), q(mode), q(width), q(height)).toStdString();
 }
 
 std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string& mode, const std::string& width,

@@ -5,7 +5,7 @@
 #include "common/folder_tree.h"
 #include "tests/viewer/book_fixture.h"
 #include "editor/publish/exe_book.h"
-#include "editor/publish/exe_config.h"
+#include "common/protocol/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
 #include "platform/resources/elf_section.h"
@@ -46,11 +46,11 @@ class ExeBookTest : public ::testing::Test {
   // As the editor publishes it: the book's folder (pictures, configuration and the real
   // viewer) with its "ExeConfig.xml", packed without a password, and a copy of the player
   // with the book's icon and the archive appended.
-  void MakeBook(const ExeWindowSettings& window)
+  void MakeBook(const protocol::ExeWindowSettings& window)
   {
     const BookFixture book(ThreePageBook());
     const QDir folder(book.folder());
-    WriteExeConfig(folder.filePath("ExeConfig.xml"), window);
+    protocol::WriteExeConfig(folder.filePath("ExeConfig.xml"), window);
     std::vector<std::string> files;
     common::ListFiles(folder.filePath("files").toStdString(), files, "*.*", true);
     QStringList archived;

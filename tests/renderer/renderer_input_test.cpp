@@ -1,4 +1,4 @@
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "renderer/job_parameters.h"
 #include "renderer/renderer_options.h"
 

@@ -1,5 +1,5 @@
 #include "editor/import/pdf_to_image_connector.h"
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "platform/messages/channel_child.h"
 #include "platform/messages/channel_pair.h"
 #include "platform/messages/message_channel.h"

@@ -27,41 +27,12 @@ HostBridge.prototype.addFunction = function (name, fn) {
   if (this.host) this.host.addCallback(name, fn);
 };
 
-function invokeArgument(node) {
-  switch (node.localName) {
-    case 'string': return node.textContent;
-    case 'number': return Number(node.textContent);
-    case 'true': return true;
-    case 'false': return false;
-    case 'null': return null;
-    default: return undefined;
-  }
-}
-
-function xmlEscape(text) {
-  return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-}
-
-function invokeResult(value) {
-  if (value === undefined) return '<undefined/>';
-  if (value === null) return '<null/>';
-  if (value === true) return '<true/>';
-  if (value === false) return '<false/>';
-  if (typeof value === 'number') return '<number>' + value + '</number>';
-  return '<string>' + xmlEscape(value) + '</string>';
-}
-
 // Answers a request such as
 // <invoke name="reload" returntype="xml"><arguments><string>x</string></arguments></invoke>
 HostBridge.prototype.callFunction = function (request) {
-  var doc = new DOMParser().parseFromString(String(request), 'application/xml');
-  var invoke = doc.documentElement;
-  if (!invoke || invoke.localName !== 'invoke' || doc.getElementsByTagName('parsererror').length) {
-    return '<undefined/>';
-  }
-  var name = invoke.getAttribute('name');
-  var fn = Object.prototype.hasOwnProperty.call(this.functions, name) ? this.functions[name] : null;
-  if (!fn) return '<undefined/>';
-  var args = childElements(childElement(invoke, 'arguments')).map(invokeArgument);
-  return invokeResult(fn.apply(null, args));
+  var call = InvokeCodec.decodeRequest(request);
+  if (!call) return InvokeCodec.encodeResult(undefined);
+  var fn = Object.prototype.hasOwnProperty.call(this.functions, call.name) ? this.functions[call.name] : null;
+  if (!fn) return InvokeCodec.encodeResult(undefined);
+  return InvokeCodec.encodeResult(fn.apply(null, call.args));
 };

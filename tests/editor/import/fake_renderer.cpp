@@ -8,7 +8,7 @@
 // page waits until the file "<log>.release" exists), pages=<n> (the answer to the page count,
 // 0 by default: not told). Everything else is answered with 1.
 
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "platform/messages/channel_pair.h"
 #include "platform/messages/message_channel.h"
 

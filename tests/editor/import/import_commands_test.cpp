@@ -6,7 +6,7 @@
 #include "common/ui_strings.h"
 #include "editor/import/progress_window.h"
 #include "editor/import/reader_page_count.h"
-#include "editor/import/renderer_protocol.h"
+#include "common/protocol/renderer_protocol.h"
 #include "pdfreader/pdf_reader_api.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/publish/exe_config.h"
+#include "common/protocol/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "icon_fixture.h"
 
@@ -67,7 +67,7 @@ class BuildExeBookTest : public testing::Test {
     QDir().mkpath(root + QStringLiteral("/files/userconfig"));
     WriteFileBytes(root + QStringLiteral("/files/userconfig/UserConfig.xml"), "<config/>");
     WriteFileBytes(root + QStringLiteral("/Presenter.js"), "// viewer");
-    WriteExeConfig(root + QStringLiteral("/ExeConfig.xml"), {QStringLiteral("Book"), 1, "800", "600"});
+    protocol::WriteExeConfig(root + QStringLiteral("/ExeConfig.xml"), {QStringLiteral("Book"), 1, "800", "600"});
     WriteZipArchive(root,
                     {root + QStringLiteral("/files/userconfig/UserConfig.xml"), root + QStringLiteral("/Presenter.js"),
                      root + QStringLiteral("/ExeConfig.xml")},

@@ -1,12 +1,34 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <string>
 
-namespace player {
+// "ExeConfig.xml": the window an EXE book opens. The editor writes it into the book's
+// archive and the player reads it back; both go through this one writer and reader.
+namespace protocol {
 
-// The window an EXE book asks for, as the editor writes it into "ExeConfig.xml".
+// What the editor writes: the size fields as the user typed them, possibly empty.
+struct ExeWindowSettings {
+  QString caption;
+  int mode = 1;  // 0 maximized, 1 window of the given size, 2 full screen
+  QString width;
+  QString height;
+};
+
+// The file's bytes: UTF-8, the caption in CDATA, no line breaks between elements.
+QByteArray ExeConfigXml(const ExeWindowSettings& settings);
+
+// The same document with every value given as the text of its element, as a hand-made or
+// damaged file may hold it (a mode that is no number, say).
+QByteArray ExeConfigXml(const QString& caption, const QString& mode, const QString& width, const QString& height);
+
+// Writes the file, replacing an existing one; throws std::runtime_error on failure.
+void WriteExeConfig(const QString& path, const ExeWindowSettings& settings);
+
+// What the player reads.
 struct TExeConfig {
   std::string ExeCaption = "demo";
   int WindowOpenMode = 1;  // 0 maximized, 1 the size below, any other value full screen
@@ -31,4 +53,4 @@ inline constexpr qint64 kMaxExeConfigSize = 64 * 1024;
 // too large, no XML, no `ExeConfig`); `config` is then unchanged.
 std::string ReadExeConfig(const std::string& path, TExeConfig& config);
 
-}  // namespace player
+}  // namespace protocol

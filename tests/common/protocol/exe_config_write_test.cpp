@@ -1,5 +1,6 @@
-#include "editor/publish/exe_config.h"
+#include "common/protocol/exe_config.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <map>
@@ -7,9 +8,23 @@
 
 #include <gtest/gtest.h>
 
-#include "icon_fixture.h"
-
 namespace {
+
+using protocol::ExeConfigXml;
+using protocol::ExeWindowSettings;
+using protocol::WriteExeConfig;
+
+QByteArray ReadFileBytes(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll();
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 // The four values as an XML reader gives them back.
 std::map<QString, QString> ReadBack(const QByteArray& xml) {
@@ -67,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("a]]>b <&>")},
         ConfigCase{"utf-8 caption",
                    {QStringLiteral("B\u00fccher \u6587"), 1, QStringLiteral("800"), QStringLiteral("600")},
-                   "<ExeConfig><ExeCaption><![CDATA[B\xc3\xbc" "cher \xe6\x96\x87]]></ExeCaption>"
+                   "<ExeConfig><ExeCaption><![CDATA[B\xc3\xbc"
+                   "cher \xe6\x96\x87]]></ExeCaption>"
                    "<WindowOpenMode>1</WindowOpenMode><WindowOpenWidth>800</WindowOpenWidth>"
                    "<WindowOpenHeight>600</WindowOpenHeight></ExeConfig>",
                    QStringLiteral("B\u00fccher \u6587")},
@@ -79,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("x")}));
 
 TEST(ExeConfigBytes, CharactersXmlCannotHoldAreLeftOut) {
-  const ExeWindowSettings settings{QStringLiteral("a\x01\x1b" "b\tc"), 1, QStringLiteral("8\x02"), QString()};
+  const ExeWindowSettings settings{QStringLiteral("a\x01\x1b"
+                                                  "b\tc"),
+                                   1, QStringLiteral("8\x02"), QString()};
   const auto values = ReadBack(ExeConfigXml(settings));
   EXPECT_EQ(values.at("ExeCaption"), QStringLiteral("ab\tc"));
   EXPECT_EQ(values.at("WindowOpenWidth"), QStringLiteral("8"));
