@@ -72,7 +72,9 @@ class Fingers {
  private:
   QWidget *Target() {
     for (int waited = 0; !viewer_.view().focusProxy() && waited < 10000; waited += 25) viewer_.Wait(25);
-    return viewer_.view().focusProxy() ? viewer_.view().focusProxy() : &viewer_.view();
+    QWidget *target = viewer_.view().focusProxy() ? viewer_.view().focusProxy() : &viewer_.view();
+    viewer_.view().window()->move(0, 0);
+    return target;
   }
   ViewerHarness &viewer_;
   QPointingDevice *device_ = nullptr;
@@ -112,9 +114,14 @@ struct TouchCase {
 
 class BookTouchTest : public ::testing::TestWithParam<TouchCase> {
  protected:
+  // The window fits the tests' offscreen display (800x600), where touches outside the
+  // screen find no window; without the side panel, upright pages still lie as a spread.
   void Open(bool upright, const QString &fragment) {
-    book_ = std::make_unique<BookFixture>(NumberedBook(12, upright));
-    viewer_ = std::make_unique<ViewerHarness>(QSize(1280, 900));
+    BookOptions options = NumberedBook(12, upright);
+    options.settings.showSlideList = false;
+    options.settings.showAuthorInfo = false;
+    book_ = std::make_unique<BookFixture>(options);
+    viewer_ = std::make_unique<ViewerHarness>(QSize(800, 600));
     QUrl url = QUrl::fromLocalFile(book_->htmlPath());
     url.setFragment(fragment);
     ASSERT_TRUE(viewer_->LoadUrl(url));
@@ -145,6 +152,7 @@ class BookTouchTest : public ::testing::TestWithParam<TouchCase> {
 TEST_P(BookTouchTest, AFingerTurnsTheWayItWentOneLeafAtATime) {
   const TouchCase c = GetParam();
   Open(c.upright, c.fragment);
+  ASSERT_EQ(viewer_->Eval("LeafcastViewer.state().spread").toBool(), c.upright) << c.name;
   Fingers fingers(*viewer_);
   const QRect box = Box();
   const int y = box.top() + box.height() * 3 / 4;
@@ -166,6 +174,7 @@ TEST_P(BookTouchTest, AFingerTurnsTheWayItWentOneLeafAtATime) {
     case Gesture::TapAfterPinch: {
       const QPoint centre = box.center();
       fingers.Pinch(centre, 120, 360, 300);
+      EXPECT_GT(viewer_->Eval("LeafcastViewer.state().zoom").toDouble(), 1.5) << "the pinch did not zoom";
       fingers.Pinch(centre, 360, 60, 300);
       ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().zoom === 1")) << c.name;
       ASSERT_TRUE(Settle());
