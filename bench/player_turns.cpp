@@ -181,6 +181,21 @@ const char kTimeTurns[] = R"((async function (turns) {
                           spread: LeafcastViewer.state().spread });
 }))";
 
+// With LEAFCAST_SCREENSHOT_DIR set, a picture of the player's page half way through a turn.
+void SaveTurnPicture(DebugSocket &socket) {
+  const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  socket.Call("Runtime.evaluate",
+              QJsonObject{{"expression", "document.body.dispatchEvent(new KeyboardEvent('keydown', "
+                                         "{key: 'ArrowRight', bubbles: true}))"}},
+              5000);
+  QThread::msleep(300);
+  const QJsonObject shot = socket.Call("Page.captureScreenshot", QJsonObject{{"format", "png"}}, 10000);
+  QDir().mkpath(dir);
+  QFile file(QDir(dir).filePath("player_turn_midway.png"));
+  if (file.open(QIODevice::WriteOnly)) file.write(QByteArray::fromBase64(shot["result"]["data"].toString().toLatin1()));
+}
+
 bool MakeExeBook(const QString &playerExe, const QString &home, const QString &target) {
   BookOptions upright = NumberedBook(40, true);
   upright.pageSize = QSize(768, 1024);
@@ -256,6 +271,7 @@ PlayerTurns TimePlayerTurns(const QString &playerExe, int turns) {
       result.longestFrame = value["longest"].toDouble();
       result.medianFrame = value["median"].toDouble();
       if (!value["spread"].toBool()) fprintf(stderr, "player: the pages did not lie as a spread\n");
+      SaveTurnPicture(socket);
     }
   }
   player.terminate();

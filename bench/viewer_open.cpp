@@ -4,7 +4,7 @@
 // time a single-page turn costs the engine, the most memory the engine's processes held
 // while the long book was open and what they hold after the first turn and after 100
 // turns and jumps; then the facing-page turns once more in the player's own window.
-//   viewer_open [PAGES] [KEEP_FOLDER]
+//   viewer_open [PAGES] [KEEP_FOLDER]   (LEAFCAST_SCREENSHOT_DIR: where the player's turn is pictured)
 // Last line: pages <n> first-page <ms>ms turn-median <ms>ms peak-MB <MB>
 
 #include "bench/player_turns.h"

@@ -5,10 +5,12 @@
 //  - loads every picture at once: leaves get their picture only near the page read;
 //  - turns on a click anywhere on a page: only presses near a page's outer edge reach it,
 //    so the middle of a page stays free for choosing it and for zoom;
-//  - keeps following a finger that a pinch took over.
-// What had to change inside the library (drawing only while something moves, flat
-// curls, blank backs, a single page turning past its middle, fingers followed from their
-// first move) is carried as edits of its script: viewer/patches/.
+//  - would go on folding a page under a finger that a pinch (the zoom's) took over: the
+//    pinch lays the page back.
+// What had to change inside the library (drawing only while something moves, flat curls
+// and shadows, blank backs, a single page turning past its middle, fingers followed from
+// their first move) is carried as edits of its script: viewer/patches/. Turns are shaded
+// with the library's own shadows.
 // The book reports through the bus: "spread" (the pages now in view) and "layout".
 
 var FlipLibrary = VENDOR_EXPORTS.PageFlip;
