@@ -1,11 +1,13 @@
 // Opens a generated book from disk in the programs' web engine and measures what a reader
 // feels: how long until page one shows, how long a turn by key takes and its longest frame
 // (one page at a time, then facing pages of a second, upright book) with the processor
-// time a single-page turn costs the engine, and the most memory
-// the engine's processes held while the long book was open.
-//   viewer_open [PAGES] [KEEP_FOLDER]
+// time a single-page turn costs the engine, the most memory the engine's processes held
+// while the long book was open and what they hold after the first turn and after 100
+// turns and jumps; then the facing-page turns once more in the player's own window.
+//   viewer_open [PAGES] [KEEP_FOLDER]   (LEAFCAST_SCREENSHOT_DIR: where the player's turn is pictured)
 // Last line: pages <n> first-page <ms>ms turn-median <ms>ms peak-MB <MB>
 
+#include "bench/player_turns.h"
 #include "tests/viewer/book_fixture.h"
 #include "tests/viewer/viewer_harness.h"
 
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -119,11 +122,14 @@ void InstallTurnTimer(ViewerHarness &viewer) {
 // warms up), adds each turn's time to `durations` and sets `cpuPerTurn` (ms, all but the
 // first turn).
 double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector<double> *durations,
-                 double *cpuPerTurn) {
+                 double *cpuPerTurn, const std::function<void()> &afterFirst = {}) {
   double longest = 0;
   double cpuStart = 0;
   for (int i = 0; i < count; ++i) {
-    if (i == 1) cpuStart = TreeCpuMs(getpid());
+    if (i == 1) {
+      if (afterFirst) afterFirst();
+      cpuStart = TreeCpuMs(getpid());
+    }
     viewer.Eval("benchTurn()");
     if (!viewer.WaitFor("window.benchResult", 10000)) {
       fprintf(stderr, "%s turn %d did not end\n", name, i + 1);
@@ -139,6 +145,45 @@ double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector
   if (count > 1) *cpuPerTurn = (TreeCpuMs(getpid()) - cpuStart) / (count - 1);
   fprintf(stderr, "%s turns: %.0f ms of processor time each\n", name, *cpuPerTurn);
   return longest;
+}
+
+// The engine's processes at rest: the page's collector has run and the drawing is done.
+// Each process's share goes to the log, with its shared memory apart (where the engine
+// keeps decoded pictures).
+long SettledRssKb(ViewerHarness &viewer) {
+  viewer.Wait(1000);
+  for (int pid : ProcessTree(getpid())) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!status.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly)) continue;
+    const QByteArray args = cmdline.readAll().replace('\0', ' ');
+    const int type = args.indexOf("--type=");
+    const QByteArray kind = type < 0 ? QByteArray("browser") : args.mid(type + 7, args.indexOf(' ', type) - type - 7);
+    QByteArray rss, shared;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+      if (line.startsWith("VmRSS:")) rss = line.mid(6).simplified();
+      if (line.startsWith("RssShmem:")) shared = line.mid(9).simplified();
+    }
+    fprintf(stderr, "  process %d (%s): %s, shared %s\n", pid, kind.constData(), rss.constData(), shared.constData());
+  }
+  return TreeRssKb(getpid());
+}
+
+// Reads on: turns by key, and every tenth step a jump to a far page, as a reader looking
+// something up; returns the memory afterwards.
+long ReadOn(ViewerHarness &viewer, int steps, int pages) {
+  for (int i = 0; i < steps; ++i) {
+    if (i % 10 == 9) {
+      viewer.Eval(QString("LeafcastViewer.goTo(%1)").arg(1 + (i * 397) % (pages - 1)));
+      viewer.Wait(100);
+      viewer.WaitFor("!LeafcastViewer.state().transitioning", 10000);
+    } else {
+      viewer.Eval("benchTurn()");
+      if (!viewer.WaitFor("window.benchResult", 10000)) fprintf(stderr, "read-on step %d did not end\n", i + 1);
+    }
+    viewer.Wait(50);
+  }
+  return SettledRssKb(viewer);
 }
 
 bool OpenBook(ViewerHarness &viewer, const BookFixture &book) {
@@ -209,11 +254,17 @@ int main(int argc, char **argv) {
   const double fadeFrame = fadeFrames.empty() ? 0 : fadeFrames[fadeFrames.size() / 2];
   std::vector<double> turns;
   double cpuPerTurn = 0;
-  const double longestFrame = TurnPages(viewer, std::min(12, pages - 1), "single", &turns, &cpuPerTurn);
+  // The engine's memory once the reader has turned a page, and after a long read.
+  long afterFirstTurnKb = 0;
+  const int firstTurns = std::min(12, pages - 1);
+  const double longestFrame = TurnPages(viewer, firstTurns, "single", &turns, &cpuPerTurn, [&] {
+    afterFirstTurnKb = SettledRssKb(viewer);
+  });
   if (longestFrame < 0) return 1;
   viewer.Wait(300);
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
   sampler.stop();
+  const long after100TurnsKb = pages > 200 ? ReadOn(viewer, 100 - firstTurns, pages) : 0;
   std::sort(turns.begin(), turns.end());
   const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
   // Facing pages turn a leaf of their own instead of a copy of the page: upright pages.
@@ -234,6 +285,12 @@ int main(int argc, char **argv) {
   printf("turn-animation %dms longest-frame %.0fms spread-longest-frame %.0fms idle-frame %.0fms "
          "fade-longest-frame %.0fms turn-cpu %.0fms pictures-held %d\n",
          700, longestFrame, spreadFrame, idleFrame, fadeFrame, cpuPerTurn, loaded);
+  // The same facing-page turns in the player's own window.
+  const PlayerTurns player = TimePlayerTurns(QStringLiteral(LEAFCAST_PLAYER_EXE), 12);
+  if (!player.ok) fprintf(stderr, "player: %s\n", qPrintable(player.error));
+  else fprintf(stderr, "player spread turns: median frame %.0f ms\n", player.medianFrame);
+  printf("player-spread-longest-frame %.0fms player-idle-frame %.0fms MB-after-first-turn %ld MB-after-100-turns %ld\n",
+         player.longestFrame, player.idleFrame, afterFirstTurnKb / 1024, after100TurnsKb / 1024);
   printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
          turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
   return 0;

@@ -24,7 +24,7 @@ if(VENDOR)
   file(READ "${VENDOR}" vendor_text)
   file(READ "${VENDOR_LICENSE}" vendor_license)
   string(REPLACE "*/" "* /" vendor_license "${vendor_license}")
-  string(APPEND out "\n/* ${VENDOR_NAME}, bundled unchanged under its licence:\n\n${vendor_license}*/\n"
+  string(APPEND out "\n/* ${VENDOR_NAME}, bundled under its licence (with the changes in viewer/patches/):\n\n${vendor_license}*/\n"
          "var VENDOR_EXPORTS = (function () {\n"
          "var exports = {}, module = { exports: exports }, define;\n"
          "${vendor_text}\nreturn module.exports;\n}).call({});\n")

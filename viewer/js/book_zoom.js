@@ -113,6 +113,7 @@ BookZoom.prototype.bind = function () {
       var at = self.local((t[0].clientX + t[1].clientX) / 2, (t[0].clientY + t[1].clientY) / 2);
       self.pinch = { distance: touchDistance(t), scale: self.scale, at: at };
       self.drag = null;
+      self.bus.emit('pinch');
     } else {
       self.drag = { x: t[0].clientX, y: t[0].clientY };
     }

@@ -5,16 +5,12 @@
 //  - loads every picture at once: leaves get their picture only near the page read;
 //  - turns on a click anywhere on a page: only presses near a page's outer edge reach it,
 //    so the middle of a page stays free for choosing it and for zoom;
-//  - redraws every page on every animation frame even when nothing moves: its drawing
-//    runs only while something changes;
-//  - completes a dragged turn only when the corner is dragged past the spine, which for a
-//    single page is its far edge: a single page turns once dragged past its middle;
-//  - moves a curling page with a 3D transform, which makes the engine composite each
-//    clipped leaf on its own and costs every frame in proportion to the page's area: the
-//    curl is moved with the equal flat transform;
-//  - shows one page at a time by curling a copy of the page over itself, picture and all,
-//    so every frame draws the picture a third time (and the copy reads the page's front
-//    where its back would be): the copy is a blank sheet's back.
+//  - would go on folding a page under a finger that a pinch (the zoom's) took over: the
+//    pinch lays the page back.
+// What had to change inside the library (drawing only while something moves, flat curls
+// and shadows, blank backs, a single page turning past its middle, fingers followed from
+// their first move) is carried as edits of its script: viewer/patches/. Turns are shaded
+// with the library's own shadows.
 // The book reports through the bus: "spread" (the pages now in view) and "layout".
 
 var FlipLibrary = VENDOR_EXPORTS.PageFlip;
@@ -65,7 +61,7 @@ FlipBook.prototype.build = function (pages, base, start, options) {
     width: width, height: height, size: 'stretch',
     minWidth: this.minWidthFor(this.node.clientWidth, this.node.clientHeight), maxWidth: 100000, minHeight: 1, maxHeight: 100000,
     showCover: true, usePortrait: true, autoSize: true, startPage: start,
-    flippingTime: TURN_MILLISECONDS, maxShadowOpacity: 0.5, mobileScrollSupport: true, drawShadow: false,
+    flippingTime: TURN_MILLISECONDS, maxShadowOpacity: 0.5, mobileScrollSupport: true, drawShadow: true,
     useMouseEvents: !options.reducedMotion, showPageCorners: !options.reducedMotion
   });
   this.lib = lib;
@@ -82,119 +78,13 @@ FlipBook.prototype.build = function (pages, base, start, options) {
     self.bus.emit('turnstate', event.data);
   });
   this.guardPresses();
+  // A second finger makes the touch a pinch (the zoom's): the page a first finger began
+  // to fold lies back, and the touch's end is no turn.
+  this.bus.on('pinch', function () { lib.getUI().cancelTouch(); });
   lib.loadFromHTML(leaves);
-  this.flattenCurls();
-  this.blankBacks();
-  this.quietenDrawing();
-  this.hideOnlyShownLeaves();
-  this.completePastTheMiddle();
   if (window.ResizeObserver) new ResizeObserver(function () { self.fit(); }).observe(this.stage);
   window.addEventListener('resize', function () { self.fit(); });
   this.fit();
-};
-
-// The library draws on every animation frame; it only needs to while a page moves or
-// right after the pages or the size changed.
-FlipBook.prototype.quietenDrawing = function () {
-  var lib = this.lib;
-  var render = lib.getRender();
-  var draw = render.drawFrame;
-  var pending = 2;
-  ['setLeftPage', 'setRightPage', 'setBottomPage', 'setFlippingPage', 'update', 'clearShadow']
-    .forEach(function (name) {
-      var original = render[name];
-      render[name] = function () {
-        pending = 2;
-        return original.apply(render, arguments);
-      };
-    });
-  render.drawFrame = function () {
-    var moving = render.animation !== null || lib.getState() !== 'read';
-    if (!moving && pending <= 0) return;
-    if (!moving) pending -= 1;
-    draw.call(render);
-  };
-};
-
-// Each frame of a turn the library hides every leaf but the ones in view by writing its
-// style anew, hidden or not: thousands of new style records a frame in a long book, which
-// the engine keeps until its next collection (measured: the peak memory of a long book grew
-// by some 20 KB a page more than at rest). A leaf already hidden is left as it is.
-FlipBook.prototype.hideOnlyShownLeaves = function () {
-  var lib = this.lib;
-  var render = lib.getRender();
-  if (typeof render.clear !== 'function') return;
-  render.clear = function () {
-    var inView = [render.leftPage, render.rightPage, render.flippingPage, render.bottomPage];
-    lib.getPageCollection().getPages().forEach(function (page) {
-      var style = page.getElement().style;
-      if (inView.indexOf(page) < 0 && style.display !== 'none') style.cssText = 'display: none';
-      if (page.getTemporaryCopy() !== render.flippingPage) page.hideTemporaryCopy();
-    });
-  };
-};
-
-// What the library's leaves share: their drawing is changed there, once for all books.
-FlipBook.prototype.leafPrototype = function () {
-  var page = this.lib.getPageCollection().getPages()[0];
-  return page ? Object.getPrototypeOf(page) : null;
-};
-
-// A curling page lies flat in the book (its depth is always 0), so the flat transform
-// draws it alike. Measured in the programs' engine: frames of 33-100 ms during a turn
-// became 17-33 ms, and the engine held some 70 MB less. The cover's hard turn keeps its depth.
-FlipBook.prototype.flattenCurls = function () {
-  var leaf = this.leafPrototype();
-  if (!leaf || leaf.lcvFlat || typeof leaf.drawSoft !== 'function') return;
-  var drawSoft = leaf.drawSoft;
-  leaf.drawSoft = function (position) {
-    drawSoft.apply(this, arguments);
-    this.getElement().style.transform =
-      'translate(' + position.x + 'px, ' + position.y + 'px) rotate(' + this.state.angle + 'rad)';
-  };
-  leaf.lcvFlat = true;
-};
-
-// One page at a time, the page turned away curls over as a copy of itself. Its back is
-// shown as the back of a sheet printed on one side. Measured in the programs' engine,
-// drawing pictures took most of a turn's drawing time: without the copy's picture (and
-// with the still page on a layer of its own, book.css) the engine's drawing workers spent
-// a quarter of the time, and a turn's frames of 50 ms or more became rare.
-FlipBook.prototype.blankBacks = function () {
-  var leaf = this.leafPrototype();
-  if (!leaf || leaf.lcvBlankBacks || typeof leaf.newTemporaryCopy !== 'function') return;
-  var newTemporaryCopy = leaf.newTemporaryCopy;
-  leaf.newTemporaryCopy = function () {
-    var copy = newTemporaryCopy.apply(this, arguments);
-    if (copy && copy !== this) {
-      var back = copy.getElement();
-      back.classList.add('lcv-leaf-back');
-      back.removeAttribute('data-page');
-      var picture = back.querySelector('img');
-      if (picture) picture.remove();
-    }
-    return copy;
-  };
-  leaf.lcvBlankBacks = true;
-};
-
-FlipBook.prototype.completePastTheMiddle = function () {
-  var self = this;
-  var flip = this.lib.getFlipController();
-  var stopMove = flip.stopMove;
-  flip.stopMove = function () {
-    var calc = flip.getCalculation();
-    if (calc && !self.isSpread()) {
-      var pos = calc.getPosition();
-      var rect = self.lib.getBoundsRect();
-      if (pos.x > 0 && pos.x <= rect.pageWidth / 2) {
-        var y = calc.getCorner() === 'bottom' ? rect.height : 0;
-        flip.animateFlippingTo(pos, { x: -rect.pageWidth, y: y }, true);
-        return;
-      }
-    }
-    stopMove.call(flip);
-  };
 };
 
 // Presses in the middle of a page are kept from the library (it would turn the page);

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Turns the pages of a published HTML book (12 upright pages) with a finger in headless
+Firefox ESR: a flick, a 0.75 s drag, a drag after a rest and a tap after a pinch, each
+from a freshly opened book; prints the pages in view after each.
+
+    touch_check.py BOOK_FOLDER
+
+The fingers are WebDriver touch actions over Firefox's Marionette socket, which Firefox
+turns into its own touch events.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from turn_check import Marionette, free_port  # noqa: E402
+
+
+def finger(name, steps):
+    return {"type": "pointer", "id": name, "parameters": {"pointerType": "touch"}, "actions": steps}
+
+
+def at(x, y, ms=0):
+    return {"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": int(ms)}
+
+
+def down():
+    return {"type": "pointerDown", "button": 0}
+
+
+def up():
+    return {"type": "pointerUp", "button": 0}
+
+
+def pause(ms):
+    return {"type": "pause", "duration": int(ms)}
+
+
+def gestures(box):
+    left, top, width, height = box["left"], box["top"], box["width"], box["height"]
+    y = top + height * 3 / 4
+    right_edge, left_edge = left + width - 8, left + 8
+    across = left + width / 4
+    cx, cy = left + width / 2, top + height / 2
+
+    def pinch(start, end, ms):
+        # The second finger lands 40 ms after the first; then both move, tick by tick.
+        return [finger("a", [at(cx - start / 2, cy), down(), pause(40), pause(0), at(cx - end / 2, cy, ms), up()]),
+                finger("b", [pause(0), pause(0), at(cx + start / 2, cy), down(), at(cx + end / 2, cy, ms), up()])]
+
+    return [
+        ("flick", "page=4", [[finger("a", [at(right_edge, y), down(), at(cx, y, 120), up()])]]),
+        ("flick back", "page=4", [[finger("a", [at(left_edge, y), down(), at(cx, y, 120), up()])]]),
+        ("0.75 s drag", "page=4", [[finger("a", [at(right_edge, y), down(), at(across, y - 20, 750), up()])]]),
+        ("drag after a rest", "page=4", [[finger("a", [at(right_edge, y), down(), pause(300), at(across, y - 20, 500), up()])]]),
+        ("tap after a pinch", "page=2", [pinch(120, 360, 300), pinch(360, 60, 300),
+                                         [finger("a", [at(right_edge, y), down(), pause(60), up()])]]),
+    ]
+
+
+def main():
+    book = sys.argv[1]
+    profile = tempfile.mkdtemp(prefix="lc-firefox-")
+    port = free_port()
+    with open(os.path.join(profile, "user.js"), "w") as prefs:
+        prefs.write(f'user_pref("marionette.port", {port});\n')
+        # A desktop Firefox offers touch events only on a touch screen.
+        prefs.write('user_pref("dom.w3c_touch_events.enabled", 1);\n')
+    firefox = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
+                                "--profile", profile, "--window-size=1280,900"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    url = "file://" + os.path.abspath(book) + "/book.html#"
+    try:
+        ff = Marionette(port)
+        ff.call("WebDriver:NewSession", {"capabilities": {}})
+        ff.call("WebDriver:SetWindowRect", {"width": 1280, "height": 900})
+
+        def open_at(fragment):
+            ff.call("WebDriver:Navigate", {"url": "about:blank"})
+            ff.call("WebDriver:Navigate", {"url": url + fragment})
+            if not ff.wait("LeafcastViewer.state().ready"):
+                raise RuntimeError("the book did not open")
+            ff.script("LeafcastViewer.pause()")
+            ff.wait("!LeafcastViewer.state().transitioning")
+
+        open_at("page=4")
+        cases = gestures(ff.script("return LeafcastViewer.pageBox()"))
+        for name, fragment, groups in cases:
+            open_at(fragment)
+            widest = 1
+            for group in groups:
+                ff.call("WebDriver:PerformActions", {"actions": group})
+                ff.call("WebDriver:ReleaseActions")
+                ff.wait("!LeafcastViewer.state().transitioning")
+                widest = max(widest, ff.script("return LeafcastViewer.state().zoom"))
+            ff.script("return new Promise(function (done) { setTimeout(done, 300); })")
+            ff.wait("!LeafcastViewer.state().transitioning")
+            shown = ff.script("return LeafcastViewer.state().pagesInView.join(',')")
+            zoom = ff.script("return LeafcastViewer.state().zoom")
+            print(f"firefox touch: {name}: pages {shown} zoom {zoom} (at most {widest:.1f})")
+        return 0
+    finally:
+        firefox.terminate()
+        try:
+            firefox.wait(10)
+        except subprocess.TimeoutExpired:
+            firefox.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
