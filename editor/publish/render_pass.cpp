@@ -1,8 +1,10 @@
 #include "editor/publish/render_pass.h"
 
+#include "common/folder_tree.h"
 #include "common/paths.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
+#include "editor/book/book_files.h"
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "editor/book/user_config_writer.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -56,6 +59,25 @@ QString ProgressCaption(const QString& picture, int count)
     const std::string name = common::FileNameNoExt(picture.toStdString());
     return QString::fromStdString(common::FormatText(
         common::UiStrings.at(kProgressCaption), {name, std::int64_t{count}}));
+}
+
+// Removes from a folder of the laid-out book every entry but those named: the working
+// folder may still hold the thumbnails and narrations of a book opened before or of pages
+// removed since, and none of them belongs to this book.
+void KeepOnly(const QString& folder, const QStringList& names)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> strays;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QFile::encodeName(folder).toStdString(), error))
+        if (!names.contains(QFile::decodeName(entry.path().filename().string().c_str())))
+            strays.push_back(entry.path());
+    for (const fs::path& stray : strays) {
+        if (fs::is_directory(fs::symlink_status(stray, error)))
+            common::DeleteFolderTree(stray.string());
+        else if (!fs::remove(stray, error) && error)
+            throw std::runtime_error("Cannot remove \"" + stray.string() + "\": " + error.message());
+    }
 }
 
 // Step 3, first half: every page's job, in page-list order, with the step it belongs to.
@@ -122,6 +144,11 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, c
             throw std::runtime_error(failure.toStdString());
     if (const QString failure = thumbnails.get(); !failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
+    QStringList pictures;
+    for (const UserConfigPageListEntry& page : t.PageList)
+        pictures << page.fileName;
+    KeepOnly(Joined(files, QStringLiteral("modepic")), lc::FileNames(pictures));
+    KeepOnly(Joined(files, QStringLiteral("backgroundmusic")), lc::FileNames(lc::NarrationFiles(t.FStepList)));
 
     // 9.
     if (kind == TRenderPassKind::Preview)
