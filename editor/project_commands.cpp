@@ -183,11 +183,11 @@ void ProjectCommands::historyfileClickHistoryItem(THistoryFiles*, QAction*, cons
 
 void ProjectCommands::lbdemoClick()
 {
-    // The demo is nobody's project: a project known from before must not become the place
-    // where Save Project writes the demo book, so saving it asks for a new name.
     bool reset = false;
     if (!AskToSave(AppTitle(), MessageIcon::Information, reset))
         return;
+    // The demo is nobody's project: a project known from before must not become the place
+    // where Save Project writes the demo book, so saving it asks for a new name.
     bool opened = false;
     OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")), [this, &opened, reset] {
         if (reset)

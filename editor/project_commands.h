@@ -35,7 +35,8 @@ public:
 
     // Reads the project with copies of its folders made beside the working folder, and
     // only once it has been read in full do they replace the working folder's page
-    // pictures, narrations and attachments (and its logo, when the project has one);
+    // pictures, narrations and attachments (and its logo, when the project has one),
+    // and the thumbnails of the book before are gone;
     // then `accept` runs (the caller's reset of the old book and its flags), and the
     // book, the title and the attachment list change. A project that cannot be read
     // throws, and one without a page shows UI string 18; either leaves the book and

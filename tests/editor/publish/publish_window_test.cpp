@@ -259,6 +259,8 @@ Names MediaOf(const Names& book) {
 // the project's own attachment list in place of an attached file of the same name. Each
 // road is taken as the user takes it, then the book goes out as HTML, ZIP and EXE.
 TEST_F(PublishWindowTest, EachOutputShipsOnlyTheFilesOfItsOwnPages) {
+  // Saving puts the project on the recent list, which is kept in the user's folder.
+  const ScopedEnv config("XDG_CONFIG_HOME", (FTemp / "config").c_str());
   const std::string books = FTemp / "books";
   const QString five = MakeProject(books + "/Five", 5, {4});
   const QString three = MakeProject(books + "/Three", 3, {0});
