@@ -439,6 +439,27 @@ TEST_F(ProjectCommandsTest, ASaveThatWouldLackAFileOfTheBookSaysWhichAndWritesNo
   }
 }
 
+// A project holds the pictures and narrations its pages name and no others, whatever else
+// the working folder still holds (a page removed, a book opened before).
+TEST_F(ProjectCommandsTest, AProjectHoldsOnlyThePicturesAndNarrationsOfItsPages) {
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  auto narrated = AddPage(form, "2.jpg");
+  narrated->FPlayName = form.FMusicDir + "/Slide 1.mp3";
+  WriteFile(narrated->FPlayName.toStdString(), "narration");
+  WriteFile((form.FNormalPicDir + "/9.jpg").toStdString(), "a page of another book");
+  WriteFile((form.FMusicDir + "/Slide 8.mp3").toStdString(), "a removed page's narration");
+  SaveTrip(form);
+  const auto names = [this](const char* folder) {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(FTemp / ("books/Trip/" + std::string(folder))))
+      found.insert(entry.path().filename().string());
+    return found;
+  };
+  EXPECT_EQ(names("normalpic"), (std::set<std::string>{"1.jpg", "2.jpg"}));
+  EXPECT_EQ(names("backgroundmusic"), std::set<std::string>{"Slide 1.mp3"});
+}
+
 // The recent list names projects that were written: a save that fails adds nothing, and an
 // entry whose project was moved or deleted since is told and leaves the list.
 TEST_F(ProjectCommandsTest, TheRecentListHoldsOnlyProjectsThatWereSaved) {
