@@ -180,3 +180,30 @@ std::string CopyFolderTree(const std::string& source, const std::string& target)
 bool CopyFolder(const std::string& source, const std::string& target) {
   return CopyFolderTree(source, target).empty();
 }
+
+std::string CopyFilesInto(const std::vector<std::string>& sources, const std::string& target) {
+  std::error_code error;
+  const fs::path to = Normal(target);
+  if (fs::is_symlink(fs::symlink_status(to, error)))
+    return Failure("copy into", to, "it is a symbolic link");
+  if (!fs::is_directory(fs::symlink_status(to, error)) && !fs::create_directories(to, error))
+    return Failure("create the folder", to, error ? error : std::make_error_code(std::errc::file_exists));
+  std::vector<FileCopy> files;
+  std::vector<fs::path> names;
+  for (const std::string& source : sources) {
+    const fs::path name = fs::path(source).filename();
+    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end())
+      continue;
+    // As in a folder copy, a link is never followed, nor a folder that is one.
+    const fs::path from = Normal(source);
+    if (fs::is_symlink(fs::symlink_status(from, error)) || fs::is_symlink(fs::symlink_status(from.parent_path(), error)))
+      return Failure("copy", from, "it is reached through a symbolic link");
+    names.push_back(name);
+    files.push_back({fs::path(source), to / name, {}});
+  }
+  CopyFiles(files);
+  for (FileCopy& file : files)
+    if (!file.failure.empty())
+      return std::move(file.failure);
+  return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Copies the folder tree `source` the way the desktop's copy command places it: into
 // `target` when that is an existing folder, else as `target` itself. Files already
@@ -14,3 +15,9 @@ bool CopyFolder(const std::string& source, const std::string& target);
 // copied, else the first failure, naming the file or folder and the system's reason
 // (such as "No space left on device"). What could be copied is copied all the same.
 std::string CopyFolderTree(const std::string& source, const std::string& target);
+
+// Copies each of the files `sources` into the folder `target` (made when missing) under its
+// own file name, replacing what is there and nothing else. A file that is a link, or lies
+// in a folder that is one, is refused. A file named twice is copied once. Answers as CopyFolderTree: empty when
+// every file was copied, else the first failure (a missing file included).
+std::string CopyFilesInto(const std::vector<std::string>& sources, const std::string& target);

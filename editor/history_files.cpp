@@ -105,6 +105,28 @@ void THistoryFiles::AddFile(const QString& name)
     UpdateMenu();
 }
 
+void THistoryFiles::RemoveFile(const QString& name)
+{
+    const QString file = name.contains(QLatin1Char('/')) ? name : LocalPath + name;
+    platform::IniFile ini = OpenIni(IniFilePath());
+    const std::string section = IniKey.toStdString();
+    QStringList kept;
+    bool found = false;
+    for (int i = 1; i <= FMaxItems + 1; ++i) {
+        const QString value = QString::fromStdString(ini.ReadString(section, Key(i), ""));
+        if (value.toUpper() == file.toUpper())
+            found = true;
+        else if (!value.trimmed().isEmpty())
+            kept.append(value);
+    }
+    if (found) {
+        // The entries after it move up; the freed keys stay as empty slots.
+        for (int k = 1; k <= FMaxItems + 1; ++k)
+            ini.WriteString(section, Key(k), k <= kept.size() ? kept.at(k - 1).toStdString() : std::string());
+    }
+    UpdateMenu();
+}
+
 void THistoryFiles::UpdateMenu()
 {
     if (!FParentMenu) {

@@ -62,6 +62,9 @@ public:
     // Puts the file at the top of the list and rebuilds the menu. Throws
     // platform::IniFileError when the INI file cannot be written.
     void AddFile(const QString& name);
+    // Takes the file off the list (compared as AddFile compares) and rebuilds the menu.
+    // Throws platform::IniFileError when the INI file cannot be written.
+    void RemoveFile(const QString& name);
     // Rebuilds the menu items from the INI file. Throws platform::IniFileError when
     // dropping a missing file cannot be written.
     void UpdateMenu();

@@ -1,10 +1,12 @@
 #include "editor/project_commands.h"
 
 #include "common/paths.h"
+#include "common/safe_format.h"
 #include "common/text_helpers.h"
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
 #include "editor/attachment_rows.h"
+#include "editor/book/book_files.h"
 #include "editor/book/project_file.h"
 #include "editor/book/project_reader.h"
 #include "editor/book/project_writer.h"
@@ -34,6 +36,8 @@
 namespace {
 
 const QString kProjectFilter = QStringLiteral("XML Documents(*.xml)|*.xml");
+constexpr int kBookFileMissing = 79;
+constexpr int kRecentProjectMissing = 80;
 
 QString UiString(int index)
 {
@@ -48,6 +52,17 @@ QString AppTitle()
 QString NameNoExt(const QString& path)
 {
     return QString::fromStdString(common::FileNameNoExt(path.toStdString()));
+}
+
+QString UiString(int index, const QString& arg)
+{
+    return QString::fromStdString(common::FormatText(common::UiStrings.at(std::size_t(index)), {arg.toStdString()}));
+}
+
+// The attachment list file of the project whose XML is `xmlName`.
+QString ListFileName(const QString& xmlName)
+{
+    return NameNoExt(xmlName) + QStringLiteral(".txt");
 }
 
 bool IsFileType(const QString& type)
@@ -78,6 +93,8 @@ bool ProjectCommands::actSaveProjectExecute()
         Ask(16, AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
+    if (!BookFilesPresent())
+        return false;
     const QFileInfo project(F.FProjectFile);
     WriteProjectFolder(project.absolutePath(), project.fileName());
     F.FModified = false;
@@ -99,18 +116,20 @@ bool ProjectCommands::actSaveProjectAsExecute()
     const QString folder = file.absolutePath() + QLatin1Char('/') + NameNoExt(chosen);
     const QString xml = folder + QLatin1Char('/') + file.fileName();
 
-    // The list of recent projects is a convenience; failing to keep it must not cost
-    // the user the save.
-    try {
-        historyfile.AddFile(xml);
-    } catch (const platform::IniFileError& error) {
-        qWarning("%s", error.what());
-    }
+    if (!BookFilesPresent())
+        return false;
     if (QFileInfo::exists(folder)
         && Ask(31, AppTitle(), MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
         return false;
 
     WriteProjectFolder(folder, file.fileName());
+    // Only a project that was written goes on the list. The list is a convenience;
+    // failing to keep it must not cost the user the save.
+    try {
+        historyfile.AddFile(xml);
+    } catch (const platform::IniFileError& error) {
+        qWarning("%s", error.what());
+    }
     F.FProjectFile = xml;
     F.FHasProjectFile = true;
     F.FModified = false;
@@ -139,8 +158,16 @@ void ProjectCommands::actOpenProjectExecute()
 
 void ProjectCommands::historyfileClickHistoryItem(THistoryFiles*, QAction*, const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    if (!QFileInfo(fileName).isFile()) {
+        // A project moved or deleted since: an entry that leads nowhere leaves the list.
+        Ask(UiString(kRecentProjectMissing, fileName), UiString(11), MessageButtons::Ok, MessageIcon::Warning);
+        try {
+            historyfile.RemoveFile(fileName);
+        } catch (const platform::IniFileError& error) {
+            qWarning("%s", error.what());
+        }
         return;
+    }
     bool reset = false;
     if (F.ievMleft->imageCount() > 0) {
         if (!AskToSave(UiString(11), MessageIcon::Question, reset))
@@ -156,10 +183,15 @@ void ProjectCommands::historyfileClickHistoryItem(THistoryFiles*, QAction*, cons
 
 void ProjectCommands::lbdemoClick()
 {
+    bool reset = false;
+    if (!AskToSave(AppTitle(), MessageIcon::Information, reset))
+        return;
     // The demo is nobody's project: a project known from before must not become the place
     // where Save Project writes the demo book, so saving it asks for a new name.
     bool opened = false;
-    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")), [this, &opened] {
+    OpenProject(F.AppFile(QStringLiteral("Demo/demo.xml")), [this, &opened, reset] {
+        if (reset)
+            ResetBook(false);
         F.FHasProjectFile = false;
         F.FProjectFile.clear();
         opened = true;
@@ -181,6 +213,8 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
 {
     const QFileInfo info(file);
     const QString project = info.absolutePath();
+    // A save that stopped half-way is finished before the project is read.
+    ResolveLeftoverSwaps(project);
     // The project comes in beside the book being edited and takes its place only once it
     // has been read in full: a project that cannot be read leaves every file of the open
     // book as it was. The working folder's own disk makes the swap a rename.
@@ -216,8 +250,18 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
         Ask(18, UiString(14), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    const std::vector<lc::AttachmentRow> rows = lc::ReadAttachmentList(
-        staged + QLatin1Char('/') + lc::kProjectAttachFolder + QLatin1Char('/') + NameNoExt(file) + QStringLiteral(".txt"));
+    const QString list = staged + QLatin1Char('/') + lc::kProjectAttachFolder + QLatin1Char('/') + ListFileName(file);
+    const std::vector<lc::AttachmentRow> rows = lc::ReadAttachmentList(list);
+    // The list is the project's, not an attachment: left among the attached files, a row
+    // of the same name (as projects saved before names were kept apart may hold) would
+    // hand the reader the list with the user's own paths.
+    QFile::remove(list);
+    // The thumbnails are remade from the pages by every pass; those of the book before
+    // must not outlive it.
+    const QString thumbnails = staged + QStringLiteral("/modepic");
+    if (!QDir().mkpath(thumbnails))
+        throw lc::FileAccessError(QStringLiteral("create"), thumbnails, QStringLiteral("the folder cannot be made"));
+    parts << QStringLiteral("modepic");
     ReplaceFolderParts(F.FWorkDir + QStringLiteral("files"), staged, parts);
     for (const auto& step : loaded.FSteps) {
         step->FPath = F.FNormalPicDir + QLatin1Char('/') + QFileInfo(step->FPath).fileName();
@@ -286,44 +330,54 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
                                   QFileInfo(folder).exists()
                                       ? QStringLiteral("a file of that name is in the way")
                                       : QStringLiteral("the folder cannot be created"));
+    ResolveLeftoverSwaps(folder);
     QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
     if (!stage.isValid())
         throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
+    QStringList names;
+    const QString logo = stage.path() + QLatin1Char('/') + lc::kProjectLogoFolder;
+    if (!QFileInfo(F.FLogoDir).exists()) {
+        if (!QDir().mkpath(logo))
+            throw lc::FileAccessError(QStringLiteral("create"), logo, QStringLiteral("the folder cannot be made"));
+    } else if (const std::string failure = CopyFolderTree(F.FLogoDir.toStdString(), logo.toStdString());
+               !failure.empty()) {
+        throw lc::ProjectFileError(failure);
+    }
+    names << lc::kProjectLogoFolder;
+    // The pictures and narrations the pages name, and no others: the working folder may
+    // still hold those of a book opened before or of pages removed since.
     const struct {
-        const QString& source;
+        QStringList files;
         const QString& name;
     } parts[] = {
-        {F.FLogoDir, lc::kProjectLogoFolder},
-        {F.FMusicDir, lc::kProjectMusicFolder},
-        {F.FNormalPicDir, lc::kProjectPicFolder},
+        {lc::NarrationFiles(F.FStepList), lc::kProjectMusicFolder},
+        {lc::PagePictureFiles(F.FStepList), lc::kProjectPicFolder},
     };
-    QStringList names;
     for (const auto& part : parts) {
-        const QString target = stage.path() + QLatin1Char('/') + part.name;
-        if (!QFileInfo(part.source).exists()) {
-            if (!QDir().mkpath(target))
-                throw lc::FileAccessError(QStringLiteral("create"), target, QStringLiteral("the folder cannot be made"));
-        } else if (const std::string failure = CopyFolderTree(part.source.toStdString(), target.toStdString());
-                   !failure.empty()) {
+        std::vector<std::string> files;
+        for (const QString& file : part.files)
+            files.push_back(file.toStdString());
+        if (const std::string failure = CopyFilesInto(files, (stage.path() + QLatin1Char('/') + part.name).toStdString());
+            !failure.empty())
             throw lc::ProjectFileError(failure);
-        }
         names << part.name;
     }
     const QString attachments = stage.path() + QLatin1Char('/') + lc::kProjectAttachFolder;
     if (!QDir().mkpath(attachments))
         throw lc::FileAccessError(QStringLiteral("create"), attachments, QStringLiteral("the folder cannot be made"));
-    lc::SaveAttachmentList(attachments + QLatin1Char('/') + NameNoExt(xmlName) + QStringLiteral(".txt"),
-                           CollectFileAttachments(attachments));
+    lc::SaveAttachmentList(attachments + QLatin1Char('/') + ListFileName(xmlName),
+                           CollectFileAttachments(attachments, ListFileName(xmlName)));
     names << lc::kProjectAttachFolder;
     lc::SaveProject(F.FStepList, stage.path() + QLatin1Char('/') + xmlName);
     names << xmlName;
     ReplaceFolderParts(folder, stage.path(), names);
 }
 
-std::vector<lc::AttachmentRow> ProjectCommands::CollectFileAttachments(const QString& folder) const
+std::vector<lc::AttachmentRow> ProjectCommands::CollectFileAttachments(const QString& folder,
+                                                                       const QString& listName) const
 {
     std::vector<lc::AttachmentRow> rows = AttachmentRows();
-    const std::vector<QString> stored = lc::StoredAttachmentNames(rows, F.FAttachDir);
+    const std::vector<QString> stored = lc::StoredAttachmentNames(rows, F.FAttachDir, {listName});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (stored[i].isEmpty())
             continue;
@@ -386,7 +440,9 @@ void ProjectCommands::ShowProjectTitle(const QString& fileName)
 bool ProjectCommands::AskToSave(const QString& caption, MessageIcon icon, bool& reset)
 {
     reset = false;
-    if (F.ievMleft->imageCount() == 0 || !F.FModified)
+    // Whatever closing the window would ask about: a book never saved counts as much as
+    // an edit made since the last save.
+    if (!F.HasUnsavedChanges())
         return true;
     switch (Ask(17, caption, MessageButtons::YesNoCancel, icon)) {
     case MessageAnswer::Yes:
@@ -406,7 +462,24 @@ bool ProjectCommands::AskToSave(const QString& caption, MessageIcon icon, bool& 
 MessageAnswer ProjectCommands::Ask(int text, const QString& caption, MessageButtons buttons,
                                    MessageIcon icon)
 {
-    return F.Dialogs().ShowMessage(&F, UiString(text), caption, buttons, icon);
+    return Ask(UiString(text), caption, buttons, icon);
+}
+
+MessageAnswer ProjectCommands::Ask(const QString& text, const QString& caption, MessageButtons buttons,
+                                   MessageIcon icon)
+{
+    return F.Dialogs().ShowMessage(&F, text, caption, buttons, icon);
+}
+
+bool ProjectCommands::BookFilesPresent()
+{
+    for (const QString& file : lc::PagePictureFiles(F.FStepList) + lc::NarrationFiles(F.FStepList)) {
+        if (!QFileInfo(file).isFile()) {
+            Ask(UiString(kBookFileMissing, file), AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString ProjectCommands::DialogFolder() const

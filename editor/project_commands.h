@@ -35,7 +35,8 @@ public:
 
     // Reads the project with copies of its folders made beside the working folder, and
     // only once it has been read in full do they replace the working folder's page
-    // pictures, narrations and attachments (and its logo, when the project has one);
+    // pictures, narrations and attachments (and its logo, when the project has one),
+    // and the thumbnails of the book before are gone;
     // then `accept` runs (the caller's reset of the old book and its flags), and the
     // book, the title and the attachment list change. A project that cannot be read
     // throws, and one without a page shows UI string 18; either leaves the book and
@@ -64,10 +65,15 @@ private:
     // to be reset before the other one is shown.
     bool AskToSave(const QString& caption, MessageIcon icon, bool& reset);
     MessageAnswer Ask(int text, const QString& caption, MessageButtons buttons, MessageIcon icon);
+    MessageAnswer Ask(const QString& text, const QString& caption, MessageButtons buttons, MessageIcon icon);
+    // Whether every page picture and narration the book names is in the working folder;
+    // the first one missing is told, and the save it would break does not start.
+    bool BookFilesPresent();
     // The files the attachment rows name go into the project's attachment folder under
     // their stored names, and nothing else: a removed attachment stays out. Answers the
-    // rows for the project's list, each file row naming its own copy.
-    std::vector<lc::AttachmentRow> CollectFileAttachments(const QString& folder) const;
+    // rows for the project's list, each file row naming its own copy. No attachment
+    // takes the name of the list itself (`listName`).
+    std::vector<lc::AttachmentRow> CollectFileAttachments(const QString& folder, const QString& listName) const;
     void UpdateAfterOpen();
     // Where the file dialogs open: beside the current project, else in the documents.
     QString DialogFolder() const;

@@ -128,18 +128,21 @@ QString FreeName(const QString& name, const QSet<QString>& taken)
 } // namespace
 
 std::vector<QString> StoredAttachmentNames(const std::vector<AttachmentRow>& rows,
-                                           const QString& storeFolder)
+                                           const QString& storeFolder, const QStringList& reserved)
 {
     const QString store = storeFolder.isEmpty() ? QString() : QDir::cleanPath(storeFolder);
     std::vector<QString> names(rows.size());
     std::vector<QString> sources(rows.size());
     QSet<QString> taken;
+    for (const QString& name : reserved)
+        taken.insert(name.toLower());
     QHash<QString, QString> bySource;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!IsFileRow(rows[i]) || ProjectMediaName(rows[i].Path).isEmpty())
             continue;
         sources[i] = QDir::cleanPath(rows[i].Path);
-        if (!store.isEmpty() && QFileInfo(sources[i]).path() == store) {
+        if (!store.isEmpty() && QFileInfo(sources[i]).path() == store
+            && !taken.contains(ProjectMediaName(sources[i]).toLower())) {
             names[i] = ProjectMediaName(sources[i]);
             taken.insert(names[i].toLower());
             bySource.insert(sources[i], names[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -38,8 +39,10 @@ std::vector<AttachmentRow> ReadAttachmentList(const QString& file);
 // file took it, then "name (2).ext", "name (3).ext" and so on, compared without letter
 // case as readers on other systems compare them. Rows naming one file share its name.
 // Files that already lie in `storeFolder` (those of an opened project) keep their names,
-// which no other file takes. Empty for links and for rows that name no file.
+// which no other file takes. No file takes one of the `reserved` names (the project's own
+// attachment list, which lies beside them), whichever folder it comes from. Empty for
+// links and for rows that name no file.
 std::vector<QString> StoredAttachmentNames(const std::vector<AttachmentRow>& rows,
-                                           const QString& storeFolder);
+                                           const QString& storeFolder, const QStringList& reserved = {});
 
 } // namespace lc

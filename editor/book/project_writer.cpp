@@ -6,8 +6,10 @@
 #include "editor/book/xml_text.h"
 #include "platform/vector/vect_object.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QXmlStreamWriter>
+
+#include "platform/atomic_file.h"
 
 namespace lc {
 
@@ -27,10 +29,10 @@ void WriteText(QXmlStreamWriter& xml, const QString& name, const QString& value)
 
 void SaveProject(const TStepList& steps, const QString& file)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw FileAccessError(QStringLiteral("write"), file, out.errorString());
-    QXmlStreamWriter xml(&out);
+    // Made in memory and written in one go, so that a failed write tells the system's
+    // reason (a full disk, say).
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
     xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("leafcast"));
     for (const auto& step : steps.FSteps) {
@@ -50,8 +52,10 @@ void SaveProject(const TStepList& steps, const QString& file)
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !out.commit())
-        throw FileAccessError(QStringLiteral("write"), file, out.errorString());
+    if (const std::string failure = platform::WriteFileAtomically(QFile::encodeName(file).toStdString(),
+                                                                   std::string_view(text.constData(), text.size()));
+        !failure.empty())
+        throw ProjectFileError(failure);
 }
 
 void SaveToXmlNode(const TStepItems& step, QXmlStreamWriter& image)

@@ -1,8 +1,10 @@
 #include "editor/publish/render_pass.h"
 
+#include "common/folder_tree.h"
 #include "common/paths.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
+#include "editor/book/book_files.h"
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "editor/book/user_config_writer.h"
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <filesystem>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -56,6 +59,25 @@ QString ProgressCaption(const QString& picture, int count)
         common::UiStrings.at(kProgressCaption), {name, std::int64_t{count}}));
 }
 
+// Removes from a folder of the laid-out book every entry but those named: the working
+// folder may still hold the thumbnails and narrations of a book opened before or of pages
+// removed since, and none of them belongs to this book.
+void KeepOnly(const QString& folder, const QStringList& names)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> strays;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QFile::encodeName(folder).toStdString(), error))
+        if (!names.contains(QFile::decodeName(entry.path().filename().string().c_str())))
+            strays.push_back(entry.path());
+    for (const fs::path& stray : strays) {
+        if (fs::is_directory(fs::symlink_status(stray, error)))
+            common::DeleteFolderTree(stray.string());
+        else if (!fs::remove(stray, error) && error)
+            throw std::runtime_error("Cannot remove \"" + stray.string() + "\": " + error.message());
+    }
+}
+
 // Step 3, first half: every page's job, in page-list order, each with a copy of its step.
 std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTarget& t)
 {
@@ -78,7 +100,8 @@ std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTar
 // the working sub-folders and, for a preview, the viewer. Runs beside the window, so it
 // touches no widget and reads nothing of the book: `config` is the book as the pass found
 // it, with each page picture's size as read beside its page.
-void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, UserConfigInput config)
+void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, UserConfigInput config,
+                 const QStringList& narrations)
 {
     // 4. - 6. Only the files the rows name go with the book, each under its own name: a
     // removed attachment or the project's own list must never reach a reader.
@@ -108,6 +131,11 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
             throw std::runtime_error(failure.toStdString());
     if (const QString failure = thumbnails.get(); !failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
+    QStringList pictures;
+    for (const UserConfigPageListEntry& page : t.PageList)
+        pictures << page.fileName;
+    KeepOnly(Joined(files, QStringLiteral("modepic")), lc::FileNames(pictures));
+    KeepOnly(Joined(files, QStringLiteral("backgroundmusic")), lc::FileNames(narrations));
 
     // 9.
     if (kind == TRenderPassKind::Preview)
@@ -153,7 +181,8 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     }
     // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
     // The editor view keeps the page the user selected: the pages were drawn away from it.
-    RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config)); });
+    const QStringList narrations = lc::NarrationFiles(t.FStepList);
+    RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,9 +54,42 @@ void Remove(const QString& path) {
     fs::remove(FsPath(path), ignored);
 }
 
+// The hidden siblings of `target` whose names start with ".<name><suffix>".
+std::vector<fs::path> Leftovers(const QString& target, const QString& suffix) {
+  const QFileInfo info(target);
+  const std::string prefix = (QLatin1Char('.') + info.fileName() + suffix).toStdString();
+  std::vector<fs::path> found;
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FsPath(info.absolutePath()), ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name == prefix || name.rfind(prefix + '-', 0) == 0) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// An old output stands aside only while a new one is moved in. When a run stopped there,
+// an output whose name stands empty gets the old one back, whole; the new one beside it
+// was never said to be done, and goes. An old output beside a present one is what a
+// finished run had not yet removed.
+void ResolveLeftovers(const QString& target, const common::TPathMoves& moves) {
+  std::vector<fs::path> old = Leftovers(target, QStringLiteral(".old"));
+  if (old.empty()) return;
+  if (!Occupied(target)) {
+    if (const int error = moves.Rename(old.front(), FsPath(target)))
+      Fail(QStringLiteral("Cannot put back the output"), target, std::error_code(error, std::generic_category()));
+    old.erase(old.begin());
+    for (const fs::path& leftover : Leftovers(target, QStringLiteral(".new")))
+      Remove(QFile::decodeName(leftover.c_str()));
+  }
+  for (const fs::path& leftover : old) Remove(QFile::decodeName(leftover.c_str()));
+}
+
 }  // namespace
 
-StagedOutput::StagedOutput(const QString& target, Kind kind) : FTarget(target) {
+StagedOutput::StagedOutput(const QString& target, Kind kind, common::TPathMoves moves)
+    : FTarget(target), FMoves(std::move(moves)) {
+  ResolveLeftovers(target, FMoves);
   for (int attempt = 1; attempt <= kMaxNameTries && FPath.isEmpty(); ++attempt) {
     const QString candidate = HiddenSibling(target, QStringLiteral(".new"), attempt);
     if (Occupied(candidate)) continue;
@@ -81,22 +116,34 @@ void StagedOutput::Commit() {
   std::error_code error;
   const fs::file_status old = fs::symlink_status(FsPath(FTarget), error);
   const bool stagedFolder = fs::is_directory(fs::symlink_status(FsPath(FPath), error));
-  // A file takes the place of a file (or link) in one step; a folder cannot replace
-  // anything in one step, so the old output steps aside first and comes back on failure.
+  const auto failure = [](int code) { return std::error_code(code, std::generic_category()); };
+  // A file takes the place of a file (or link) in one step.
   if (!fs::exists(old) || (!stagedFolder && !fs::is_directory(old))) {
-    fs::rename(FsPath(FPath), FsPath(FTarget), error);
-    if (error) Fail(QStringLiteral("Cannot put the new output in place of"), FTarget, error);
+    if (const int code = FMoves.Rename(FsPath(FPath), FsPath(FTarget)))
+      Fail(QStringLiteral("Cannot put the new output in place of"), FTarget, failure(code));
     FCommitted = true;
     return;
   }
+  // A folder trades places with the old output in one step where the file system can;
+  // the old one, now under the staged name, goes with it.
+  const int exchanged = FMoves.Exchange(FsPath(FPath), FsPath(FTarget));
+  if (exchanged == 0) {
+    FCommitted = true;
+    // The old output goes under the name that says so before it is removed, which for a
+    // large book takes a while.
+    const QString backup = FreeSibling(FTarget, QStringLiteral(".old"));
+    Remove(FMoves.Rename(FsPath(FPath), FsPath(backup)) == 0 ? backup : FPath);
+    return;
+  }
+  if (!common::ExchangeUnsupported(exchanged))
+    Fail(QStringLiteral("Cannot put the new output in place of"), FTarget, failure(exchanged));
+  // Elsewhere the old output steps aside first and comes back on failure.
   const QString backup = FreeSibling(FTarget, QStringLiteral(".old"));
-  fs::rename(FsPath(FTarget), FsPath(backup), error);
-  if (error) Fail(QStringLiteral("Cannot replace"), FTarget, error);
-  fs::rename(FsPath(FPath), FsPath(FTarget), error);
-  if (error) {
-    std::error_code ignored;
-    fs::rename(FsPath(backup), FsPath(FTarget), ignored);
-    Fail(QStringLiteral("Cannot put the new output in place of"), FTarget, error);
+  if (const int code = FMoves.Rename(FsPath(FTarget), FsPath(backup)))
+    Fail(QStringLiteral("Cannot replace"), FTarget, failure(code));
+  if (const int code = FMoves.Rename(FsPath(FPath), FsPath(FTarget))) {
+    FMoves.Rename(FsPath(backup), FsPath(FTarget));
+    Fail(QStringLiteral("Cannot put the new output in place of"), FTarget, failure(code));
   }
   FCommitted = true;
   Remove(backup);

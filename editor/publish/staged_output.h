@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/path_moves.h"
+
 #include <QString>
 
 // A new output made beside the one it replaces: a hidden folder or file next to the
@@ -10,8 +12,10 @@ class StagedOutput {
   enum class Kind { Folder, File };
 
   // Reserves a fresh name beside `target` and makes the empty folder or file there.
-  // Throws std::runtime_error when nothing can be made in the target's folder.
-  StagedOutput(const QString& target, Kind kind);
+  // What an earlier run that stopped between its moves left beside `target` is resolved
+  // first: a target whose name stands empty gets the old output back, and the hidden
+  // leftovers go. Throws std::runtime_error when nothing can be made in the target's folder.
+  StagedOutput(const QString& target, Kind kind, common::TPathMoves moves = common::SystemPathMoves());
   // Removes the staged output unless it was put in place.
   ~StagedOutput();
   StagedOutput(const StagedOutput&) = delete;
@@ -19,12 +23,14 @@ class StagedOutput {
 
   const QString& Path() const { return FPath; }
 
-  // Puts the staged output in the target's place and removes what was there. When that
-  // fails, the old output is put back and std::runtime_error is thrown.
+  // Puts the staged output in the target's place, in one step where the file system can
+  // exchange two names, and removes what was there. When that fails, the old output is
+  // put back and std::runtime_error is thrown.
   void Commit();
 
  private:
   QString FTarget;
+  common::TPathMoves FMoves;
   QString FPath;
   bool FCommitted = false;
 };

@@ -83,6 +83,22 @@ TEST_F(HistoryFilesTest, KeepsOneMoreKeyThanItShowsNewestFirst)
                                        "&5 /books/2/Book.xml", "After"}));
 }
 
+// A removed entry leaves no gap: the ones after it move up, the spare key among them, and
+// the menu shows what is left. A name the list does not hold changes nothing.
+TEST_F(HistoryFilesTest, ARemovedFileLeavesNoGapAndTheSpareKeyMovesUp)
+{
+    for (int i = 1; i <= 6; ++i)
+        history.AddFile(QStringLiteral("/books/%1/Book.xml").arg(i));
+    history.RemoveFile(QStringLiteral("/BOOKS/5/book.xml"));
+    EXPECT_EQ(Keys(7), (QStringList{"/books/6/Book.xml", "/books/4/Book.xml", "/books/3/Book.xml",
+                                    "/books/2/Book.xml", "/books/1/Book.xml", "", ""}));
+    EXPECT_EQ(history.ShownFiles(), (QStringList{"/books/6/Book.xml", "/books/4/Book.xml", "/books/3/Book.xml",
+                                                 "/books/2/Book.xml", "/books/1/Book.xml"}));
+    history.RemoveFile(QStringLiteral("/books/9/Book.xml"));
+    EXPECT_EQ(Keys(5), (QStringList{"/books/6/Book.xml", "/books/4/Book.xml", "/books/3/Book.xml",
+                                    "/books/2/Book.xml", "/books/1/Book.xml"}));
+}
+
 TEST_F(HistoryFilesTest, AFileAddedAgainInAnyCaseMovesToTheTop)
 {
     history.AddFile(QStringLiteral("/books/a.xml"));

@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -235,7 +236,7 @@ TEST_F(ProjectCommandsTest, SaveAsIntoAnExistingFolderAsksAndReplacesOnlyTheProj
   EXPECT_FALSE(fs::exists(FTemp / "books/Trip/Trip.xml"));
   EXPECT_TRUE(fs::exists(FTemp / "books/Trip/normalpic/old.jpg"));
   EXPECT_FALSE(form.FHasProjectFile);
-  EXPECT_EQ(form.historyfile->ShownFiles(), QStringList{Path("books/Trip/Trip.xml")});
+  EXPECT_TRUE(form.historyfile->ShownFiles().isEmpty()) << "nothing was saved";
 
   FDialogs.SaveAnswers.push_back(Path("books/Trip.xml"));
   FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
@@ -297,6 +298,78 @@ TEST_F(ProjectCommandsTest, APartThatCannotBePutInPlaceBringsTheOldPartsBack) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+// The program ending between the moves of a save (a stop put there) leaves the last save's
+// parts in hidden folders, and with two renames a part's name stands empty. The next save
+// or open finishes that save: the project comes back whole, as last saved, and no hidden
+// folder stays.
+TEST_F(ProjectCommandsTest, ASaveStoppedBetweenItsMovesIsMadeWholeByTheNextSaveOrOpen) {
+  struct Stopped {};
+  struct Case {
+    const char* name;
+    bool exchange;  // else the file system cannot exchange two names
+    bool open;      // else the next step is a save
+  };
+  const Case cases[] = {
+      {"two renames, then open", false, true},
+      {"two renames, then save", false, false},
+      {"exchange, then open", true, true},
+      {"exchange, then save", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tfrmleafcast& form = StartShown();
+    const QString xml = SaveTrip(form);
+    AddPage(form, "2.jpg");
+    // The copy that the stopped save had made in full: the two-page book.
+    FDialogs.SaveAnswers.push_back(Path("next/Trip.xml"));
+    ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+    const fs::path stage = FTemp / "books/Trip/.saving-stopped";
+    fs::rename(FTemp / "next/Trip", stage);
+
+    common::TPathMoves moves = common::SystemPathMoves();
+    moves.Exchange = [exchange = c.exchange](const fs::path& a, const fs::path& b) {
+      if (!exchange)
+        return EINVAL;
+      // The exchange as one step, whatever this test's disk offers.
+      const fs::path held = a.string() + ".held";
+      fs::rename(a, held);
+      fs::rename(b, a);
+      fs::rename(held, b);
+      return 0;
+    };
+    moves.Rename = [rename = moves.Rename](const fs::path& from, const fs::path& to) {
+      // The new pictures are moving in (two renames), or the old ones are leaving (exchange).
+      if (from.filename() == "normalpic" && from.parent_path().filename() == ".saving-stopped")
+        throw Stopped{};
+      return rename(from, to);
+    };
+    EXPECT_THROW(ReplaceFolderParts(Path("books/Trip"), QString::fromStdString(stage),
+                                    {"logo", "backgroundmusic", "normalpic", "attachment", "Trip.xml"}, moves),
+                 Stopped);
+    EXPECT_EQ(fs::exists(FTemp / "books/Trip/normalpic"), c.exchange);
+
+    if (c.open) {
+      form.FModified = false;
+      FDialogs.OpenAnswers.push_back({xml});
+      form.actOpenProject->trigger();
+      EXPECT_EQ(form.FProjectFile, xml);
+    } else {
+      form.FProjectFile = xml;
+      EXPECT_TRUE(form.projectCommands->actSaveProjectExecute());
+    }
+    EXPECT_EQ(form.FStepList.StepCount(), 2);
+    EXPECT_TRUE(fs::exists(FTemp / "books/Trip/normalpic/1.jpg"));
+    EXPECT_TRUE(fs::exists(FTemp / "books/Trip/normalpic/2.jpg"));
+    EXPECT_NE(ReadFile(xml.toStdString()).find("2.jpg"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(FTemp / "books/Trip"))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    FDialogs.Log.clear();
+    Close();
+    fs::remove_all(FTemp / "books");
+    fs::remove_all(FTemp / "next");
+  }
+}
+
 TEST_F(ProjectCommandsTest, SavingNeedsAPictureOnEveryPage) {
   Tfrmleafcast& form = StartShown();
   SaveTrip(form);
@@ -311,6 +384,186 @@ TEST_F(ProjectCommandsTest, SavingNeedsAPictureOnEveryPage) {
   EXPECT_EQ(Asked(), QStringList{"save dialog"});
   EXPECT_EQ(FDialogs.Log.back().File.Folder, Path("books")) << "the dialog opens beside the project";
   EXPECT_FALSE(fs::exists(FTemp / "books/Other"));
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& folder);
+
+// A save copies the pictures and narrations its pages name. One that is gone from the
+// working folder ends the save with its name, before anything is written: the last saved
+// copy stays, and a new name goes neither on disk nor on the recent list.
+TEST_F(ProjectCommandsTest, ASaveThatWouldLackAFileOfTheBookSaysWhichAndWritesNothing) {
+  common::UiStrings[79] = "UI 79 %s";
+  struct Case {
+    const char* name;
+    bool narration;  // else the page picture is gone
+    bool saveAs;
+  };
+  const Case cases[] = {
+      {"picture, Save Project", false, false},
+      {"picture, Save Project as", false, true},
+      {"narration, Save Project", true, false},
+      {"narration, Save Project as", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tfrmleafcast& form = StartShown();
+    SaveTrip(form);
+    const auto before = Snapshot(FTemp / "books/Trip");
+    const QStringList recent = form.historyfile->ShownFiles();
+    auto page = AddPage(form, "2.jpg");
+    QString missing = page->FPath;
+    if (c.narration) {
+      missing = form.FMusicDir + "/Slide 1.mp3";
+      page->FPlayName = missing;
+      page->FPlayTime = 3;
+    } else {
+      QFile::remove(missing);
+    }
+    form.FModified = true;
+    const QString message = "UI 79 " + missing + " @ Leafcast - Trip.xml";
+    if (c.saveAs) {
+      FDialogs.SaveAnswers.push_back(Path("books/Other.xml"));
+      EXPECT_FALSE(form.projectCommands->actSaveProjectAsExecute());
+      EXPECT_EQ(Asked(), (QStringList{"save dialog", message}));
+    } else {
+      EXPECT_FALSE(form.projectCommands->actSaveProjectExecute());
+      EXPECT_EQ(Asked(), QStringList{message});
+    }
+    EXPECT_EQ(FDialogs.Log.back().Icon, MessageIcon::Warning);
+    EXPECT_TRUE(form.FModified);
+    EXPECT_EQ(Snapshot(FTemp / "books/Trip"), before);
+    EXPECT_FALSE(fs::exists(FTemp / "books/Other"));
+    EXPECT_EQ(form.historyfile->ShownFiles(), recent);
+    FDialogs.Log.clear();
+    Close();
+    fs::remove_all(FTemp / "books");
+  }
+}
+
+// A project holds the pictures and narrations its pages name and no others, whatever else
+// the working folder still holds (a page removed, a book opened before).
+TEST_F(ProjectCommandsTest, AProjectHoldsOnlyThePicturesAndNarrationsOfItsPages) {
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  auto narrated = AddPage(form, "2.jpg");
+  narrated->FPlayName = form.FMusicDir + "/Slide 1.mp3";
+  WriteFile(narrated->FPlayName.toStdString(), "narration");
+  WriteFile((form.FNormalPicDir + "/9.jpg").toStdString(), "a page of another book");
+  WriteFile((form.FMusicDir + "/Slide 8.mp3").toStdString(), "a removed page's narration");
+  SaveTrip(form);
+  const auto names = [this](const char* folder) {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(FTemp / ("books/Trip/" + std::string(folder))))
+      found.insert(entry.path().filename().string());
+    return found;
+  };
+  EXPECT_EQ(names("normalpic"), (std::set<std::string>{"1.jpg", "2.jpg"}));
+  EXPECT_EQ(names("backgroundmusic"), std::set<std::string>{"Slide 1.mp3"});
+}
+
+// The recent list names projects that were written: a save that fails adds nothing, and an
+// entry whose project was moved or deleted since is told and leaves the list.
+TEST_F(ProjectCommandsTest, TheRecentListHoldsOnlyProjectsThatWereSaved) {
+  common::UiStrings[80] = "UI 80 %s";
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  struct Failed {
+    const char* name;
+    QString file;
+  };
+  QDir().mkpath(Path("locked"));
+  const std::vector<Failed> failures = {
+      {"a name too long", Path("books/" + std::string(300, 'n') + ".xml")},
+      {"a folder that cannot be written", Path("locked/Trip.xml")},
+  };
+  fs::permissions(FTemp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  for (const Failed& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    if (failure.file.startsWith(Path("locked")) && QFileInfo(Path("locked")).isWritable())
+      continue;  // the superuser writes anywhere
+    FDialogs.SaveAnswers.push_back(failure.file);
+    EXPECT_THROW(form.projectCommands->actSaveProjectAsExecute(), lc::ProjectFileError);
+    EXPECT_TRUE(form.historyfile->ShownFiles().isEmpty());
+  }
+  fs::permissions(FTemp / "locked", fs::perms::owner_all);
+
+  const QString xml = SaveTrip(form);
+  ASSERT_EQ(form.historyfile->ShownFiles(), QStringList{xml});
+  fs::rename(FTemp / "books/Trip", FTemp / "books/Moved");
+  form.FModified = true;
+  form.projectCommands->historyfileClickHistoryItem(form.historyfile, nullptr, xml);
+  EXPECT_EQ(Asked(), QStringList{"UI 80 " + xml + " @ UI 11"});
+  EXPECT_TRUE(form.historyfile->ShownFiles().isEmpty());
+  EXPECT_EQ(form.FStepList.StepCount(), 1);
+  EXPECT_TRUE(form.FModified);
+  // The list file itself no longer names it.
+  form.historyfile->UpdateMenu();
+  EXPECT_TRUE(form.historyfile->ShownFiles().isEmpty());
+}
+
+// Whatever closing would ask about (an edit since the last save, or a book never saved),
+// every road that puts another project in the book's place asks first, with its own
+// caption and icon, and Cancel keeps the book.
+TEST_F(ProjectCommandsTest, EveryRoadToAnotherProjectAsksAboutUnsavedWork) {
+  WriteFile(FTemp / "books/Other/normalpic/9.jpg", "");
+  {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(Path("books/Other/normalpic/9.jpg"), "JPG"));
+  }
+  WriteFile(FTemp / "books/Other/Other.xml", "<leafcast><Image Path=\"%Path%/files/normalpic/9.jpg\"/></leafcast>");
+  const QString other = Path("books/Other/Other.xml");
+  struct Road {
+    const char* name;
+    QString caption;
+    MessageIcon icon;
+    std::function<void(Tfrmleafcast&)> take;
+  };
+  const Road roads[] = {
+      {"Open Project", "Leafcast", MessageIcon::Information,
+       [&](Tfrmleafcast& form) {
+         FDialogs.OpenAnswers.push_back({other});
+         form.actOpenProject->trigger();
+       }},
+      {"Reopen", "UI 11", MessageIcon::Question,
+       [&](Tfrmleafcast& form) { form.projectCommands->historyfileClickHistoryItem(form.historyfile, nullptr, other); }},
+  };
+  struct Work {
+    const char* name;
+    bool knownProject;
+    bool modified;
+  };
+  const Work works[] = {{"an imported book never saved", false, false}, {"an edit since the last save", true, true}};
+  for (const Road& road : roads) {
+    for (const Work& work : works) {
+      SCOPED_TRACE(std::string(road.name) + ", " + work.name);
+      Tfrmleafcast& form = StartShown();
+      AddPage(form, "1.jpg");
+      form.FHasProjectFile = work.knownProject;
+      form.FModified = work.modified;
+      ASSERT_TRUE(form.HasUnsavedChanges());
+      FDialogs.MessageAnswers.push_back(MessageAnswer::Cancel);
+      road.take(form);
+      ASSERT_FALSE(FDialogs.Log.empty());
+      EXPECT_EQ(Asked().first(), "UI 17 @ " + road.caption);
+      EXPECT_EQ(FDialogs.Log.front().Icon, road.icon);
+      EXPECT_EQ(FDialogs.Log.front().Buttons, MessageButtons::YesNoCancel);
+      ASSERT_EQ(form.FStepList.StepCount(), 1);
+      EXPECT_EQ(form.FStepList.GetStep(0)->FPath, form.FNormalPicDir + "/1.jpg");
+
+      // No lets the other project in.
+      FDialogs.Log.clear();
+      FDialogs.OpenAnswers.clear();
+      FDialogs.MessageAnswers.push_back(MessageAnswer::No);
+      road.take(form);
+      EXPECT_EQ(form.FProjectFile, other);
+      ASSERT_EQ(form.FStepList.StepCount(), 1);
+      EXPECT_EQ(form.FStepList.GetStep(0)->FPath, form.FNormalPicDir + "/9.jpg");
+      FDialogs.Log.clear();
+      FDialogs.OpenAnswers.clear();
+      Close();
+    }
+  }
 }
 
 TEST_F(ProjectCommandsTest, SaveWithoutAProjectAsksForOne) {
@@ -379,15 +632,17 @@ TEST_F(ProjectCommandsTest, AnswersToSaveBeforeOpening) {
   }
 }
 
-TEST_F(ProjectCommandsTest, ReopeningAsksWithItsOwnCaptionAndIgnoresMissingFiles) {
+TEST_F(ProjectCommandsTest, ReopeningAsksWithItsOwnCaptionAndTellsOfMissingFiles) {
+  common::UiStrings[80] = "UI 80 %s";
   Tfrmleafcast& form = StartShown();
   const QString xml = SaveTrip(form);
   AddPage(form, "2.jpg");
   form.FModified = true;
 
   form.projectCommands->historyfileClickHistoryItem(form.historyfile, nullptr, Path("books/none.xml"));
-  EXPECT_TRUE(Asked().isEmpty());
+  EXPECT_EQ(Asked(), QStringList{"UI 80 " + Path("books/none.xml") + " @ UI 11"});
   EXPECT_EQ(form.FStepList.StepCount(), 2);
+  FDialogs.Log.clear();
 
   FDialogs.MessageAnswers.push_back(MessageAnswer::No);
   form.mmoDescription->setPlainText("old text");
@@ -518,6 +773,7 @@ TEST_F(ProjectCommandsTest, AnOpenedProjectBringsOnlyItsOwnFiles) {
             "<leafcast><Image Path=\"%Path%/files/normalpic/1.jpg\" PlayName=\"%Path%/files/backgroundmusic/1.mp3\"/>"
             "<Image Path=\"%Path%/files/normalpic/2.jpg\"/></leafcast>");
   FDialogs.OpenAnswers.push_back({Path("books/New/New.xml")});
+  FDialogs.MessageAnswers.push_back(MessageAnswer::No);  // the book before was never saved
   form.projectCommands->actOpenProjectExecute();
   ASSERT_EQ(form.FStepList.StepCount(), 1) << "page 2 of the project has no picture; the old one is not taken";
   EXPECT_EQ(form.FStepList.GetStep(0)->FPath, form.FNormalPicDir + "/1.jpg");

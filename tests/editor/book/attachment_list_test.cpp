@@ -83,3 +83,25 @@ TEST(AttachmentList, ReadingSkipsBlankLinesAndTakesWindowsText)
 
 } // namespace
 } // namespace lc
+
+namespace {
+
+// The project's own list lies among its attached files: no attached file takes its name, in
+// any letter case, wherever it comes from; the others keep theirs.
+TEST(AttachmentList, NoStoredFileTakesAReservedName)
+{
+    const QString store = QStringLiteral("/work/files/attachment");
+    const std::vector<lc::AttachmentRow> rows = {
+        {"Notes", "File", "/home/me/Notes.txt"},
+        {"Old notes", "file", store + "/notes.TXT"},
+        {"Kept", "file", store + "/plan.pdf"},
+        {"Other", "File", "/home/me/Other.txt"},
+        {"Web", "Link", "http://example.org/Notes.txt"},
+    };
+    const std::vector<QString> expected = {"Notes (2).txt", "notes (3).TXT", "plan.pdf", "Other.txt", ""};
+    EXPECT_EQ(lc::StoredAttachmentNames(rows, store, {"Notes.txt"}), expected);
+    const std::vector<QString> unreserved = {"Notes (2).txt", "notes.TXT", "plan.pdf", "Other.txt", ""};
+    EXPECT_EQ(lc::StoredAttachmentNames(rows, store), unreserved);
+}
+
+} // namespace

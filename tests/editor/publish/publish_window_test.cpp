@@ -3,6 +3,8 @@
 #include "common/ui_strings.h"
 #include "editor/app_title.h"
 #include "editor/publish/embed_code.h"
+#include "editor/project_commands.h"
+#include "platform/thumbs/thumb_list_view.h"
 #include "editor/publish_dialog.h"
 #include "platform/imaging/picture_file.h"
 #include "tests/editor/main_window_fixture.h"
@@ -29,11 +31,16 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <QImage>
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
+
+// Names in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 
 namespace {
@@ -214,6 +221,132 @@ TEST_F(PublishWindowTest, EachOutputShipsOnlyTheAttachmentsTheRowsName) {
   const quint32 trailer = qFromLittleEndian<quint32>(exe.constData() + exe.size() - 4);
   ASSERT_LE(trailer, quint32(exe.size()));
   EXPECT_EQ(AttachedFiles(ArchiveNames(exe.mid(exe.size() - trailer, trailer - 4))), expected);
+}
+
+// A project folder as a save leaves it: `pages` white pictures named 1.jpg, 2.jpg, ..., and
+// the narration "Slide k.mp3" on each page index k given.
+QString MakeProject(const std::string& folder, int pages, const std::set<int>& narrated) {
+  QString xml = "<leafcast>";
+  for (int k = 0; k < pages; ++k) {
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString name = QString::number(k + 1) + ".jpg";
+    QDir().mkpath(QString::fromStdString(folder + "/normalpic"));
+    EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/normalpic/") + name, "JPG"));
+    QString sound;
+    if (narrated.count(k)) {
+      sound = QStringLiteral("%Path%/files/backgroundmusic/Slide %1.mp3").arg(k);
+      WriteFile(folder + "/backgroundmusic/Slide " + std::to_string(k) + ".mp3", "narration " + std::to_string(k));
+    }
+    xml += "<Image Path=\"%Path%/files/normalpic/" + name + "\" PlayName=\"" + sound + "\" PlayTime=\"1\"/>";
+  }
+  const std::string name = fs::path(folder).filename().string();
+  WriteFile(folder + "/" + name + ".xml", (xml + "</leafcast>").toStdString());
+  return QString::fromStdString(folder + "/" + name + ".xml");
+}
+
+// The book's pictures, thumbnails, narrations and attached files in a published book.
+Names MediaOf(const Names& book) {
+  Names media;
+  for (const QString& name : book)
+    for (const char* folder : {"files/normalpic/", "files/modepic/", "files/backgroundmusic/", "files/attachment/"})
+      if (name.startsWith(QLatin1String(folder)) && name.size() > qsizetype(strlen(folder))) media.insert(name);
+  return media;
+}
+
+// A published book holds the files its rows name and no others: not the pages and
+// thumbnails of a longer book opened before, not the narration of a removed page, and not
+// the project's own attachment list in place of an attached file of the same name. Each
+// road is taken as the user takes it, then the book goes out as HTML, ZIP and EXE.
+TEST_F(PublishWindowTest, EachOutputShipsOnlyTheFilesOfItsOwnPages) {
+  // Saving puts the project on the recent list, which is kept in the user's folder.
+  const ScopedEnv config("XDG_CONFIG_HOME", (FTemp / "config").c_str());
+  const std::string books = FTemp / "books";
+  const QString five = MakeProject(books + "/Five", 5, {4});
+  const QString three = MakeProject(books + "/Three", 3, {0});
+  WriteFile(FTemp / "docs/Notes.txt", "my notes");
+  struct Road {
+    const char* name;
+    std::function<void(Tfrmleafcast&)> take;
+    Names media;
+    std::map<QString, QByteArray> contents;
+  };
+  const auto open = [this](Tfrmleafcast& form, const QString& xml) {
+    FDialogs.OpenAnswers.push_back({xml});
+    form.actOpenProject->trigger();
+    ASSERT_EQ(form.FProjectFile, xml);
+  };
+  const Names threePages{"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/normalpic/3.jpg",
+                         "files/modepic/1.jpg", "files/modepic/2.jpg", "files/modepic/3.jpg"};
+  Names threeNarrated = threePages;
+  threeNarrated.insert("files/backgroundmusic/Slide 0.mp3");
+  Names lastTwo{"files/normalpic/2.jpg", "files/normalpic/3.jpg", "files/modepic/2.jpg", "files/modepic/3.jpg"};
+  Names noted = threeNarrated;
+  noted.insert("files/attachment/Notes (2).txt");
+  const Road roads[] = {
+      {"a longer book, previewed, then a shorter one opened",
+       [&](Tfrmleafcast& form) {
+         open(form, five);
+         TRenderPassTarget preview = form.RenderPassTarget();
+         RenderPagesForViewer(Work("Preview"), preview, TRenderPassKind::Preview);
+         FreeProgressWindow();
+         open(form, three);
+       },
+       threeNarrated,
+       {{"files/backgroundmusic/Slide 0.mp3", "narration 0"}}},
+      {"the narrated page removed",
+       [&](Tfrmleafcast& form) {
+         open(form, three);
+         form.activateWindow();
+         form.ievMleft->selectWithoutEvent(0);
+         form.ievMleft->setFocus();
+         form.actRemoveLeft->trigger();
+         ASSERT_EQ(form.ievMleft->imageCount(), 2);
+       },
+       lastTwo,
+       {}},
+      {"an attached file named as the list of the project it is saved in",
+       [&](Tfrmleafcast& form) {
+         open(form, three);
+         auto* row = new QTreeWidgetItem(form.lvAttach);
+         row->setText(0, "Notes");
+         row->setText(1, "file");
+         row->setText(2, QString::fromStdString(FTemp / "docs/Notes.txt"));
+         form.AttachmentsChanged();
+         FDialogs.SaveAnswers.push_back(QString::fromStdString(books + "/Notes.xml"));
+         ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+         open(form, QString::fromStdString(books + "/Notes/Notes.xml"));
+       },
+       noted,
+       {{"files/attachment/Notes (2).txt", "my notes"}}},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Tfrmleafcast& form = Start();
+    editor::GlobalSettings->PExeIconPath = AppDir() + "/book.ico";
+    form.ShowFolder = [](const QString&) {};
+    form.show();
+    road.take(form);
+    out = QString::fromStdString(FTemp / ("out/" + std::string(road.name)));
+    QDir().mkpath(out);
+
+    Publish(form, "rbhtml");
+    const QString html = out + "/My Flash";
+    EXPECT_EQ(MediaOf(FilesBelow(html)), road.media);
+    for (const auto& [name, bytes] : road.contents) EXPECT_EQ(ReadBytes(html + "/" + name), bytes) << name.toStdString();
+
+    Publish(form, "rbzip");
+    EXPECT_EQ(MediaOf(ArchiveNames(ReadBytes(out + "/book.zip"))), road.media);
+
+    Publish(form, "rbexe");
+    const QByteArray exe = ReadBytes(out + "/book.exe");
+    ASSERT_GT(exe.size(), 4);
+    const quint32 trailer = qFromLittleEndian<quint32>(exe.constData() + exe.size() - 4);
+    ASSERT_LE(trailer, quint32(exe.size()));
+    EXPECT_EQ(MediaOf(ArchiveNames(exe.mid(exe.size() - trailer, trailer - 4))), road.media);
+    Close();
+    FDialogs.Log.clear();
+  }
 }
 
 // On a full disk every output says so, naming the file, and the last book stays whole.

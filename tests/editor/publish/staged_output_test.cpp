@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "book_contents.h"
@@ -57,6 +60,43 @@ TEST_F(StagedOutputTest, WithoutCommitTheOldOutputStaysAndTheNewOneGoes) {
   }
   EXPECT_EQ(ReadFileBytes(target + "/old.txt"), "old");
   EXPECT_EQ(Entries(folder), (Names{"My Flash", ".My Flash.new"}));
+}
+
+// Where the file system cannot exchange two names, the old book steps aside before the new
+// one moves in. A failed move brings it back at once; a run stopped there (a stop put
+// between the two moves) leaves the name empty, and the next run puts the old book back
+// before anything else, leaving no hidden copy behind.
+TEST_F(StagedOutputTest, AnOutputStoppedBetweenItsMovesGetsTheOldOneBackAtTheNextRun) {
+  struct Stopped {};
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "failed");
+    QDir(target).removeRecursively();
+    WriteFileBytes(target + "/old.txt", "old");
+    common::TPathMoves moves = common::SystemPathMoves();
+    moves.Exchange = [](const std::filesystem::path&, const std::filesystem::path&) { return EINVAL; };
+    moves.Rename = [stop, rename = moves.Rename](const std::filesystem::path& from, const std::filesystem::path& to) {
+      if (from.filename() == ".My Flash.new") {
+        if (stop) throw Stopped{};
+        return EIO;
+      }
+      return rename(from, to);
+    };
+    {
+      StagedOutput staged(target, StagedOutput::Kind::Folder, moves);
+      WriteFileBytes(staged.Path() + "/new.txt", "new");
+      if (stop)
+        EXPECT_THROW(staged.Commit(), Stopped);
+      else
+        EXPECT_THROW(staged.Commit(), std::runtime_error);
+    }
+    EXPECT_EQ(QFileInfo::exists(target + "/old.txt"), !stop);
+    {
+      StagedOutput next(target, StagedOutput::Kind::Folder);
+      EXPECT_EQ(ReadFileBytes(target + "/old.txt"), "old");
+      EXPECT_EQ(Entries(folder), (Names{"My Flash", ".My Flash.new"}));
+    }
+    EXPECT_EQ(Entries(folder), Names{"My Flash"});
+  }
 }
 
 TEST_F(StagedOutputTest, AFolderThatTakesNothingNewIsRefused) {
