@@ -1,7 +1,7 @@
 #include "bench/player_turns.h"
 
 #include "editor/publish/exe_book.h"
-#include "editor/publish/exe_config.h"
+#include "common/protocol/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "tests/viewer/book_fixture.h"
 
@@ -202,7 +202,7 @@ bool MakeExeBook(const QString &playerExe, const QString &home, const QString &t
   const BookFixture book(upright);
   const QDir folder(book.folder());
   // The window of the harness's spread book, where upright pages lie as a spread.
-  WriteExeConfig(folder.filePath("ExeConfig.xml"), {QStringLiteral("Turns"), 1, "1280", "900"});
+  protocol::WriteExeConfig(folder.filePath("ExeConfig.xml"), {QStringLiteral("Turns"), 1, "1280", "900"});
   QStringList files;
   QDirIterator it(folder.filePath("files"), QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) files << it.next();
