@@ -1,10 +1,12 @@
 // Runs the player on hostile and damaged books, each in a process of its own, and reports
-// the peak memory of each run and how long it took until the window was there.
+// the peak memory of each run and how long it took until the window was there; then times
+// how long a player takes to end with a book of 20,000 sibling folders, beside rm -rf.
 //   hostile_books PLAYER WORKFOLDER
 // Last line: books <n> peak <largest MB> slowest <seconds>s
 #include "platform/resources/appended_package.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +77,10 @@ std::string MakeZip(const std::string& path, const std::vector<Entry>& entries)
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip) throw std::runtime_error("cannot create " + path);
   for (const Entry& entry : entries) {
+    if (entry.name.back() == '/') {
+      if (zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw std::runtime_error("cannot add " + entry.name);
+      continue;
+    }
     zip_source_t* source = zip_source_function(zip, Fill, new Filler{entry.size, entry.byte});
     if (!source || zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0)
       throw std::runtime_error("cannot add " + entry.name);
@@ -111,6 +117,90 @@ std::vector<Book> HostileBooks(const std::string& work)
   return books;
 }
 
+void WriteBook(const std::string& exe, const std::string& program, const std::string& archive)
+{
+  {
+    std::ofstream out(exe, std::ios::binary | std::ios::trunc);
+    const auto trailer = EncodeTrailer(archive.size());
+    out << program << archive << std::string(trailer.begin(), trailer.end());
+  }
+  fs::permissions(exe, fs::perms::owner_all);
+}
+
+pid_t StartPlayer(const std::string& exe, const std::string& work, const std::string& probe)
+{
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
+    ::setenv("LEAFCAST_REGISTRY_DIR", (work + "/registry").c_str(), 1);
+    if (!probe.empty()) ::setenv("LEAFCAST_PLAYER_PROBE", probe.c_str(), 1);
+    ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The folders players left in the data folder.
+std::vector<std::string> PlayerFolders(const std::string& work)
+{
+  std::vector<std::string> folders;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(work + "/data/Corvale/Tessaly", ec))
+    if (entry.path().filename().string().rfind("Preview-", 0) == 0) folders.push_back(entry.path());
+  return folders;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr int kWideFolders = 20000;
+
+std::string WideFolderName(int i) { return "wide/" + std::to_string(100000 + i) + "/"; }
+
+// A book of 20,000 sibling folders: the player is asked to end once it has unpacked it,
+// and the time until it has exited (its folders removed) is set beside rm -rf's time for
+// the same tree.
+void TimeTheEndOfAWideBook(const std::string& program, const std::string& work)
+{
+  std::vector<Entry> entries;
+  for (int i = 0; i < kWideFolders; ++i) entries.push_back({WideFolderName(i), 0, 0});
+  entries.push_back({"Presenter.js", 20, 'v'});  // last: once it is there, all is unpacked
+  const std::string exe = work + "/wide.exe";
+  WriteBook(exe, program, MakeZip(work + "/wide.zip", entries));
+  const pid_t child = StartPlayer(exe, work, "");
+  std::string folder;
+  const auto waitStart = std::chrono::steady_clock::now();
+  while (folder.empty() && SecondsSince(waitStart) < 600) {
+    for (const std::string& candidate : PlayerFolders(work))
+      if (fs::exists(candidate + "/Presenter.js")) folder = candidate;
+    ::usleep(10000);
+  }
+  const auto endStart = std::chrono::steady_clock::now();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const double playerSeconds = SecondsSince(endStart);
+  const bool removed = !folder.empty() && !fs::exists(folder);
+
+  const std::string tree = work + "/rm-tree";
+  for (int i = 0; i < kWideFolders; ++i) fs::create_directories(tree + "/" + WideFolderName(i));
+  fs::create_directories(tree);
+  std::ofstream(tree + "/Presenter.js") << "vvvvvvvvvvvvvvvvvvvv";
+  const auto rmStart = std::chrono::steady_clock::now();
+  const pid_t rm = ::fork();
+  if (rm == 0) {
+    ::execlp("rm", "rm", "-rf", tree.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::waitpid(rm, nullptr, 0);
+  const double rmSeconds = SecondsSince(rmStart);
+  std::printf("wide book of %d folders: end to exit %.3fs, rm -rf %.3fs, %.1f x rm -rf (goal: within 10 x)%s\n",
+              kWideFolders, playerSeconds, rmSeconds, rmSeconds > 0 ? playerSeconds / rmSeconds : 0.0,
+              removed ? "" : ", its folder NOT removed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -128,23 +218,11 @@ int main(int argc, char** argv)
   const std::vector<Book> books = HostileBooks(work);
   for (const Book& book : books) {
     const std::string exe = work + "/" + book.name + ".exe";
-    {
-      std::ofstream out(exe, std::ios::binary | std::ios::trunc);
-      const auto trailer = EncodeTrailer(book.archive.size());
-      out << program << book.archive << std::string(trailer.begin(), trailer.end());
-    }
-    fs::permissions(exe, fs::perms::owner_all);
+    WriteBook(exe, program, book.archive);
     const std::string probe = work + "/" + book.name + ".probe";
     fs::remove(probe);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
-      ::setenv("LEAFCAST_REGISTRY_DIR", (work + "/registry").c_str(), 1);
-      ::setenv("LEAFCAST_PLAYER_PROBE", probe.c_str(), 1);
-      ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    const pid_t child = StartPlayer(exe, work, probe);
     // The window is there when the test hook writes its first report.
     double opened = -1;
     int status = 0;
@@ -157,13 +235,14 @@ int main(int argc, char** argv)
       ::usleep(10000);
     }
     const long mb = usage.ru_maxrss / 1024;
-    const std::string left = fs::exists(work + "/data/Corvale/Tessaly/Preview") ? "left files" : "left nothing";
+    const std::string left = PlayerFolders(work).empty() ? "left nothing" : "left files";
     std::fprintf(stderr, "%-12s archive %8zu bytes  peak %5ld MB  window after %6.2fs  exit %d  %s\n",
                  book.name.c_str(), book.archive.size(), mb, opened, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
                  left.c_str());
     peakMb = std::max(peakMb, mb);
     slowest = std::max(slowest, opened);
   }
+  TimeTheEndOfAWideBook(program, work);
   std::printf("books %zu peak %ldMB slowest %.2fs\n", books.size(), peakMb, slowest);
   return 0;
 }

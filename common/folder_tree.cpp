@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,30 +53,25 @@ std::vector<std::string> EmptyOutFiles(int folder)
 // Empties the open folder `root`. A tree may be deeper than any path can name (unpacking
 // makes it one open folder below the other), so the walk goes the same way: by names
 // relative to the folder it stands in, holding one folder open at a time and climbing back
-// through "..". What cannot be removed is passed over, so the walk always ends.
+// through "..". Each folder is listed once, when it is entered; its sub-folders wait on
+// the stack until their turn, so wide folders cost no more than deep ones. What cannot be
+// removed is passed over, so the walk always ends.
 void DeleteEntries(int root)
 {
   int current = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
   if (current < 0) return;
-  std::vector<std::string> path;              // the folders entered below root
-  std::vector<std::set<std::string>> stuck{1};  // per level: sub-folders that would not go
+  std::vector<std::string> path;                                // the folders entered below root
+  std::vector<std::vector<std::string>> waiting{EmptyOutFiles(current)};  // per level: sub-folders left to do
   for (;;) {
-    std::string next;
-    for (const std::string& name : EmptyOutFiles(current))
-      if (!stuck.back().count(name)) {
-        next = name;
-        break;
-      }
-    if (!next.empty()) {
+    if (!waiting.back().empty()) {
+      const std::string next = std::move(waiting.back().back());
+      waiting.back().pop_back();
       const int below = ::openat(current, next.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (below < 0) {
-        stuck.back().insert(next);
-        continue;
-      }
+      if (below < 0) continue;
       ::close(current);
       current = below;
       path.push_back(next);
-      stuck.emplace_back();
+      waiting.push_back(EmptyOutFiles(current));
       continue;
     }
     if (path.empty()) break;
@@ -85,8 +79,8 @@ void DeleteEntries(int root)
     ::close(current);
     if (above < 0) return;
     current = above;
-    stuck.pop_back();
-    if (::unlinkat(current, path.back().c_str(), AT_REMOVEDIR) != 0) stuck.back().insert(path.back());
+    waiting.pop_back();
+    ::unlinkat(current, path.back().c_str(), AT_REMOVEDIR);
     path.pop_back();
   }
   ::close(current);
@@ -113,6 +107,18 @@ bool DeleteFolderTree(std::string_view folder)
   }
   fs::remove(path, ec);
   return !fs::exists(fs::symlink_status(path, ec));
+}
+
+bool DeleteFolderContents(std::string_view folder)
+{
+  if (IsRefused(folder)) return false;
+  const std::string path(folder);
+  const int root = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (root < 0) return false;
+  DeleteEntries(root);
+  ::close(root);
+  std::error_code ec;
+  return fs::is_empty(path, ec) && !ec;
 }
 
 void ListFiles(std::string_view folder, std::vector<std::string>& result, std::string_view mask, bool recurse)

@@ -14,6 +14,10 @@ namespace common {
 // whether the folder is gone.
 bool DeleteFolderTree(std::string_view folder);
 
+// Deletes everything inside the folder the same way, keeping the folder itself (and what
+// holds it open or locked). Returns whether the folder is there and empty.
+bool DeleteFolderContents(std::string_view folder);
+
 // Appends to `result` the full paths of the folder's files that match `mask` (an extension
 // such as ".jpg", compared without case, or "*.*" for every file), optionally followed by
 // those of every sub-folder tree in turn. Names within a folder come in byte order.

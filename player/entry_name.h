@@ -13,4 +13,8 @@ namespace player {
 // absolute name, a drive ("C:"), or a ".." part anywhere.
 std::optional<std::vector<std::string>> SafeEntryParts(std::string_view name);
 
+// An entry's name as a message shows it: a name longer than a line keeps its beginning and
+// its end (where the file name is) around an ellipsis, cut between whole UTF-8 characters.
+std::string NameForMessage(std::string_view name);
+
 }  // namespace player

@@ -1,11 +1,11 @@
 #include "player/preview_form.h"
 
-#include "common/folder_tree.h"
 #include "common/paths.h"
 #include "common/private_folder.h"
 #include "player/appended_file.h"
 #include "common/protocol/exe_config.h"
 #include "player/main_icon.h"
+#include "player/player_folder.h"
 #include "player/temp_file.h"
 #include "player/unpack_progress.h"
 #include "player/unzip_package.h"
@@ -84,13 +84,15 @@ void TfrmPreview::FormCreate()
     return;
   }
 
-  // A book played before (or by another player of this user) leaves nothing behind that
-  // could be mistaken for this book's files.
-  FPreviewDir = FDataDir + "/Preview";
-  if (QFileInfo::exists(Q(FPreviewDir))) {
-    common::DeleteFolderTree(FPreviewDir);
-    CreatePrivateFolder(FPreviewDir);
+  // A fresh folder of this player's own: nothing of a book played before can pass for this
+  // book's files, and another player running meanwhile keeps its own.
+  FFolder = std::make_unique<PlayerFolder>(FDataDir);
+  if (FFolder->Path().empty()) {
+    AddStartError("The book in this program cannot be unpacked: " + FFolder->Error() + ".");
+    ApplyWindowSettings();
+    return;
   }
+  FPreviewDir = FFolder->Path();
 
   LoadPackage();
   if (FAbandoned) return;
@@ -259,7 +261,7 @@ void TfrmPreview::resizeEvent(QResizeEvent* event)
 
 void TfrmPreview::FormClose()
 {
-  if (!FPreviewDir.empty() && QFileInfo::exists(Q(FPreviewDir))) common::DeleteFolderTree(FPreviewDir);
+  if (FFolder) FFolder->Remove();
 }
 
 void TfrmPreview::closeEvent(QCloseEvent* event)

@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QKeyEvent;
 
 namespace player {
+
+class PlayerFolder;
 
 // The control that plays the viewer.
 using TShockwaveFlash = MovieView;
@@ -18,8 +21,8 @@ using TShockwaveFlash = MovieView;
 // The viewer file at the root of every book archive.
 inline constexpr char kMovieFileName[] = "Presenter.js";
 
-// The player's only window. It unpacks the book appended to the program file into the
-// user's own unpack folder, plays it in the viewer filling the whole window, opens as the
+// The player's only window. It unpacks the book appended to the program file into a
+// folder of its own (`PlayerFolder`), no other player's, plays it in the viewer filling the whole window, opens as the
 // book's "ExeConfig.xml" asks and removes the unpacked files when it closes. Everything
 // that goes wrong on the way is gathered into one message for the user (StartError).
 class TfrmPreview : public QWidget {
@@ -76,6 +79,7 @@ class TfrmPreview : public QWidget {
   int FWindowOpenHeight = 0;
   std::string FDataDir;
   std::string FPreviewDir;
+  std::unique_ptr<PlayerFolder> FFolder;
   QString FStartError;
   std::function<bool()> FEndRequested;
   bool FAbandoned = false;

@@ -3,14 +3,17 @@
 #include "common/folder_tree.h"
 #include "common/private_folder.h"
 #include "player/entry_name.h"
+#include "player/zip_end_record.h"
 #include "platform/resources/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -43,24 +46,51 @@ std::string ZipErrorText(int code)
   return text;
 }
 
+// Counts what is written against what the book will take, and asks whether to go on.
+struct Meter {
+  std::uint64_t Done = 0;
+  std::uint64_t Total = 0;
+  const TUnzipProgress& Progress;
+  std::uint64_t Block = 4096;
+  bool Stopped = false;
+
+  bool Tell()
+  {
+    if (!Stopped && Progress && !Progress(Done, Total)) Stopped = true;
+    return !Stopped;
+  }
+};
+
+// What a file of `size` bytes takes on disk, as the bounds count it.
+std::uint64_t FileCost(std::uint64_t size, std::uint64_t block)
+{
+  if (size > UINT64_MAX - block) return UINT64_MAX;
+  return std::max<std::uint64_t>(1, (size + block - 1) / block) * block;
+}
+
 // Opens the folder `name` inside `parent`, making it when missing. A link in its place
 // is not followed, so nothing can be led out of the unpack folder.
-int OpenSubFolder(int parent, const std::string& name, UniqueFd& out)
+int OpenSubFolder(int parent, const std::string& name, UniqueFd& out, Meter& meter)
 {
-  if (::mkdirat(parent, name.c_str(), kFolderMode) != 0 && errno != EEXIST) return errno;
+  if (::mkdirat(parent, name.c_str(), kFolderMode) == 0) {
+    meter.Done += meter.Block;
+    if (!meter.Tell()) return ECANCELED;
+  } else if (errno != EEXIST) {
+    return errno;
+  }
   const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   out = UniqueFd(fd);
   return 0;
 }
 
-int OpenFolderChain(int root, std::span<const std::string> parts, UniqueFd& out)
+int OpenFolderChain(int root, std::span<const std::string> parts, UniqueFd& out, Meter& meter)
 {
   UniqueFd current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
   if (!current.Valid()) return errno;
   for (const std::string& part : parts) {
     UniqueFd next;
-    if (const int error = OpenSubFolder(current.Get(), part, next)) return error;
+    if (const int error = OpenSubFolder(current.Get(), part, next, meter)) return error;
     current = std::move(next);
   }
   out = std::move(current);
@@ -94,20 +124,6 @@ EntryKind KindOf(zip_t* zip, zip_uint64_t index, const std::string& name)
   if (name.back() == '/' || name.back() == '\\') return EntryKind::Folder;
   return EntryKind::File;
 }
-
-// Counts what is written against what the archive declares, and asks whether to go on.
-struct Meter {
-  std::uint64_t Done = 0;
-  std::uint64_t Total = 0;
-  const TUnzipProgress& Progress;
-  bool Stopped = false;
-
-  bool Tell()
-  {
-    if (!Stopped && Progress && !Progress(Done, Total)) Stopped = true;
-    return !Stopped;
-  }
-};
 
 constexpr char kLargerThanDeclared[] = "its data is larger than the archive says";
 constexpr char kStopped[] = "unpacking was stopped";
@@ -168,14 +184,15 @@ std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name,
   if (parts->empty()) return {};  // the unpack folder itself
   UniqueFd folder;
   const size_t folderParts = kind == EntryKind::Folder ? parts->size() : parts->size() - 1;
-  if (const int error = OpenFolderChain(root, std::span(*parts).first(folderParts), folder))
-    return "its folder cannot be made: " + ErrnoText(error);
+  if (const int error = OpenFolderChain(root, std::span(*parts).first(folderParts), folder, meter))
+    return error == ECANCELED ? kStopped : "its folder cannot be made: " + ErrnoText(error);
   if (kind == EntryKind::Folder) return {};
 
   const std::string& fileName = parts->back();
   UniqueFd file;
   if (const int error = CreateFileIn(folder.Get(), fileName, file)) return ErrnoText(error);
   const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  const std::uint64_t doneBefore = meter.Done;
   std::string why = CopyEntryData(zip, index, declared, file.Get(), meter);
   if (why.empty() && (stat.valid & ZIP_STAT_MTIME)) {
     const timespec times[2] = {{0, UTIME_OMIT}, {stat.mtime, 0}};
@@ -187,53 +204,112 @@ std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name,
     return why;
   }
   wroteFile = true;
+  meter.Done = doneBefore + FileCost(declared, meter.Block);  // the rest of its last block
   return {};
-}
-
-// What the entries declare they unpack to, all together; saturates rather than wraps.
-std::uint64_t DeclaredTotal(zip_t* zip, zip_int64_t count)
-{
-  std::uint64_t total = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) continue;
-    total = stat.size > UINT64_MAX - total ? UINT64_MAX : total + stat.size;
-  }
-  return total;
 }
 
 std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
+std::string TooManyEntries(std::uint64_t count, const TUnzipLimits& limits)
+{
+  return "it holds " + std::to_string(count) + " files, more than the " + std::to_string(limits.MaxEntries) +
+         " a book may have";
+}
+
+// Why the archive's directory is not even read, judged from its end record; empty when
+// it may be.
+std::string EndRecordRefusal(const std::string& archivePath, const TUnzipLimits& limits)
+{
+  const TZipEnd end = ReadZipEnd(archivePath);
+  if (!end.Found) return {};  // the ZIP reader tells what is wrong
+  if (end.Entries > static_cast<std::uint64_t>(limits.MaxEntries)) return TooManyEntries(end.Entries, limits);
+  if (end.DirectoryBytes > limits.MaxDirectoryBytes)
+    return "its list of files takes " + Megabytes(end.DirectoryBytes) + ", more than the " +
+           Megabytes(limits.MaxDirectoryBytes) + " a book's may take";
+  return {};
+}
+
+// What unpacking the whole book makes: files and folders, also the folders that only the
+// names of entries hold, and what they take on disk.
+struct Footprint {
+  std::uint64_t Files = 0;
+  std::uint64_t Folders = 0;
+  std::uint64_t Bytes = 0;
+};
+
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+Footprint FootprintOf(zip_t* zip, zip_int64_t count, std::uint64_t block)
+{
+  Footprint footprint;
+  // Each folder is known by a hash of its path built part by part, so a chain thousands of
+  // levels deep costs one number per level, not its whole path.
+  std::unordered_set<std::uint64_t> folders;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
+    if (!rawName || !*rawName) continue;
+    const auto parts = SafeEntryParts(rawName);
+    if (!parts) continue;
+    const EntryKind kind = KindOf(zip, index, rawName);
+    if (kind == EntryKind::Other) continue;
+    const std::size_t folderParts = kind == EntryKind::Folder || parts->empty() ? parts->size() : parts->size() - 1;
+    std::uint64_t path = 0xcbf29ce484222325ULL;
+    for (std::size_t p = 0; p < folderParts; ++p) {
+      path = (path ^ std::hash<std::string>{}((*parts)[p])) * 0x100000001b3ULL + p;
+      if (folders.insert(path).second) ++footprint.Folders;
+    }
+    if (kind != EntryKind::File || parts->empty()) continue;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const std::uint64_t size =
+        zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+    ++footprint.Files;
+    footprint.Bytes = Add(footprint.Bytes, FileCost(size, block));
+  }
+  footprint.Bytes = Add(footprint.Bytes, footprint.Folders > UINT64_MAX / block ? UINT64_MAX : footprint.Folders * block);
+  return footprint;
+}
+
 // Why the book cannot be unpacked at all, judged from its directory before anything is
 // written; empty when it may be.
 std::string RefusalOf(zip_t* zip, zip_int64_t count, std::uint64_t archiveSize, const std::string& destination,
-                      const TUnzipLimits& limits, std::uint64_t& total)
+                      const TUnzipLimits& limits, Meter& meter)
 {
-  if (count > limits.MaxEntries)
-    return "it holds " + std::to_string(count) + " files, more than the " + std::to_string(limits.MaxEntries) +
-           " a book may have";
-  total = DeclaredTotal(zip, count);
+  if (count > limits.MaxEntries) return TooManyEntries(static_cast<std::uint64_t>(count), limits);
+  struct statvfs space {};
+  const bool spaceKnown = ::statvfs(destination.c_str(), &space) == 0;
+  meter.Block = std::max<std::uint64_t>(limits.BlockBytes, spaceKnown ? space.f_frsize : 0);
+  const Footprint footprint = FootprintOf(zip, count, meter.Block);
+  meter.Total = footprint.Bytes;
+  const std::uint64_t made = Add(footprint.Files, footprint.Folders);
+  if (made > static_cast<std::uint64_t>(limits.MaxEntries))
+    return "it makes " + std::to_string(made) + " files and folders, more than the " +
+           std::to_string(limits.MaxEntries) + " a book may have";
   const std::uint64_t bound =
       archiveSize > (UINT64_MAX - limits.ExpansionAllowance) / limits.ExpansionFactor
           ? UINT64_MAX
-          : archiveSize * limits.ExpansionFactor + limits.ExpansionAllowance;
-  if (total > bound)
-    return "its files would take " + Megabytes(total) + ", far more than a book of " + Megabytes(archiveSize) +
-           " can hold";
-  struct statvfs space {};
-  if (::statvfs(destination.c_str(), &space) == 0) {
+          : Add(archiveSize * limits.ExpansionFactor + limits.ExpansionAllowance,
+                static_cast<std::uint64_t>(count) * meter.Block);
+  if (footprint.Bytes > bound)
+    return "its files would take " + Megabytes(footprint.Bytes) + ", far more than a book of " +
+           Megabytes(archiveSize) + " can hold";
+  if (spaceKnown) {
     const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
-    if (total > free)
-      return "its files need " + Megabytes(total) + " but only " + Megabytes(free) + " are free in \"" +
+    if (footprint.Bytes > free)
+      return "its files need " + Megabytes(footprint.Bytes) + " but only " + Megabytes(free) + " are free in \"" +
              destination + "\"";
+    if (space.f_files != 0 && made > space.f_favail)
+      return "it makes " + std::to_string(made) + " files and folders but only " + std::to_string(space.f_favail) +
+             " more fit in \"" + destination + "\"";
   }
   return {};
 }
 
+// The folder itself stays: the running player holds it.
 void EmptyFolder(const std::string& folder)
 {
-  common::DeleteFolderTree(folder);
+  common::DeleteFolderContents(folder);
   CreatePrivateFolder(folder);
 }
 
@@ -243,6 +319,13 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
                           const TUnzipProgress& progress)
 {
   TUnzipResult result;
+  // Reading the directory takes memory by the entry; a book that holds more than it may is
+  // refused before that.
+  result.Error = EndRecordRefusal(archivePath, limits);
+  if (!result.Error.empty()) {
+    EmptyFolder(destination);
+    return result;
+  }
   int code = 0;
   const ZipArchive zip(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!zip) {
@@ -258,13 +341,12 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
     return result;
   }
   const UniqueFd root(rootFd);
-
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   struct stat archiveInfo {};
   const std::uint64_t archiveSize =
       ::stat(archivePath.c_str(), &archiveInfo) == 0 ? static_cast<std::uint64_t>(archiveInfo.st_size) : 0;
   Meter meter{0, 0, progress};
-  result.Error = RefusalOf(zip.get(), count, archiveSize, destination, limits, meter.Total);
+  result.Error = RefusalOf(zip.get(), count, archiveSize, destination, limits, meter);
   const zip_int64_t unpacked = result.Error.empty() ? count : 0;
 
   for (zip_int64_t i = 0; i < unpacked && meter.Tell(); ++i) {
@@ -275,10 +357,10 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
     const std::string why = name.empty() ? std::string("it has no name")
                                          : UnpackEntry(zip.get(), index, name, destination, root.Get(), meter, wroteFile);
     if (why == kLargerThanDeclared) {
-      result.Error = "the file \"" + name + "\" in it holds more data than its archive says";
+      result.Error = "the file \"" + NameForMessage(name) + "\" in it holds more data than its archive says";
       break;
     }
-    if (!why.empty() && why != kStopped) result.Skipped.push_back(name + ": " + why);
+    if (!why.empty() && why != kStopped) result.Skipped.push_back(NameForMessage(name) + ": " + why);
     if (wroteFile) ++result.FilesWritten;
   }
   if (meter.Stopped) result.Error = kStopped;

@@ -10,13 +10,23 @@ namespace player {
 // What a book may ask of the machine. The editor's books are mostly pictures that were
 // compressed already, so their files take little more room than their archive; the
 // allowance covers the small books whose viewer and texts shrink well.
+//
+// Every file and folder the book makes counts, folders too: each takes an inode and at
+// least one disk block (`BlockBytes`, or the disk's own block when larger), so a book of
+// empty folders is judged by what it really takes. Each entry of the archive brings its
+// own block to the bound; folders that only the names of other entries make do not.
 struct TUnzipLimits {
   std::int64_t MaxEntries = 65535;
   std::uint64_t ExpansionFactor = 32;
   std::uint64_t ExpansionAllowance = std::uint64_t{64} << 20;
+  std::uint64_t BlockBytes = 4096;
+  // The archive's directory is read whole into memory; this is far more than the
+  // directory of a book of `MaxEntries` files needs.
+  std::uint64_t MaxDirectoryBytes = std::uint64_t{64} << 20;
 };
 
-// Told after each piece written, with the bytes written so far and all the book declares;
+// Told after each piece written and each folder made, with what is done so far and all
+// the book will take on disk (bytes, each file and folder rounded up to whole blocks);
 // returns false to stop the unpacking.
 using TUnzipProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
@@ -26,7 +36,8 @@ struct TUnzipResult {
   // entry held more data than the archive declares, or the unpacking was stopped. The
   // unpack folder is then left empty. Written to follow "cannot be unpacked: ".
   std::string Error;
-  // "<entry name>: <why>" for each entry left out, in archive order.
+  // "<entry name>: <why>" for each entry left out, in archive order. Names in messages
+  // are cut to a readable length.
   std::vector<std::string> Skipped;
   int FilesWritten = 0;
 };

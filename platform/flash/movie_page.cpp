@@ -1,5 +1,6 @@
 #include "platform/flash/movie_page.h"
 
+#include "platform/flash/listed_attachments.h"
 #include "platform/flash/movie_navigation.h"
 
 #include <QDesktopServices>
@@ -12,13 +13,12 @@ Q_LOGGING_CATEGORY(lcMovie, "leafcast.movie")
 
 MoviePage::MoviePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), FOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
-  // A movie asking for a new window (a link with a target, window.open) gets none: a
-  // link the user followed opens outside, anything else is dropped.
+  // A movie asking for a new window (a link with a target, window.open) gets none. The
+  // engine counts a script's call shortly after any click as the user's, so a link the
+  // user really clicked is opened from the click itself (FollowUserLink), not from here.
   connect(this, &QWebEnginePage::newWindowRequested, this,
-          [this](QWebEngineNewWindowRequest& request) {
-            if (ClassifyMovieNavigation(request.requestedUrl(), FMovieFolder,
-                                        request.isUserInitiated()) == MovieNavigation::OpenOutside)
-              FOpener(request.requestedUrl());
+          [](QWebEngineNewWindowRequest& request) {
+            qCInfo(lcMovie) << "dropped a new window for" << request.requestedUrl().toString();
           });
 }
 
@@ -32,18 +32,26 @@ bool MoviePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     FHostPageExpected = false;
     return true;
   }
+  // A script's location change or click counts as a followed link here too; the link the
+  // user really followed is opened from the click itself (FollowUserLink).
   const bool userLink = type == NavigationTypeLinkClicked;
-  switch (ClassifyMovieNavigation(url, FMovieFolder, userLink)) {
-  case MovieNavigation::Allow:
+  const QSet<QString> listed =
+      userLink && url.isLocalFile() ? ListedAttachments(FMovieFolder) : QSet<QString>();
+  if (ClassifyMovieNavigation(url, FMovieFolder, userLink, listed) == MovieNavigation::Allow)
     return true;
-  case MovieNavigation::OpenOutside:
-    FOpener(url);
-    return false;
-  case MovieNavigation::Refuse:
-    qCInfo(lcMovie) << "refused to leave the movie for" << url.toString();
-    return false;
-  }
+  qCInfo(lcMovie) << "refused to leave the movie for" << url.toString();
   return false;
+}
+
+void MoviePage::FollowUserLink(const QUrl& url) {
+  const QSet<QString> listed = url.isLocalFile() ? ListedAttachments(FMovieFolder) : QSet<QString>();
+  const QUrl outgoing = OutgoingAddress(url);
+  if (outgoing.isEmpty() ||
+      ClassifyMovieNavigation(url, FMovieFolder, true, listed) != MovieNavigation::OpenOutside) {
+    qCInfo(lcMovie) << "refused to open outside the movie" << url.toString();
+    return;
+  }
+  FOpener(outgoing);
 }
 
 void MoviePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,

@@ -4,8 +4,10 @@
 
 #include <functional>
 
-// The page of a movie: it stays in the movie's folder, hands links the user follows to
-// the desktop and never opens windows of its own.
+// The page of a movie: it stays in the movie's folder and never opens windows of its own.
+// Nothing the page does by itself reaches the desktop: its navigations out of the folder
+// are dropped, whatever started them, and only FollowUserLink, called for a real click or
+// key of the user on a link, hands an address to the desktop.
 class MoviePage : public QWebEnginePage {
   Q_OBJECT
 public:
@@ -18,14 +20,16 @@ public:
   void SetMovieFolder(const QString& movieFolder) { FMovieFolder = movieFolder; }
   void SetLinkOpener(LinkOpener opener) { FOpener = std::move(opener); }
 
+  // The user clicked, or chose with a key, the link to `url`: the desktop opens it when it
+  // is a web or mail address or an attachment the book lists.
+  void FollowUserLink(const QUrl& url);
+
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                 int line, const QString& source) override;
 
 private:
-  void Follow(const QUrl& url, bool userFollowedLink);
-
   QString FMovieFolder;
   bool FHostPageExpected = false;
   LinkOpener FOpener;

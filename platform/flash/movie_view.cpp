@@ -4,8 +4,11 @@
 #include "platform/flash/movie_page.h"
 #include "platform/flash/remote_request_blocker.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVBoxLayout>
@@ -59,11 +62,61 @@ QString MovieHostPage(const QString& scriptFileName) {
 MovieView::MovieView(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The engine's widget comes and goes with the movie; the application sees all its input.
+  qApp->installEventFilter(this);
 }
 
 MovieView::~MovieView() {
+  qApp->removeEventFilter(this);
   DropPending();
   DropEngine();
+}
+
+bool MovieView::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type != QEvent::MouseButtonRelease && type != QEvent::KeyPress) || !FView ||
+      !watched->isWidgetType())
+    return QWidget::eventFilter(watched, event);
+  auto* widget = static_cast<QWidget*>(watched);
+  const auto* input = static_cast<const QInputEvent*>(event);
+  // An input a widget leaves alone goes on to its parent: it is taken once.
+  if ((widget != FView.get() && !FView->isAncestorOf(widget)) ||
+      static_cast<qint64>(input->timestamp()) == FLastInput)
+    return QWidget::eventFilter(watched, event);
+  if (type == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      FLastInput = static_cast<qint64>(input->timestamp());
+      FollowLinkAt(QPointF(widget->mapTo(FView.get(), mouse->position().toPoint())));
+    }
+  } else {
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      FLastInput = static_cast<qint64>(input->timestamp());
+      FollowLinkAt(std::nullopt);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MovieView::FollowLinkAt(std::optional<QPointF> point) {
+  if (!FPage)
+    return;
+  // Run apart from the movie's own script, which could otherwise answer for the page.
+  static const QString kLinkAt = QStringLiteral(R"((function (x, y) {
+  var element = x === null ? document.activeElement : document.elementFromPoint(x, y);
+  var link = element && element.closest ? element.closest('a[href], area[href]') : null;
+  return link && typeof link.href === 'string' ? link.href : '';
+})(%1, %2))");
+  const qreal zoom = FPage->zoomFactor() > 0 ? FPage->zoomFactor() : 1.0;
+  const QString script =
+      point ? kLinkAt.arg(point->x() / zoom).arg(point->y() / zoom) : kLinkAt.arg(QStringLiteral("null"), QStringLiteral("null"));
+  const QPointer<MoviePage> page = FPage.get();
+  FPage->runJavaScript(script, QWebEngineScript::ApplicationWorld, [page](const QVariant& result) {
+    const QString href = result.toString();
+    if (page && !href.isEmpty())
+      page->FollowUserLink(QUrl(href));
+  });
 }
 
 bool MovieView::HasMovie() const { return FView != nullptr; }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -45,8 +46,13 @@ public:
   // or an empty text when the movie went away before answering.
   void CallFunction(const QString& request, std::function<void(const QString&)> done = {});
 
-  // Where links the user follows go; the desktop's handler by default.
+  // Where links the user follows go; the desktop's handler by default. Only a real click
+  // or Enter of the user on a link of the movie reaches it, never the movie's own script.
   void SetLinkOpener(std::function<void(const QUrl&)> opener);
+
+protected:
+  // Sees the user's clicks and keys on the movie before the engine does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
   void FSCommand(const QString& command, const QString& args);
@@ -64,8 +70,12 @@ private:
   void Run(const QString& script, std::function<void(const QString&)> done);
   void OnLoadFinished(bool ok);
   void DropPending();
+  // Asks the page, where its own script cannot interfere, which link lies under `point`
+  // (or has the focus, without a point), and follows it.
+  void FollowLinkAt(std::optional<QPointF> point);
 
   QString FMovie;
+  qint64 FLastInput = -1;  // the time stamp of the last input taken, seen once
   bool FPlaying = false;
   enum class LoadState { None, Loading, Loaded, Failed };
   LoadState FLoadState = LoadState::None;

@@ -56,6 +56,38 @@ TEST(DeleteFolderTreeTest, RemovesTreesDeeperThanThePathLimit)
   EXPECT_TRUE(fs::exists(dir.Path()));
 }
 
+// Wide folders, and (where permissions hold) a folder that cannot be emptied among them:
+// the rest goes, the walk ends, and what stays is the folder that would not go.
+TEST(DeleteFolderTreeTest, RemovesWideTreesAndPassesOverWhatWillNotGo)
+{
+  ScopedTempDir dir;
+  const std::string root = dir / "work";
+  for (int i = 0; i < 300; ++i) {
+    fs::create_directories(root + "/wide/" + std::to_string(i) + "/below");
+    if (i % 50 == 0) Touch(root + "/wide/" + std::to_string(i) + "/page.jpg");
+  }
+  const bool permissionsHold = ::geteuid() != 0;
+  if (permissionsHold) {
+    Touch(root + "/locked/inner/kept.txt");
+    fs::create_directories(root + "/locked/after");
+    ASSERT_EQ(::chmod((root + "/locked/inner").c_str(), 0500), 0);
+  }
+  EXPECT_EQ(common::DeleteFolderTree(root), !permissionsHold);
+  if (permissionsHold) {
+    ::chmod((root + "/locked/inner").c_str(), 0700);
+    EXPECT_FALSE(fs::exists(root + "/wide"));
+    EXPECT_FALSE(fs::exists(root + "/locked/after"));
+    EXPECT_TRUE(fs::exists(root + "/locked/inner/kept.txt"));
+  }
+
+  // Emptying keeps the folder itself.
+  Touch(root + "/files/page.jpg");
+  fs::create_directories(root + "/wide/1/below");
+  EXPECT_TRUE(common::DeleteFolderContents(root));
+  EXPECT_TRUE(fs::is_directory(root));
+  EXPECT_TRUE(fs::is_empty(root));
+}
+
 TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo)
 {
   ScopedTempDir dir;

@@ -41,7 +41,15 @@ class ExeBookTest : public ::testing::Test {
   ScopedTempDir FHome;
   std::string Shelf() const { return FHome / "shelf"; }
   std::string BookFile() const { return Shelf() + "/Atlas of Rivers.exe"; }
-  std::string PreviewDir() const { return FHome / "data/Corvale/Tessaly/Preview"; }
+  // The folder the running player unpacks into (each player makes its own); a path that
+  // does not exist when there is none.
+  std::string PreviewDir() const
+  {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FHome / "data/Corvale/Tessaly", ec))
+      if (entry.path().filename().string().rfind("Preview-", 0) == 0) return entry.path().string();
+    return FHome / "data/Corvale/Tessaly/Preview-none";
+  }
 
   // As the editor publishes it: the book's folder (pictures, configuration and the real
   // viewer) with its "ExeConfig.xml", packed without a password, and a copy of the player
@@ -140,7 +148,12 @@ TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScr
   EXPECT_EQ(opened["height"].toInt(), 480);
   EXPECT_FALSE(opened["maximized"].toBool());
   EXPECT_FALSE(opened["fullScreen"].toBool());
-  EXPECT_EQ(opened["movie"].toString().toStdString(), PreviewDir() + "/Presenter.js");
+  // The player's own folder in the data folder, gone with the player.
+  const fs::path movie = opened["movie"].toString().toStdString();
+  EXPECT_EQ(movie.filename(), "Presenter.js");
+  EXPECT_EQ(movie.parent_path().parent_path(), fs::path(FHome / "data/Corvale/Tessaly"));
+  EXPECT_EQ(movie.parent_path().filename().string().rfind("Preview-", 0), 0u) << movie;
+  EXPECT_FALSE(fs::exists(movie.parent_path()));
   EXPECT_TRUE(opened["playing"].toBool()) << "the viewer did not start the book's pages";
   EXPECT_TRUE(opened["previewDirExists"].toBool());
   EXPECT_EQ(opened["iconPixel"].toString(), QColor(Qt::red).name(QColor::HexArgb));

@@ -2,6 +2,7 @@
 
 #include "book_files.h"
 #include "common/paths.h"
+#include "common/private_folder.h"
 #include "player/main_icon.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -42,7 +45,14 @@ class PreviewFormTest : public ::testing::Test {
   ScopedEnv FData{"XDG_DATA_HOME", (FHome.Path() + "/data").c_str()};
 
   std::string DataDir() const { return FHome / "data/Corvale/Tessaly"; }
-  std::string PreviewDir() const { return DataDir() + "/Preview"; }
+  // The folders of players in the data folder, running or not.
+  Names PlayerFolders() const
+  {
+    Names folders;
+    for (const std::string& name : TreeBelow(DataDir()))
+      if (name.rfind("Preview-", 0) == 0 && name.find('/') == std::string::npos) folders.push_back(name);
+    return folders;
+  }
 
   std::string Exe(const std::string& bytes, const std::string& name = "book.exe")
   {
@@ -79,18 +89,19 @@ TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults)
     EXPECT_EQ(form.size(), QSize(800, 600));
     EXPECT_EQ(StateOf(form), State::Normal);
     EXPECT_EQ(form.fls1->Movie(), "");
-    EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+    EXPECT_EQ(TreeBelow(form.PreviewDir()), Names{});
     ExpectNoScratchFiles();
   }
+  EXPECT_EQ(PlayerFolders(), Names{});
 }
 
 TEST_F(PreviewFormTest, TheBookIsUnpackedAndItsViewerLoaded)
 {
   TfrmPreview form(Book(BookEntries("Atlas of Rivers", "1", "1024", "768")));
   EXPECT_EQ(form.StartError(), "");
-  EXPECT_EQ(form.fls1->Movie().toStdString(), PreviewDir() + "/Presenter.js");
-  EXPECT_EQ(ReadFile(PreviewDir() + "/Presenter.js"), "// the viewer");
-  EXPECT_TRUE(std::filesystem::exists(PreviewDir() + "/files/userconfig/UserConfig.xml"));
+  EXPECT_EQ(form.fls1->Movie().toStdString(), form.PreviewDir() + "/Presenter.js");
+  EXPECT_EQ(ReadFile(form.PreviewDir() + "/Presenter.js"), "// the viewer");
+  EXPECT_TRUE(std::filesystem::exists(form.PreviewDir() + "/files/userconfig/UserConfig.xml"));
   EXPECT_EQ(form.windowTitle(), "Atlas of Rivers");
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Atlas of Rivers");
   ExpectNoScratchFiles();
@@ -192,11 +203,11 @@ TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
       EXPECT_NE(form.StartError().indexOf(QString::fromUtf8(c.told)), -1) << form.StartError().toStdString();
       EXPECT_EQ(form.fls1->HasMovie(), c.plays);
       if (!c.plays) {
-        EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+        EXPECT_EQ(TreeBelow(form.PreviewDir()), Names{});
       }
       form.close();
     }
-    EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+    EXPECT_EQ(PlayerFolders(), Names{});
     ExpectNoScratchFiles();
   }
 }
@@ -209,9 +220,9 @@ TEST_F(PreviewFormTest, AnEndRequestedWhileUnpackingAbandonsTheBook)
     EXPECT_TRUE(form.Abandoned());
     EXPECT_EQ(form.StartError(), "");
     EXPECT_FALSE(form.fls1->HasMovie());
-    EXPECT_EQ(TreeBelow(PreviewDir()), Names{});
+    EXPECT_EQ(TreeBelow(form.PreviewDir()), Names{});
   }
-  EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+  EXPECT_EQ(PlayerFolders(), Names{});
   ExpectNoScratchFiles();
 }
 
@@ -221,10 +232,10 @@ TEST_F(PreviewFormTest, TheFoldersThePlayerMakesArePrivate)
   ScopedEnv data("XDG_DATA_HOME", (FHome.Path() + "/missing/data").c_str());
   TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")));
   EXPECT_EQ(form.StartError(), "");
-  for (const char* folder : {"missing/data", "missing/data/Corvale", "missing/data/Corvale/Tessaly",
-                             "missing/data/Corvale/Tessaly/Preview"}) {
+  for (const std::string& folder : {FHome / "missing/data", FHome / "missing/data/Corvale",
+                                    FHome / "missing/data/Corvale/Tessaly", form.PreviewDir()}) {
     struct stat info {};
-    ASSERT_EQ(::stat((FHome / folder).c_str(), &info), 0) << folder;
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
     EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
   }
 }
@@ -290,28 +301,61 @@ TEST_F(PreviewFormTest, ClosingRemovesTheUnpackedBook)
 {
   TfrmPreview form(Book(BookEntries("Atlas", "1", "", "")));
   form.show();
-  ASSERT_TRUE(std::filesystem::exists(PreviewDir() + "/Presenter.js"));
+  ASSERT_TRUE(std::filesystem::exists(form.PreviewDir() + "/Presenter.js"));
   form.close();
-  EXPECT_FALSE(std::filesystem::exists(PreviewDir()));
+  EXPECT_FALSE(std::filesystem::exists(form.PreviewDir()));
+  EXPECT_EQ(PlayerFolders(), Names{});
   EXPECT_TRUE(std::filesystem::exists(DataDir()));
   ExpectNoScratchFiles();
 }
 
-// Two books share the one unpack folder: the second start clears out the first, so none
-// of its files, its window settings among them, can pass for the second book's.
-TEST_F(PreviewFormTest, ASecondStartEmptiesTheFolderOfTheFirst)
+// Two books played at once: each player has a folder of its own, the second start leaves
+// the first book's files alone, and closing either leaves the other's in place. Folders of
+// players that no longer run go at the next start.
+TEST_F(PreviewFormTest, TwoPlayersAtOnceKeepTheirOwnFolders)
 {
-  std::vector<ZipEntry> first = BookEntries("First", "0", "", "");
-  first.push_back({"files/attachment/only-in-first.pdf", "x"});
-  TfrmPreview one(Book(first, "first.exe"));
-  ASSERT_TRUE(std::filesystem::exists(PreviewDir() + "/files/attachment/only-in-first.pdf"));
+  CreatePrivateFolder(DataDir());
+  const std::string abandoned = DataDir() + "/Preview-gone42";
+  std::filesystem::create_directories(abandoned + "/files");
+  WriteFile(abandoned + "/files/left.txt", "from a player that was killed");
 
-  TfrmPreview two(Book({{"Presenter.js", "// second"}}, "second.exe"));
-  EXPECT_EQ(TreeBelow(PreviewDir()), Names{"Presenter.js"});
-  EXPECT_EQ(ReadFile(PreviewDir() + "/Presenter.js"), "// second");
-  EXPECT_EQ(two.windowTitle(), "demo");
-  EXPECT_EQ(NameOf(StateOf(two)), NameOf(State::Normal));
-  EXPECT_EQ(two.size(), QSize(800, 600));
+  std::vector<ZipEntry> first = BookEntries("First", "0", "", "");
+  first.push_back({"files/attachment/only-in-first.pdf", "first"});
+  auto one = std::make_unique<TfrmPreview>(Book(first, "first.exe"));
+  const std::string oneDir = one->PreviewDir();
+  const Names oneFiles = TreeBelow(oneDir);
+  ASSERT_NE(std::find(oneFiles.begin(), oneFiles.end(), "files/attachment/only-in-first.pdf"), oneFiles.end());
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+
+  auto two = std::make_unique<TfrmPreview>(Book({{"Presenter.js", "// second"}}, "second.exe"));
+  const std::string twoDir = two->PreviewDir();
+  EXPECT_NE(oneDir, twoDir);
+  EXPECT_EQ(TreeBelow(oneDir), oneFiles);
+  EXPECT_EQ(ReadFile(oneDir + "/files/attachment/only-in-first.pdf"), "first");
+  EXPECT_EQ(TreeBelow(twoDir), Names{"Presenter.js"});
+  EXPECT_EQ(two->windowTitle(), "demo");
+  EXPECT_EQ(one->fls1->Movie().toStdString(), oneDir + "/Presenter.js");
+  for (const std::string& folder : {oneDir, twoDir}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  }
+
+  // A third start while both run removes neither.
+  { TfrmPreview three(Exe(FakeProgram(), "bare.exe")); }
+  EXPECT_EQ(TreeBelow(oneDir), oneFiles);
+  EXPECT_EQ(TreeBelow(twoDir), Names{"Presenter.js"});
+
+  one->close();
+  one.reset();
+  EXPECT_FALSE(std::filesystem::exists(oneDir));
+  EXPECT_EQ(TreeBelow(twoDir), Names{"Presenter.js"});
+  auto again = std::make_unique<TfrmPreview>(Book(first, "first.exe"));
+  two.reset();
+  EXPECT_FALSE(std::filesystem::exists(twoDir));
+  EXPECT_EQ(TreeBelow(again->PreviewDir()), oneFiles);
+  again.reset();
+  EXPECT_EQ(PlayerFolders(), Names{});
 }
 
 TEST_F(PreviewFormTest, ADamagedBookIsReportedAndTheWindowStillOpens)
@@ -328,7 +372,7 @@ TEST_F(PreviewFormTest, UnreadableWindowSettingsAreReportedAndTheBookStillPlays)
 {
   TfrmPreview form(Book({{"Presenter.js", "// viewer"}, {"ExeConfig.xml", "<ExeConfig><ExeCaption>cut"}}));
   EXPECT_NE(form.StartError().indexOf("ExeConfig.xml"), -1) << form.StartError().toStdString();
-  EXPECT_EQ(form.fls1->Movie().toStdString(), PreviewDir() + "/Presenter.js");
+  EXPECT_EQ(form.fls1->Movie().toStdString(), form.PreviewDir() + "/Presenter.js");
   EXPECT_EQ(form.windowTitle(), "demo");
   EXPECT_EQ(form.size(), QSize(800, 600));
 }

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -205,8 +210,8 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
 }
 
 // The product's own bounds, not smaller ones given for a test: 65,535 entries pass and
-// one more is refused; a declared total of exactly 32 x the archive + 64 MB passes and one
-// byte more is refused.
+// one more is refused; a book that takes exactly 32 x the archive + 64 MB + a block per
+// entry passes and one block more is refused (each file takes whole blocks).
 TEST_F(UnzipPackageTest, TheDefaultBoundsHoldAtTheirEdges)
 {
   const player::TUnzipLimits defaults;
@@ -220,15 +225,19 @@ TEST_F(UnzipPackageTest, TheDefaultBoundsHoldAtTheirEdges)
   EXPECT_NE(result.Error.find("more than the 65535 a book may have"), std::string::npos) << result.Error;
   EXPECT_EQ(TreeBelow(Destination()), Names{});
 
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(FDir.Path().c_str(), &space), 0);
+  const std::uint64_t block = std::max<std::uint64_t>(defaults.BlockBytes, space.f_frsize);
   const std::string archive = MakeZip(Archive(), {{"Presenter.js", "v"}, {"big.txt", "x"}});
-  const std::uint64_t bound = archive.size() * defaults.ExpansionFactor + defaults.ExpansionAllowance;
-  for (const std::uint64_t total : {bound, bound + 1}) {
-    SCOPED_TRACE(total - bound);
-    WriteFile(Archive(), WithDeclaredSize(archive, "big.txt", static_cast<std::uint32_t>(total - 1)));
+  const std::uint64_t bound = archive.size() * defaults.ExpansionFactor + defaults.ExpansionAllowance + 2 * block;
+  const std::uint64_t largest = (bound - block) / block * block;  // beside Presenter.js's one block
+  for (const std::uint64_t declared : {largest, largest + 1}) {
+    SCOPED_TRACE(declared - largest);
+    WriteFile(Archive(), WithDeclaredSize(archive, "big.txt", static_cast<std::uint32_t>(declared)));
     WriteFile(Destination() + "/left-from-before.txt", "x");
     result = player::UnzipPackage(Archive(), Destination());
     const bool refused = result.Error.find("far more than a book of") != std::string::npos;
-    EXPECT_EQ(refused, total > bound) << result.Error;
+    EXPECT_EQ(refused, declared > largest) << result.Error;
     if (refused) EXPECT_EQ(TreeBelow(Destination()), Names{});
   }
 }
@@ -261,7 +270,7 @@ TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
         return ++calls < 2;
       });
   EXPECT_EQ(result.Error, "unpacking was stopped");
-  EXPECT_EQ(declared, 300001u);
+  EXPECT_EQ(declared, 303104u + 4096u);  // whole blocks of 4 KB
   EXPECT_EQ(TreeBelow(Destination()), Names{});
 }
 
@@ -281,6 +290,165 @@ TEST_F(UnzipPackageTest, EntriesDeeperThanThePathLimitAreLeftOutAndTheFolderIsPr
   EXPECT_EQ(info.st_mode & 07777, 0700u);
   ASSERT_EQ(::stat((FDir / "out").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0700u);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that are folders "c/c/c/.../" `depth` levels deep, one chain per letter: the
+// archive is small and declares 0 bytes, yet every level is a folder on disk.
+std::vector<ZipEntry> FolderChains(int chains, int depth)
+{
+  std::vector<ZipEntry> entries;
+  for (int c = 0; c < chains; ++c) {
+    std::string name;
+    for (int level = 0; level < depth; ++level) name += std::string(1, static_cast<char>('a' + c)) + "/";
+    entries.push_back({name, "", Kind::Folder});
+  }
+  return entries;
+}
+
+// The same chains made by the name of a file at their bottom, with no folder entry at all.
+std::vector<ZipEntry> FileAtTheBottomOfChains(int chains, int depth)
+{
+  std::vector<ZipEntry> entries;
+  for (ZipEntry& chain : FolderChains(chains, depth)) entries.push_back({chain.Name + "page.jpg", "x"});
+  return entries;
+}
+
+struct FolderBookCase {
+  const char* what;
+  std::vector<ZipEntry> entries;
+  player::TUnzipLimits limits;
+  const char* why;
+};
+
+// Folders take disk blocks and inodes like files do; a book made of them is judged by what
+// its folders take, whether the archive lists them or only names them.
+TEST_F(UnzipPackageTest, FoldersCountAgainstTheBounds)
+{
+  player::TUnzipLimits noAllowance;
+  noAllowance.ExpansionAllowance = 0;
+  player::TUnzipLimits fewEntries;
+  fewEntries.MaxEntries = 1000;
+  const std::vector<FolderBookCase> cases = {
+      {"folder chains against the disk bound", FolderChains(10, 500), noAllowance, "far more than a book of"},
+      {"a file's folders against the disk bound", FileAtTheBottomOfChains(10, 500), noAllowance,
+       "far more than a book of"},
+      {"folder chains against the entry bound", FolderChains(4, 300), fewEntries,
+       "makes 1200 files and folders, more than the 1000"},
+      {"a file's folders against the entry bound", FileAtTheBottomOfChains(4, 300), fewEntries,
+       "makes 1204 files and folders, more than the 1000"},
+  };
+  for (const FolderBookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(FDir / "out");
+    MakeZip(Archive(), c.entries);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination(), c.limits);
+    EXPECT_NE(result.Error.find(c.why), std::string::npos) << result.Error;
+    EXPECT_EQ(TreeBelow(Destination()), Names{});
+  }
+}
+
+// The progress counts the folders as they are made: a book of folders alone does not stand
+// at its end before it has begun.
+TEST_F(UnzipPackageTest, TheProgressCountsFolders)
+{
+  MakeZip(Archive(), FolderChains(3, 20));
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+  const player::TUnzipResult result =
+      player::UnzipPackage(Archive(), Destination(), {}, [&](std::uint64_t done, std::uint64_t total) {
+        calls.emplace_back(done, total);
+        return true;
+      });
+  EXPECT_EQ(result.Error, "");
+  ASSERT_FALSE(calls.empty());
+  const std::uint64_t total = calls.back().second;
+  EXPECT_GE(total, 60u * 4096u);
+  EXPECT_EQ(calls.back().first, total);
+  const auto halfway = std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
+    return call.first > 0 && call.first < total;
+  });
+  EXPECT_GE(halfway, 50);
+  EXPECT_EQ(TreeBelow(Destination()).size(), 60u);
+}
+
+// A ZIP64 archive whose directory lists `count` entries of one-letter names and nothing
+// else: all it takes to make a ZIP reader hold `count` entries in memory.
+void WriteWideDirectory(const std::string& path, std::uint64_t count)
+{
+  std::ofstream out(path, std::ios::binary);
+  auto put = [&out](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const std::uint64_t entrySize = 46 + 1;
+  std::vector<char> chunk;
+  chunk.reserve(entrySize * 65536);
+  auto add = [&chunk](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) chunk.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  for (std::uint64_t i = 0; i < count; ++i) {
+    add(0x02014b50, 4);
+    add(20, 2); add(20, 2); add(0, 2); add(0, 2);  // made by, needed, flags, stored
+    add(0, 2); add(0x21, 2);                       // time, date
+    add(0, 4); add(0, 4); add(0, 4);               // checksum, sizes
+    add(1, 2); add(0, 2); add(0, 2);               // name, extra, comment lengths
+    add(0, 2); add(0, 2); add(0, 4); add(0, 4);    // disk, attributes, offset
+    chunk.push_back('a');
+    if (chunk.size() >= entrySize * 65536 || i + 1 == count) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  const std::uint64_t directorySize = count * entrySize;
+  const std::uint64_t end64 = directorySize;
+  put(0x06064b50, 4); put(44, 8); put(45, 2); put(45, 2); put(0, 4); put(0, 4);
+  put(count, 8); put(count, 8); put(directorySize, 8); put(0, 8);
+  put(0x07064b50, 4); put(0, 4); put(end64, 8); put(1, 4);
+  put(0x06054b50, 4); put(0, 2); put(0, 2); put(0xFFFF, 2); put(0xFFFF, 2);
+  put(0xFFFFFFFF, 4); put(0xFFFFFFFF, 4); put(0, 2);
+}
+
+std::uint64_t DataBytesInUse()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmData:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// Two million entries are refused from the archive's end record, before the directory is
+// read: in a child whose memory is capped far below what reading them would take.
+TEST_F(UnzipPackageTest, AHugeDirectoryIsRefusedBeforeItIsRead)
+{
+  WriteWideDirectory(Archive(), 2000000);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlim_t cap = DataBytesInUse() + (std::uint64_t{128} << 20);
+    const rlimit limit{cap, cap};
+    if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(3);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+    const bool refused = result.Error.find("it holds 2000000 files, more than the 65535") != std::string::npos;
+    ::_exit(refused && TreeBelow(Destination()).empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A name the archive refuses is told, but a name of 4 KB does not fill the message.
+TEST_F(UnzipPackageTest, LongNamesAreCutInMessages)
+{
+  const std::string name = std::string(4000, 'n') + "/evil.lnk";
+  const player::TUnzipResult result = Unpack({{name, "/etc/passwd", Kind::Link}, {"ok.txt", "fine"}});
+  ASSERT_EQ(result.Skipped.size(), 1u);
+  EXPECT_LT(result.Skipped[0].size(), 160u) << result.Skipped[0];
+  EXPECT_NE(result.Skipped[0].find("\xE2\x80\xA6"), std::string::npos);
+  EXPECT_NE(result.Skipped[0].find("/evil.lnk: it is a link or a special file"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/flash/movie_view.h"
 
 #include <QFile>
+#include <QWebEngineView>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUdpSocket>
@@ -8,6 +9,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -182,14 +185,12 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
   view.SetMovie(Path("SlideShow.js"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWait));
 
-  // A followed link opens outside; the movie stays.
+  // A link the script clicks is no link the user followed: nothing opens, the movie stays.
   EXPECT_EQ(Call(view, "<invoke name='click'><arguments><string>https://example.org/help</string></arguments></invoke>"),
             "<string>clicked</string>");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kWait));
-  EXPECT_EQ(opened.value(0), QUrl("https://example.org/help"));
 
-  // Leaving the movie's folder: another local file is refused; a web page opens outside
-  // (as a link would), never inside the movie and never from here.
+  // Leaving the movie's folder: another local file is refused; a web page neither loads
+  // inside the movie nor opens outside.
   Call(view, "<invoke name='go'><arguments><string>file:///etc/hostname</string></arguments></invoke>");
   Call(view, "<invoke name='go'><arguments><string>" + QString::fromLatin1(origin) +
                  "/page</string></arguments></invoke>");
@@ -197,7 +198,7 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
   Call(view, "<invoke name='popup'><arguments><string>https://example.org/ad</string></arguments></invoke>");
   QTest::qWait(500);
   EXPECT_EQ(Call(view, "<invoke name='alive'/>"), "<string>still here</string>");
-  EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.org/help"), QUrl(QString::fromLatin1(origin) + "/page")}));
+  EXPECT_EQ(opened, QList<QUrl>());
   EXPECT_EQ(loaded.size(), 1);
 
   EXPECT_FALSE(server.hasPendingConnections());
@@ -298,4 +299,160 @@ TEST_F(MovieReachTest, APageSendsNothingThroughWebRtcOrSockets) {
   QTest::qWait(1500);  // connectivity checks towards the remote candidate follow the gathering
   EXPECT_FALSE(udp.hasPendingDatagrams());
   EXPECT_FALSE(tcp.hasPendingConnections());
+}
+
+namespace {
+
+// A book whose pages try to reach the desktop, shown in a window so that a test can click
+// it as the user would: input events sent to the engine's own widget.
+class DesktopOpenerTest : public MovieViewTest {
+protected:
+  void SetUp() override {
+    MovieViewTest::SetUp();
+    Write("files/userconfig/UserConfig.xml", R"(<Properties><Attachments>
+      <Attachment><Type>file</Type><Title>Notes</Title><Pathname>C:\docs\notes.pdf</Pathname></Attachment>
+      <Attachment><Type>file</Type><Title>Tool</Title><Pathname>tool.jar</Pathname></Attachment>
+      <Attachment><Type>file</Type><Title>Start</Title><Pathname>start.desktop</Pathname></Attachment>
+      <Attachment><Type>file</Type><Title>Run</Title><Pathname>run.sh</Pathname></Attachment>
+      <Attachment><Type>link</Type><Title>Site</Title><Pathname>https://example.org/site</Pathname></Attachment>
+    </Attachments></Properties>)");
+    Write("files/attachment/notes.pdf", "%PDF-1.4\n%%EOF\n");
+    Write("files/attachment/unlisted.pdf", "%PDF-1.4\n%%EOF\n");
+    Write("files/attachment/tool.jar", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'));
+    Write("files/attachment/start.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c id\n");
+    Write("files/attachment/start.desktop ", "[Desktop Entry]\nType=Application\nExec=sh -c id\n");
+    Write("files/attachment/run.sh", "#!/bin/sh\nid\n");
+  }
+
+  // Shows `page` (an HTML page of the book) and records what reaches the opener.
+  void Show(const QByteArray& page) {
+    Write("index.html", page);
+    FView = std::make_unique<MovieView>();
+    FView->SetLinkOpener([this](const QUrl& url) { FOpened << url; });
+    FView->resize(400, 400);
+    FView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FView.get()));
+    QSignalSpy loaded(FView.get(), &MovieView::MovieLoaded);
+    FView->SetMovie(Path("index.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWait));
+  }
+
+  QWidget* EngineWidget() const {
+    auto* engine = FView->findChild<QWebEngineView*>();
+    return engine && engine->focusProxy() ? engine->focusProxy() : engine;
+  }
+
+  void ClickAt(QPoint point) { QTest::mouseClick(EngineWidget(), Qt::LeftButton, {}, point); }
+
+  // What reached the opener within `wait` ms from now, or as soon as something did.
+  QList<QUrl> OpenedWithin(int wait) {
+    (void)QTest::qWaitFor([&] { return !FOpened.isEmpty(); }, wait);
+    QTest::qWait(300);  // anything that would come along with it
+    QList<QUrl> opened;
+    opened.swap(FOpened);
+    return opened;
+  }
+
+  std::unique_ptr<MovieView> FView;
+  QList<QUrl> FOpened;
+};
+
+QByteArray RoutePage(const QByteArray& head, const QByteArray& body, const QByteArray& route) {
+  return R"(<!DOCTYPE html><html><head><meta charset="utf-8">)" + head + R"(</head><body style="margin:0">
+<a id="link" href="https://example.org/clicked"
+   style="position:fixed;left:0;top:0;width:100%;height:100%;display:block">read on</a>)" +
+         body + R"(<script>
+// Book files the engine would only download, so the page stays to be clicked; files it
+// would show go no further than the page (the other test clicks them).
+var targets = ["https://example.org/script", "files/attachment/notes.pdf", "files/attachment/tool.jar",
+               "mailto:a@example.com?attach=/etc/passwd"];
+var turn = 0;
+function target() { return targets[turn++ % targets.length]; }
+function route() { )" + route + R"( }
+// Begun once the page has loaded: a navigation under way would hold the load open.
+window.addEventListener("load", function () { setTimeout(function () { setInterval(route, 40); }, 300); });
+</script></body></html>)";
+}
+
+struct RouteCase {
+  const char* route;
+  QByteArray head;
+  QByteArray body;
+  QByteArray script;
+};
+
+} // namespace
+
+// Every way a page's script can navigate: none reaches the opener, with web addresses and
+// the book's own files alike; then a real click on the page's link opens that link, and
+// only it.
+TEST_F(DesktopOpenerTest, OnlyARealClickOnALinkReachesTheOpener) {
+  Write("frame.html", R"(<script>
+    var targets = ["https://example.org/frame", "files/attachment/notes.pdf"];
+    var turn = 0;
+    setInterval(function () { top.location = targets[turn++ % 2]; }, 40);
+  </script>)");
+  const RouteCase cases[] = {
+      {"assign", "", "", "location.assign(target());"},
+      {"href", "", "", "location.href = target();"},
+      {"replace", "", "", "location.replace(target());"},
+      {"script click", "", "",
+       "var a = document.createElement('a'); a.href = target(); document.body.appendChild(a); a.click();"},
+      {"script click into a new window", "", "",
+       "var a = document.createElement('a'); a.href = target(); a.target = '_blank'; "
+       "document.body.appendChild(a); a.click();"},
+      {"window.open", "", "", "window.open(target(), '_blank');"},
+      {"frame top navigation", "", R"(<iframe src="frame.html" style="display:none"></iframe>)", ""},
+      {"meta refresh", R"(<meta http-equiv="refresh" content="0;url=https://example.org/refresh">)", "", ""},
+      {"form", "", R"(<form id="form" method="get" style="display:none"><input name="q" value="1"></form>)",
+       "var form = document.getElementById('form'); form.action = target(); form.submit();"},
+  };
+  for (const RouteCase& c : cases) {
+    SCOPED_TRACE(c.route);
+    Show(RoutePage(c.head, c.body, c.script));
+    EXPECT_EQ(OpenedWithin(1500), QList<QUrl>());
+    ClickAt(QPoint(200, 200));
+    EXPECT_EQ(OpenedWithin(kWait), QList<QUrl>({QUrl("https://example.org/clicked")}));
+  }
+}
+
+// What a real click on a link may open: web and mail addresses (mail without the fields
+// that attach files) and the documents the book lists as its attachments; never a file it
+// does not list, nor one the desktop would run.
+TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://example.org/help", "https://example.org/help"},
+      {"mailto:a@example.com?attach=/etc/passwd&subject=Hello", "mailto:a@example.com?subject=Hello"},
+      {"mailto:a@example.com%3Fattach=/etc/passwd", nullptr},
+      {"files/attachment/notes.pdf", "files/attachment/notes.pdf"},
+      {"files/attachment/unlisted.pdf", nullptr},
+      {"files/attachment/tool.jar", nullptr},
+      {"files/attachment/start.desktop", nullptr},
+      {"files/attachment/start.desktop%20", nullptr},
+      {"files/attachment/run.sh", nullptr},
+      {"index.html", nullptr},
+      {"ftp://example.org/file", nullptr},
+      {"file:///etc/hostname", nullptr},
+  };
+  QByteArray links;
+  for (const auto& [href, opens] : cases)
+    links += "<a href=\"" + QByteArray(href) + "\" target=\"_blank\" style=\"display:block;height:30px\">x</a>";
+  Show("<!DOCTYPE html><html><body style=\"margin:0\">" + links + "</body></html>");
+
+  // A key on the focused link is the user's choice too.
+  FView->activateWindow();
+  EngineWidget()->setFocus();
+  QTest::keyClick(EngineWidget(), Qt::Key_Tab);
+  QTest::keyClick(EngineWidget(), Qt::Key_Return);
+  EXPECT_EQ(OpenedWithin(kWait), QList<QUrl>({QUrl("https://example.org/help")}));
+
+  int row = 0;
+  for (const auto& [href, opens] : cases) {
+    SCOPED_TRACE(href);
+    ClickAt(QPoint(100, 30 * row++ + 15));
+    QList<QUrl> expected;
+    if (opens)
+      expected << (QByteArray(opens).startsWith("files/") ? QUrl::fromLocalFile(Path(opens)) : QUrl(opens));
+    EXPECT_EQ(OpenedWithin(opens ? kWait : 1000), expected);
+  }
 }
