@@ -59,10 +59,20 @@ struct WorkerJob::State {
         EndedSignal.notify_all();
     }
 
-    void Drop()
+    void DropNotice()
     {
         const std::lock_guard hold(Lock);
         Noticed = false;
+    }
+
+    // A job no thread has taken up yet ends without running.
+    void DropUnstarted()
+    {
+        const std::lock_guard hold(Lock);
+        if (Now != Phase::Queued)
+            return;
+        Work = nullptr;
+        Now = Phase::Ended;
     }
 };
 
@@ -81,7 +91,8 @@ WorkerJob::~WorkerJob()
     if (!FState)
         return;
     RequestStop();
-    FState->Drop();
+    FState->DropNotice();
+    FState->DropUnstarted();
     try {
         Wait();
     } catch (...) {
@@ -128,7 +139,7 @@ void WorkerJob::Wait()
 void WorkerJob::Release()
 {
     if (const std::shared_ptr<State> state = std::exchange(FState, nullptr))
-        state->Drop();
+        state->DropNotice();
 }
 
 } // namespace platform

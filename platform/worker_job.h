@@ -21,7 +21,8 @@ namespace platform {
 // Join: Wait() blocks until the body has ended and throws what it threw. A job no thread has
 // taken up yet when Wait() starts runs on the waiting thread instead, so a wait never waits for
 // a free thread of the pool (jobs that wait for jobs cannot starve it). The destructor, and a
-// new job moved over a held one, ask the held job to stop and wait for it, dropping its failure.
+// new job moved over a held one, drop the held job if no thread has taken it up yet, else ask
+// it to stop and wait for it; its failure is dropped.
 // End notice: `ended`, when given, runs on `receiver`'s thread through its event loop after
 // the body has ended, unless the handle was released or destroyed before it ran. The receiver
 // must outlive the handle.

@@ -43,29 +43,38 @@ TEST(WorkerJobTest, WaitJoinsAndThrowsWhatTheBodyThrew)
     job.Wait();  // nothing held: nothing to wait for
 }
 
-// Every thread of the pool is taken by jobs that end only after the waited job has: the wait
-// must run that job itself rather than wait for a thread.
-TEST(WorkerJobTest, AWaitNeverWaitsForAFreeThread)
+// Every thread of the pool is taken by jobs that end only after the job in question has: a
+// wait must run that job itself rather than wait for a thread, and a handle that goes drops it.
+TEST(WorkerJobTest, AJobNoThreadHasTakenUpRunsInItsWaitAndIsDroppedWithItsHandle)
 {
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const auto release = std::make_shared<std::atomic<bool>>(false);
-    std::atomic<int> busy = 0;
-    std::vector<WorkerJob> blockers;
-    for (int i = 0; i < pool.maxThreadCount(); ++i)
-        blockers.emplace_back([release, &busy](const std::atomic<bool>&) {
-            ++busy;
-            while (!*release)
-                QThread::msleep(2);
-        });
-    while (busy < pool.maxThreadCount())
-        QThread::msleep(2);
-    QThread* ranOn = nullptr;
-    WorkerJob waited([&](const std::atomic<bool>&) { ranOn = QThread::currentThread(); });
-    waited.Wait();
-    EXPECT_EQ(ranOn, QThread::currentThread());
-    *release = true;
-    for (WorkerJob& blocker : blockers)
-        blocker.Wait();
+    enum class End { Waited, Destroyed };
+    for (const End end : {End::Waited, End::Destroyed}) {
+        SCOPED_TRACE(int(end));
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        const auto release = std::make_shared<std::atomic<bool>>(false);
+        std::atomic<int> busy = 0;
+        std::vector<WorkerJob> blockers;
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            blockers.emplace_back([release, &busy](const std::atomic<bool>&) {
+                ++busy;
+                while (!*release)
+                    QThread::msleep(2);
+            });
+        while (busy < pool.maxThreadCount())
+            QThread::msleep(2);
+        const auto ranOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+        auto job = std::make_unique<WorkerJob>(
+            [ranOn](const std::atomic<bool>&) { *ranOn = QThread::currentThread(); });
+        if (end == End::Waited)
+            job->Wait();
+        else
+            job.reset();
+        *release = true;
+        for (WorkerJob& blocker : blockers)
+            blocker.Wait();
+        pool.waitForDone();
+        EXPECT_EQ(ranOn->load(), end == End::Waited ? QThread::currentThread() : nullptr);
+    }
 }
 
 TEST(WorkerJobTest, TheDestructorAndAJobMovedOverAskTheHeldJobToStopAndWaitForIt)
