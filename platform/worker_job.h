@@ -10,7 +10,7 @@ namespace platform {
 
 // One job run away from the calling thread, on a thread of the process's shared pool
 // (QThreadPool::globalInstance()), so that the program's end waits for every job it started.
-// Everything in the program that leaves the window thread starts here, either directly or
+// Everything in the editor that leaves the window thread starts here, either directly or
 // through a helper built on it; only page-parallel rendering has a pool of its own.
 //
 // Ownership: the handle owns the job. The job's body, its stop flag, its failure and its end
@@ -24,8 +24,8 @@ namespace platform {
 // new job moved over a held one, drop the held job if no thread has taken it up yet, else ask
 // it to stop and wait for it; its failure is dropped.
 // End notice: `ended`, when given, runs on `receiver`'s thread through its event loop after
-// the body has ended, unless the handle was released or destroyed before it ran. The receiver
-// must outlive the handle.
+// the body has ended, unless the handle was released or destroyed before it ran; a wait leaves
+// it on its way, so it may come after Wait() has returned. The receiver must outlive the handle.
 class WorkerJob {
 public:
     using Body = std::function<void(const std::atomic<bool>& stop)>;
