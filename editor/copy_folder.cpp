@@ -1,6 +1,7 @@
 #include "editor/copy_folder.h"
 
 #include "platform/atomic_file.h"
+#include "platform/worker_job.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,13 +81,11 @@ void CopyFiles(std::vector<FileCopy>& files) {
     }
   };
   {
-    std::vector<std::jthread> helpers;
-    try {
-      for (unsigned t = 1, threads = ThreadsFor(files.size()); t < threads; ++t)
-        helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      // Without more threads this one copies the rest.
-    }
+    // A helper no thread has taken up by the time this one has copied the rest finds nothing
+    // left when its wait (the destructor) runs it.
+    std::vector<platform::WorkerJob> helpers;
+    for (unsigned t = 1, threads = ThreadsFor(files.size()); t < threads; ++t)
+      helpers.emplace_back([&work](const std::atomic<bool>&) { work(); });
     work();
   }
   if (thrown)

@@ -1,11 +1,11 @@
 #include "editor/import/off_window_thread.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
+#include "platform/worker_job.h"
 
-#include <exception>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -35,46 +35,43 @@ void TakenOver(void*) {}
 bool RunOffWindowThread(std::function<void()> job, const std::function<void()>& tick, int tickMs,
                         const std::function<bool()>& cancelled)
 {
-    // The job's own exceptions are carried over by hand: a future keeps only QExceptions. The
-    // slot is shared with the job, which may outlive this call when the wait is given up.
-    auto failure = std::make_shared<std::exception_ptr>();
-    void* const handover = failure.get();
+    // The token is shared with the job, which may outlive this call when the wait is given up.
+    const auto token = std::make_shared<char>();
+    void* const handover = token.get();
     HandedOver(handover);
-    const QFuture<void> future = QtConcurrent::run([job = std::move(job), failure, handover] {
-        TakenOver(handover);
-        try {
-            job();
-        } catch (...) {
-            *failure = std::current_exception();
-        }
-        HandedOver(handover);
-    });
+    // The loop outlives the job's handle, which is released (its notice dropped) when the
+    // wait is given up; a job that ended wakes the loop at once.
     QEventLoop loop;
-    QFutureWatcher<void> watcher;
-    const auto over = [&] { return future.isFinished() || (cancelled && cancelled()); };
+    platform::WorkerJob worker(
+        [job = std::move(job), token, handover](const std::atomic<bool>&) {
+            TakenOver(handover);
+            job();
+            HandedOver(handover);
+        },
+        &loop, [&loop] { loop.quit(); });
+    const auto over = [&] { return worker.Finished() || (cancelled && cancelled()); };
     const auto look = [&] {
         if (over())
             loop.quit();
     };
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, look);
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
         if (tick)
             tick();
         look();
     });
-    watcher.setFuture(future);
     ticker.start(tickMs);
     // A quit asked for before exec() starts would be lost, so every round looks first.
     while (!over())
         loop.exec();
     ticker.stop();
-    if (!future.isFinished())
+    if (!worker.Finished()) {
+        worker.Release();
         return false;
+    }
     TakenOver(handover);
     if (tick)
         tick();
-    if (*failure)
-        std::rethrow_exception(*failure);
+    worker.Wait();
     return true;
 }

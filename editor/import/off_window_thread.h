@@ -12,7 +12,8 @@
 // as it was thrown. Keeping the user's commands away meanwhile is the caller's part.
 // With `cancelled` set, the wait is given up, returning false, as soon as it answers true (it
 // is asked at least every `tickMs`); such a job still runs to its end on its thread, so it
-// must then own everything it uses.
+// must then own everything it uses. The job is a platform::WorkerJob, released when given up
+// on: the program's end still waits for it.
 bool RunOffWindowThread(std::function<void()> job, const std::function<void()>& tick = {}, int tickMs = 50,
                         const std::function<bool()>& cancelled = {});
 

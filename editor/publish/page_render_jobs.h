@@ -52,6 +52,10 @@ TPageResult RenderPageJob(const TPageJob& job, QImage& buffer);
 // in the order they finish, with the page's index, so progress shows what is on disk.
 // Pages that finish while the thread is busy are handed over together, so the thread is
 // woken once for them rather than once a page.
+// This is the page pool, the one pool for page-parallel work; a single job away from the
+// window goes through platform::WorkerJob instead. The renderer owns its threads and its
+// copies of the pages; going away is its only cancel (pages not yet started are dropped),
+// and it joins every page that was started before it goes.
 class TPageRenderer {
 public:
     explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});

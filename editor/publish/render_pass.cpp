@@ -18,6 +18,7 @@
 #include "editor/publish/wait_cursor.h"
 #include "platform/atomic_file.h"
 #include "platform/vector/vect_view.h"
+#include "platform/worker_job.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +27,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <exception>
 #include <filesystem>
-#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -112,8 +113,10 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
     // The thumbnails, by far the most files, are final: they are copied beside the steps
     // before their own, and a failure there is still told in its place, the last. Whatever
     // ends the pass early waits for that copy first.
-    std::future<QString> thumbnails = std::async(std::launch::async | std::launch::deferred,
-                                                 [&t, files] { return t.CopyFolder(t.FModePicDir, files); });
+    QString thumbnailsFailure;
+    platform::WorkerJob thumbnails([&t, files, &thumbnailsFailure](const std::atomic<bool>&) {
+        thumbnailsFailure = t.CopyFolder(t.FModePicDir, files);
+    });
     const std::vector<UserConfigAttachment> stored = CopyFileAttachments(t.Attachments, attachments, t.FAttachDir);
     for (const char* name : {"logo.jpg", "author.jpg"}) {
         const QString target = Joined(t.FLogoDir, QLatin1String(name));
@@ -129,8 +132,9 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
     for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir})
         if (const QString failure = t.CopyFolder(folder, files); !failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
-    if (const QString failure = thumbnails.get(); !failure.isEmpty())
-        throw std::runtime_error(failure.toStdString());
+    thumbnails.Wait();
+    if (!thumbnailsFailure.isEmpty())
+        throw std::runtime_error(thumbnailsFailure.toStdString());
     QStringList pictures;
     for (const UserConfigPageListEntry& page : t.PageList)
         pictures << page.fileName;

@@ -8,33 +8,25 @@ namespace lc::audio {
 
 ThreadedMp3Encoder::ThreadedMp3Encoder(QObject* parent) : Mp3Encoder(parent) {}
 
-ThreadedMp3Encoder::~ThreadedMp3Encoder()
-{
-    FCancel = true;
-    if (FWorker.joinable()) FWorker.join();
-}
+// The job's destructor stops it, waits for it and drops its end notice.
+ThreadedMp3Encoder::~ThreadedMp3Encoder() = default;
 
 void ThreadedMp3Encoder::DoRun()
 {
     if (InputFile.isEmpty() || OutputFile.isEmpty()) throw AudioError("The MP3 encoder has no file to work on.");
-    // An idle encoder's worker has always been joined; this only keeps std::thread happy.
-    if (FWorker.joinable()) FWorker.join();
-    FCancel = false;
-    FFailure.clear();
+    // An idle encoder's job has always been waited for already.
+    JoinWorker();
     const quint64 job = ++FJob;
-    FWorker = std::thread([this, job, wav = LocalPath(InputFile), mp3 = LocalPath(OutputFile), rate = BitRate] {
-        try {
-            EncodeWavToMp3(wav, mp3, rate, &FCancel);
-        } catch (const std::exception& error) {
-            FFailure = error.what();
-        }
-        QMetaObject::invokeMethod(this, [this, job] { WorkerEnded(job); }, Qt::QueuedConnection);
-    });
+    FWorker = platform::WorkerJob(
+        [wav = LocalPath(InputFile), mp3 = LocalPath(OutputFile), rate = BitRate](const std::atomic<bool>& stop) {
+            EncodeWavToMp3(wav, mp3, rate, &stop);
+        },
+        this, [this, job] { WorkerEnded(job); });
 }
 
 void ThreadedMp3Encoder::DoStop(bool wait)
 {
-    FCancel = true;
+    FWorker.RequestStop();
     if (wait) JoinWorker();
 }
 
@@ -45,9 +37,14 @@ void ThreadedMp3Encoder::DoWaitForEnd()
 
 void ThreadedMp3Encoder::JoinWorker()
 {
-    if (!FWorker.joinable()) return;
-    FWorker.join();
-    SetErrorText(QString::fromUtf8(FFailure));
+    if (!FWorker.Holds()) return;
+    QString failure;
+    try {
+        FWorker.Wait();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    SetErrorText(failure);
 }
 
 // A report from a job that a wait has already settled is left alone.

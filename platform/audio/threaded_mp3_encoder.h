@@ -1,15 +1,12 @@
 #pragma once
 
 #include "platform/audio/audio_components.h"
-
-#include <atomic>
-#include <string>
-#include <thread>
+#include "platform/worker_job.h"
 
 namespace lc::audio {
 
-// Runs EncodeWavToMp3 on a worker thread of its own and reports the end on the thread
-// the encoder lives on.
+// Runs EncodeWavToMp3 as a worker job and reports the end on the thread the encoder
+// lives on.
 class ThreadedMp3Encoder final : public Mp3Encoder {
     Q_OBJECT
 public:
@@ -28,9 +25,7 @@ private:
     void JoinWorker();
     void WorkerEnded(quint64 job);
 
-    std::thread FWorker;
-    std::atomic<bool> FCancel{false};
-    std::string FFailure; // written by the worker, read after it has been joined
+    platform::WorkerJob FWorker;
     quint64 FJob = 0;
 };
 

@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "sine_wave.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -236,6 +239,41 @@ TEST_F(EncoderTest, GoingAwayMidwayCancelsWithoutDoneOrHalfAFile)
     ProcessEvents();
     EXPECT_EQ(ReadAll(mp3.toStdString()), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// The encoding shares its threads with the program's other work: when every one of them is
+// taken, a wait for the end must not wait for a thread.
+TEST_F(EncoderTest, WithEveryWorkerBusyAWaitStillEndsTheRunWithOneDone)
+{
+    enum class End { WaitForEnd, Stop };
+    for (const End end : {End::WaitForEnd, End::Stop}) {
+        SCOPED_TRACE(int(end));
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        const auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto busy = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            pool.start([release, busy] {
+                ++*busy;
+                while (!*release)
+                    QThread::msleep(2);
+            });
+        while (*busy < pool.maxThreadCount())
+            QThread::msleep(2);
+        QFile::remove(mp3);
+        QSignalSpy done(&encoder, &AudioComponent::Done);
+        encoder.Run();
+        if (end == End::WaitForEnd)
+            encoder.WaitForEnd();
+        else
+            encoder.Stop();
+        EXPECT_EQ(done.count(), 1);
+        EXPECT_EQ(encoder.Status(), AudioStatus::Idle);
+        EXPECT_EQ(QFile::exists(mp3), end == End::WaitForEnd);
+        *release = true;
+        pool.waitForDone();
+        ProcessEvents();
+        EXPECT_EQ(done.count(), 1);
+    }
 }
 
 TEST(NoSoundDevice, RecordingAndPlayingRefuseToStartAndStayIdle)
