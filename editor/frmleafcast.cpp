@@ -56,6 +56,9 @@ const WorkSubFolder kWorkSubFolders[] = {
 
 std::string Local(const QString& path) { return path.toStdString(); }
 
+// The working folder below the user's data folder.
+constexpr char kWorkBelowData[] = "Corvale/leafcast";
+
 } // namespace
 
 Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
@@ -155,10 +158,10 @@ void Tfrmleafcast::FormCreate() {
   FThumbList.clear();
 
   const std::string data = common::GetCommonAppDataFolder();
-  FWorkDir = QString::fromStdString(data) + QStringLiteral("/Corvale/leafcast/");
+  FWorkDir = QString::fromStdString(data) + QLatin1Char('/') + QLatin1String(kWorkBelowData) + QLatin1Char('/');
   // A working folder that is not the user's own would be written into, and deleted at
   // the end, wherever it leads: the editor does not start on it.
-  if (const std::string problem = CreateWorkFolder(data, "Corvale/leafcast"); !problem.empty())
+  if (const std::string problem = CreateWorkFolder(data, kWorkBelowData); !problem.empty())
     throw std::runtime_error(problem);
   CreateWorkFolders();
 
@@ -188,10 +191,11 @@ void Tfrmleafcast::FormCreate() {
 }
 
 void Tfrmleafcast::CreateWorkFolders() {
-  for (const WorkSubFolder& sub : kWorkSubFolders) {
+  for (const WorkSubFolder& sub : kWorkSubFolders)
     this->*sub.Field = FWorkDir + QString::fromLatin1(sub.Name);
-    CreatePrivateFolder(Local(this->*sub.Field));
-  }
+  // Checked before anything is written into them.
+  if (const std::string problem = WorkFoldersProblem(); !problem.empty())
+    throw std::runtime_error(problem);
   // Every start plays the viewer of this installation, whatever an earlier run left.
   const QString source = AppFile(QStringLiteral("Default/Presenter.js"));
   const QString movie = FWorkDir + QStringLiteral("Presenter.js");
@@ -199,6 +203,18 @@ void Tfrmleafcast::CreateWorkFolders() {
     QFile::remove(movie);
     QFile::copy(source, movie);
   }
+}
+
+std::string Tfrmleafcast::WorkFoldersProblem() const {
+  const QString below = QLatin1String(kWorkBelowData) + QLatin1Char('/');
+  if (!FWorkDir.endsWith(below))
+    return "The working folder \"" + Local(FWorkDir) + "\" cannot be used.";
+  // Every folder from the data folder down is checked, so a link anywhere on the way counts.
+  const std::string data = Local(FWorkDir.chopped(below.size() + 1));
+  for (const WorkSubFolder& sub : kWorkSubFolders)
+    if (std::string problem = CreateWorkFolder(data, std::string(kWorkBelowData) + "/" + sub.Name); !problem.empty())
+      return problem;
+  return {};
 }
 
 void Tfrmleafcast::FormShow() {
