@@ -12,6 +12,7 @@
 #include "editor/frmleafcast.h"
 #include "editor/history_files.h"
 #include "editor/project_folder.h"
+#include "editor/publish/user_path.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -289,6 +290,17 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
     QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
     if (!stage.isValid())
         throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
+    // The new copy is made in a hidden folder; a failure is told with the project's own
+    // folder, which the user knows.
+    try {
+        WriteStagedProject(folder, stage.path(), xmlName);
+    } catch (const lc::ProjectFileError& error) {
+        throw lc::ProjectFileError(WithUserPath(QString::fromUtf8(error.what()), stage.path(), folder).toStdString());
+    }
+}
+
+void ProjectCommands::WriteStagedProject(const QString& folder, const QString& stagePath, const QString& xmlName)
+{
     const struct {
         const QString& source;
         const QString& name;
@@ -299,7 +311,7 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
     };
     QStringList names;
     for (const auto& part : parts) {
-        const QString target = stage.path() + QLatin1Char('/') + part.name;
+        const QString target = stagePath + QLatin1Char('/') + part.name;
         if (!QFileInfo(part.source).exists()) {
             if (!QDir().mkpath(target))
                 throw lc::FileAccessError(QStringLiteral("create"), target, QStringLiteral("the folder cannot be made"));
@@ -309,15 +321,15 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
         }
         names << part.name;
     }
-    const QString attachments = stage.path() + QLatin1Char('/') + lc::kProjectAttachFolder;
+    const QString attachments = stagePath + QLatin1Char('/') + lc::kProjectAttachFolder;
     if (!QDir().mkpath(attachments))
         throw lc::FileAccessError(QStringLiteral("create"), attachments, QStringLiteral("the folder cannot be made"));
     lc::SaveAttachmentList(attachments + QLatin1Char('/') + NameNoExt(xmlName) + QStringLiteral(".txt"),
                            CollectFileAttachments(attachments));
     names << lc::kProjectAttachFolder;
-    lc::SaveProject(F.FStepList, stage.path() + QLatin1Char('/') + xmlName);
+    lc::SaveProject(F.FStepList, stagePath + QLatin1Char('/') + xmlName);
     names << xmlName;
-    ReplaceFolderParts(folder, stage.path(), names);
+    ReplaceFolderParts(folder, stagePath, names);
 }
 
 std::vector<lc::AttachmentRow> ProjectCommands::CollectFileAttachments(const QString& folder) const

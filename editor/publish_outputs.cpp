@@ -8,9 +8,11 @@
 #include "editor/copy_folder.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/exe_config.h"
+#include "editor/publish/exe_icon.h"
 #include "editor/import/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
+#include "editor/publish/user_path.h"
 #include "editor/publish/zip_publish.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/atomic_file.h"
@@ -40,6 +42,20 @@ class RemovedAfterwards {
   QString FPath;
 };
 
+// Runs `write`, which fills the staged copy `staged` of `target`; a failure is told with
+// the user's own path. An icon error keeps its kind.
+template <class Write>
+void TellingUserPath(const QString& staged, const QString& target, Write write) {
+  try {
+    write();
+  } catch (const ResourceUpdateError& error) {
+    const QString told = WithUserPath(QString::fromUtf8(error.what()), staged, target);
+    throw ResourceUpdateError(told.mid(told.indexOf(QLatin1String(": ")) + 2).toStdString());
+  } catch (const std::exception& error) {
+    throw std::runtime_error(WithUserPath(QString::fromUtf8(error.what()), staged, target).toStdString());
+  }
+}
+
 }  // namespace
 
 void CopyFileOver(const QString& source, const QString& target) {
@@ -53,7 +69,7 @@ void CopyFileOver(const QString& source, const QString& target) {
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
   StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
   // A book's pages make a copy long enough to freeze the window; it runs beside it.
-  RunOffWindowThread([&] {
+  TellingUserPath(book.Path(), bookFolder, [&] { RunOffWindowThread([&] {
     CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
     CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
     const QString files = In(sources.PublishDir, QStringLiteral("files"));
@@ -65,7 +81,7 @@ void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder)
     if (!notMoved) return;
     if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
       throw std::runtime_error(failure);
-  });
+  }); });
   book.Commit();
 }
 
@@ -98,8 +114,10 @@ bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& 
   StagedOutput book(target, StagedOutput::Kind::File);
   // Copying the player and appending the archive take as long as packing; they run beside
   // the window too.
-  RunOffWindowThread(
-      [&] { BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive); });
+  TellingUserPath(book.Path(), target, [&] {
+    RunOffWindowThread(
+        [&] { BuildExeBook(exe.Player, book.Path(), QString::fromStdString(settings.PExeIconPath), archive); });
+  });
   book.Commit();
   return true;
 }

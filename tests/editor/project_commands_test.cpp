@@ -841,6 +841,8 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
     } catch (const lc::ProjectFileError& error) {
       EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
       EXPECT_NE(std::string(error.what()).find(FTemp / "books/Trip"), std::string::npos) << error.what();
+      // The hidden copy being made is nothing the user knows of.
+      EXPECT_EQ(std::string(error.what()).find(".saving-"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(form.FModified);
     EXPECT_EQ(Snapshot(FTemp / "books/Trip"), before);
