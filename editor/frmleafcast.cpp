@@ -10,6 +10,8 @@
 #include "editor/history_files.h"
 #include "common/private_folder.h"
 #include "editor/project_commands.h"
+#include "editor/settings/cd_settings.h"
+#include "editor/settings/settings_problems.h"
 #include "platform/audio/qt_audio_components.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -222,6 +224,14 @@ void Tfrmleafcast::FormShow() {
   lstEffectLists->setCurrentRow(1);
   KeepEffectChoice();
   pgc1->setTabVisible(pgc1->indexOf(tsCode), false);
+  // Said once the window is up: a setting that fell back to its default unnoticed would
+  // look like the editor forgetting it.
+  if (editor::GlobalSettings)
+    if (const std::string problems = editor::SettingsProblemsText(*editor::GlobalSettings); !problems.empty())
+      QTimer::singleShot(0, this, [this, problems] {
+        FDialogs.ShowMessage(this, QString::fromStdString(problems), QString::fromStdString(common::UiStrings[14]),
+                             MessageButtons::Ok, MessageIcon::Warning);
+      });
 }
 
 void Tfrmleafcast::FormClose() {
