@@ -105,7 +105,7 @@ public:
 
   // The Preview and Settings commands. What a rendering pass needs from this window
   // (Preview and Publish each run one): its book, editor view, folders, page list,
-  // attachment rows and routines.
+  // attachment rows and routines; throws when a folder of the working folder is unusable.
   void actSelectTemplateExecute();
   void actOptionExecute();
   TRenderPassTarget RenderPassTarget();

@@ -468,3 +468,32 @@ TEST_F(PublishWindowTest, AnExeBookOnAFullDiskNamesTheUsersFileAndTheReason) {
     QFile::remove(out + "/filler");
   }
 }
+
+// The pass remakes the thumbnails in the working folder and copies its folders into the
+// book: a link put in place of one of them is neither written through nor shipped. The
+// run stops before its first write, naming the link.
+TEST_F(PublishWindowTest, ALinkInTheWorkingFolderStopsTheRunBeforeItWrites) {
+  Tfrmleafcast& form = StartPublishing();
+  for (const char* folder : {"files/modepic", "files/logo", "files/userconfig"}) {
+    SCOPED_TRACE(folder);
+    const QString elsewhere = QString::fromStdString(FTemp / "elsewhere") + "-" + QString(folder).section('/', 1);
+    WriteFile((elsewhere + "/private.txt").toStdString(), "private");
+    const QString link = Work(folder);
+    fs::remove_all(link.toStdString());
+    fs::create_directory_symlink(elsewhere.toStdString(), link.toStdString());
+    FDialogs.Log.clear();
+    opened.clear();
+
+    Publish(form, "rbzip");
+
+    ASSERT_FALSE(FDialogs.Log.empty());
+    const QString message = FDialogs.Log.back().Text;
+    EXPECT_TRUE(message.contains("\"" + link + "\"")) << message.toStdString();
+    EXPECT_TRUE(message.contains("symbolic link")) << message.toStdString();
+    EXPECT_EQ(FilesBelow(elsewhere), Names{"private.txt"});
+    EXPECT_FALSE(QFileInfo::exists(out + "/book.zip"));
+    EXPECT_TRUE(opened.isEmpty());
+    fs::remove(link.toStdString());
+    fs::create_directory(link.toStdString());
+  }
+}
