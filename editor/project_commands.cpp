@@ -180,6 +180,10 @@ void ProjectCommands::lbdemoClick()
 
 void ProjectCommands::OpenProject(const QString& file, const std::function<void()>& accept)
 {
+    // The project's folders take the place of the working folder's: through a link they
+    // would replace, and delete, whatever it leads to.
+    if (const std::string problem = F.WorkFoldersProblem(); !problem.empty())
+        throw lc::ProjectFileError(problem);
     const QFileInfo info(file);
     const QString project = info.absolutePath();
     // The project comes in beside the book being edited and takes its place only once it
