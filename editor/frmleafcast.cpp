@@ -219,6 +219,15 @@ std::string Tfrmleafcast::WorkFoldersProblem() const {
   return {};
 }
 
+bool Tfrmleafcast::WorkFoldersUsable() {
+  const std::string problem = WorkFoldersProblem();
+  if (problem.empty())
+    return true;
+  FDialogs.ShowMessage(this, QString::fromStdString(problem), QString::fromStdString(common::UiStrings[14]),
+                       MessageButtons::Ok, MessageIcon::Warning);
+  return false;
+}
+
 void Tfrmleafcast::FormShow() {
   pgc1->setCurrentIndex(0);
   lstEffectLists->setCurrentRow(1);

@@ -83,6 +83,9 @@ public:
   // every one is a real folder of the user, not a link: the editor writes into them and
   // deletes them. Empty when they can be used, else a message naming the folder.
   std::string WorkFoldersProblem() const;
+  // For commands that write into the working folder: false, after a message naming the
+  // folder, when one of its folders cannot be used.
+  bool WorkFoldersUsable();
   void mniExit1Click();
   void mniHelp2Click();
   void mniabout1Click();

@@ -62,6 +62,9 @@ void Tfrmleafcast::actSelectTemplateExecute() {
 }
 
 void Tfrmleafcast::actOptionExecute() {
+  // The chosen logo and photo are copied into the working folder's logo folder.
+  if (!WorkFoldersUsable())
+    return;
   if (editor::GlobalSettings)
     ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this);
 }

@@ -4,6 +4,11 @@
 #include "tests/editor/main_window_fixture.h"
 #include "tests/support/small_disk.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -392,5 +397,51 @@ TEST_F(MainWindowFixture, StartUpWritesNothingThroughALink) {
     EXPECT_EQ(ReadFile(elsewhere + "/precious.txt"), "precious");
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_symlink(Data(c.link)));
+  }
+}
+
+// The commands that write into the working folder's folders (the narration dialog its
+// recordings, the settings dialog the chosen logo and photo) do not open on a link in
+// place of one of them: they say which, and nothing is written where it leads.
+TEST_F(MainWindowFixture, CommandsThatWriteIntoTheWorkingFolderStopAtALink) {
+  Tfrmleafcast& form = StartWithBook();
+  form.show();
+  const struct {
+    const char* name;
+    QAction* Tfrmleafcast::*command;
+    const char* folder;
+  } cases[] = {
+      {"narration", &Tfrmleafcast::actRecord, "files/backgroundmusic"},
+      {"settings", &Tfrmleafcast::actOption, "files/logo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string elsewhere = FTemp / ("elsewhere-" + std::string(c.name));
+    WriteFile(elsewhere + "/private.txt", "private");
+    const std::string link = WorkDir() + c.folder;
+    fs::remove_all(link);
+    fs::create_directory_symlink(elsewhere, link);
+    FDialogs.Log.clear();
+    bool opened = false;
+    // Should a dialog come up all the same, it is closed again.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = true;
+        dialog->reject();
+      }
+    });
+    closer.start(20);
+    (form.*c.command)->trigger();
+    closer.stop();
+
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(FDialogs.Log.size(), 1u);
+    EXPECT_TRUE(FDialogs.Log[0].Text.contains(QString::fromStdString("\"" + link + "\"")))
+        << FDialogs.Log[0].Text.toStdString();
+    EXPECT_TRUE(FDialogs.Log[0].Text.contains("symbolic link")) << FDialogs.Log[0].Text.toStdString();
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    fs::remove(link);
+    fs::create_directory(link);
   }
 }
