@@ -3,9 +3,12 @@
 #include "platform/ascii_case.h"
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace common {
 
@@ -57,6 +60,20 @@ std::int64_t TextToInt64(const std::string& text)
   if (text.empty() || ec != std::errc() || end != text.data() + text.size())
     throw EConvertError("'" + text + "' is not a valid integer value");
   return value;
+}
+
+bool SameValue(const TPropValue& a, const TPropValue& b)
+{
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&b](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, TNotifyEvent>)
+          return false;
+        else
+          return value == std::get<T>(b);
+      },
+      a);
 }
 
 }  // namespace
@@ -112,10 +129,18 @@ void TBaseSettings::SaveSettings()
   // Every property goes into one write of the store: a save costs one replacement of the
   // file, not one per property, and never leaves half the settings saved.
   std::vector<platform::RegValue> values;
+  std::vector<std::string> mended;
   for (int i = 0; i < GetPropCount(*this); ++i) {
     const TPropInfo& prop = GetPropInfo(*this, i);
     if (IsSkipped(prop.Name)) continue;
     const TPropValue value = prop.Get(*this);
+    const auto unread = std::find_if(FUnread.begin(), FUnread.end(),
+                                     [&prop](const TUnread& u) { return platform::SameText(u.Name, prop.Name); });
+    if (unread != FUnread.end()) {
+      // Writing the default in its place would lose the user's value without a word.
+      if (SameValue(unread->Held, value)) continue;
+      mended.push_back(unread->Name);
+    }
     switch (prop.Kind) {
       case TTypeKind::Integer:
       case TTypeKind::Char:
@@ -139,6 +164,16 @@ void TBaseSettings::SaveSettings()
     }
   }
   registry.WriteValues(values);
+  std::erase_if(FUnread, [&mended](const TUnread& u) {
+    return std::find(mended.begin(), mended.end(), u.Name) != mended.end();
+  });
+}
+
+std::vector<std::string> TBaseSettings::UnreadSettings() const
+{
+  std::vector<std::string> names;
+  for (const TUnread& unread : FUnread) names.push_back(unread.Name);
+  return names;
 }
 
 void TBaseSettings::LoadSettings()
@@ -146,6 +181,8 @@ void TBaseSettings::LoadSettings()
   if (RegistryKey.empty()) return;
   platform::Registry registry;
   registry.OpenKey(RegistryKey, true);
+  FUnread.clear();
+  FSetAsideStore = registry.SetAsideDamagedStore();
   std::exception_ptr firstError;
   for (int i = 0; i < GetPropCount(*this); ++i) {
     const TPropInfo& prop = GetPropInfo(*this, i);
@@ -177,6 +214,7 @@ void TBaseSettings::LoadSettings()
       }
       if (value) prop.Set(*this, *value);
     } catch (const std::exception&) {
+      FUnread.push_back({std::string(prop.Name), prop.Get(*this)});
       if (!firstError) firstError = std::current_exception();
     }
   }

@@ -40,13 +40,21 @@ class TBaseSettings : public TComponent {
 
   // Writes every stored property. Raises platform::RegistryError "Failed to set data for
   // '<name>'" at the first value that cannot be written; those before it stay written.
+  // A property whose stored value could not be loaded is written only once it has been
+  // changed: until then the stored value stays for the user to mend.
   virtual void SaveSettings();
 
   // Reads every stored property that has a value. A value of the wrong type or with
   // unreadable text leaves its property as it was and the loading goes on with the others;
   // afterwards the first such problem is raised (platform::RegistryError "Invalid data type
-  // for '<name>'" or EConvertError).
+  // for '<name>'" or EConvertError). A store holding lines that cannot be read at all is
+  // first set aside whole (see SetAsideStore) and what could be read is written back.
   virtual void LoadSettings();
+
+  // Properties whose stored value the last load could not read, in property order.
+  std::vector<std::string> UnreadSettings() const;
+  // The copy of an unreadable store that the last load set aside, or empty.
+  const std::string& SetAsideStore() const { return FSetAsideStore; }
 
   bool IsSkipped(std::string_view propName) const;
 
@@ -55,7 +63,15 @@ class TBaseSettings : public TComponent {
   void SaveOnDestroy() noexcept;
 
  private:
+  // A property whose stored value could not be loaded, with the value it held then.
+  struct TUnread {
+    std::string Name;
+    TPropValue Held;
+  };
+
   std::vector<std::string> FSkipList;
+  std::vector<TUnread> FUnread;
+  std::string FSetAsideStore;
   bool FDestroyed = false;
 };
 

@@ -11,6 +11,8 @@
 #include "editor/history_files.h"
 #include "common/private_folder.h"
 #include "editor/project_commands.h"
+#include "editor/settings/cd_settings.h"
+#include "editor/settings/settings_problems.h"
 #include "platform/audio/qt_audio_components.h"
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -58,6 +60,9 @@ const WorkSubFolder kWorkSubFolders[] = {
 };
 
 std::string Local(const QString& path) { return path.toStdString(); }
+
+// The working folder below the user's data folder.
+constexpr char kWorkBelowData[] = "Corvale/leafcast";
 
 } // namespace
 
@@ -157,10 +162,10 @@ void Tfrmleafcast::FormCreate() {
   FThumbList.clear();
 
   const std::string data = common::GetCommonAppDataFolder();
-  FWorkDir = QString::fromStdString(data) + QStringLiteral("/Corvale/leafcast/");
+  FWorkDir = QString::fromStdString(data) + QLatin1Char('/') + QLatin1String(kWorkBelowData) + QLatin1Char('/');
   // A working folder that is not the user's own would be written into, and deleted at
   // the end, wherever it leads: the editor does not start on it.
-  if (const std::string problem = CreateWorkFolder(data, "Corvale/leafcast"); !problem.empty())
+  if (const std::string problem = CreateWorkFolder(data, kWorkBelowData); !problem.empty())
     throw std::runtime_error(problem);
   CreateWorkFolders();
 
@@ -190,10 +195,11 @@ void Tfrmleafcast::FormCreate() {
 }
 
 void Tfrmleafcast::CreateWorkFolders() {
-  for (const WorkSubFolder& sub : kWorkSubFolders) {
+  for (const WorkSubFolder& sub : kWorkSubFolders)
     this->*sub.Field = FWorkDir + QString::fromLatin1(sub.Name);
-    CreatePrivateFolder(Local(this->*sub.Field));
-  }
+  // Checked before anything is written into them.
+  if (const std::string problem = WorkFoldersProblem(); !problem.empty())
+    throw std::runtime_error(problem);
   // Every start plays the viewer of this installation, whatever an earlier run left.
   const QString source = AppFile(QStringLiteral("Default/Presenter.js"));
   const QString movie = FWorkDir + QStringLiteral("Presenter.js");
@@ -203,11 +209,40 @@ void Tfrmleafcast::CreateWorkFolders() {
   }
 }
 
+std::string Tfrmleafcast::WorkFoldersProblem() const {
+  const QString below = QLatin1String(kWorkBelowData) + QLatin1Char('/');
+  if (!FWorkDir.endsWith(below))
+    return "The working folder \"" + Local(FWorkDir) + "\" cannot be used.";
+  // Every folder from the data folder down is checked, so a link anywhere on the way counts.
+  const std::string data = Local(FWorkDir.chopped(below.size() + 1));
+  for (const WorkSubFolder& sub : kWorkSubFolders)
+    if (std::string problem = CreateWorkFolder(data, std::string(kWorkBelowData) + "/" + sub.Name); !problem.empty())
+      return problem;
+  return {};
+}
+
+bool Tfrmleafcast::WorkFoldersUsable() {
+  const std::string problem = WorkFoldersProblem();
+  if (problem.empty())
+    return true;
+  FDialogs.ShowMessage(this, QString::fromStdString(problem), QString::fromStdString(common::UiStrings[14]),
+                       MessageButtons::Ok, MessageIcon::Warning);
+  return false;
+}
+
 void Tfrmleafcast::FormShow() {
   pgc1->setCurrentIndex(0);
   lstEffectLists->setCurrentRow(1);
   KeepEffectChoice();
   pgc1->setTabVisible(pgc1->indexOf(tsCode), false);
+  // Said once the window is up: a setting that fell back to its default unnoticed would
+  // look like the editor forgetting it.
+  if (editor::GlobalSettings)
+    if (const std::string problems = editor::SettingsProblemsText(*editor::GlobalSettings); !problems.empty())
+      QTimer::singleShot(0, this, [this, problems] {
+        FDialogs.ShowMessage(this, QString::fromStdString(problems), QString::fromStdString(common::UiStrings[14]),
+                             MessageButtons::Ok, MessageIcon::Warning);
+      });
 }
 
 void Tfrmleafcast::FormClose() {

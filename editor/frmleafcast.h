@@ -76,7 +76,16 @@ public:
   // The book holds work that no project keeps: changes since the last save, or pages
   // that were never saved (the demo as it was opened aside).
   bool HasUnsavedChanges() const;
+  // Makes the six sub-folders of the working folder. Throws std::runtime_error naming
+  // the first folder of the working folder that is not a real folder of the user.
   void CreateWorkFolders();
+  // Makes what is missing of the working folder and its sub-folders and checks that
+  // every one is a real folder of the user, not a link: the editor writes into them and
+  // deletes them. Empty when they can be used, else a message naming the folder.
+  std::string WorkFoldersProblem() const;
+  // For commands that write into the working folder: false, after a message naming the
+  // folder, when one of its folders cannot be used.
+  bool WorkFoldersUsable();
   void mniExit1Click();
   void mniHelp2Click();
   void mniabout1Click();
@@ -99,7 +108,7 @@ public:
 
   // The Preview and Settings commands. What a rendering pass needs from this window
   // (Preview and Publish each run one): its book, editor view, folders, page list,
-  // attachment rows and routines.
+  // attachment rows and routines; throws when a folder of the working folder is unusable.
   void actSelectTemplateExecute();
   void actOptionExecute();
   TRenderPassTarget RenderPassTarget();

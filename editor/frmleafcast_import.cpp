@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,8 +114,18 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
     // The pages are drawn into a hidden folder inside the working folder, apart from the book's "files": until the first one is there, the book
     // that is open stays exactly as it was.
     const QString staging = FWorkDir + QStringLiteral(".import");
-    QDir(staging).removeRecursively();
-    CreatePrivateFolder(staging.toStdString());
+    // A link in place of the working folder's folders would have the old pages deleted,
+    // and the new ones written, wherever it leads: checked before anything is written.
+    std::string problem = WorkFoldersProblem();
+    // Removes a link as a link; the target is never entered.
+    common::DeleteFolderTree(staging.toStdString());
+    if (problem.empty() && !CreatePrivateFolder(staging.toStdString()))
+      problem = "The folder \"" + staging.toStdString() + "\" cannot be used: " + std::strerror(errno) + ".";
+    if (!problem.empty()) {
+      FDialogs.ShowMessage(this, QString::fromStdString(problem), QString::fromStdString(common::UiStrings[14]),
+                           MessageButtons::Ok, MessageIcon::Warning);
+      return;
+    }
     bool bookReplaced = false;
 
     TConvertPdfContext context;
@@ -165,7 +177,7 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
                                showFirstPage};
       AddPageImages(ListPageImages(FNormalPicDir), target);
     }
-    QDir(staging).removeRecursively();
+    common::DeleteFolderTree(staging.toStdString());
   }
   if (result.Failure != TImportFailure::None)
     FDialogs.ShowMessage(this, ImportFailureText(result.Failure, PdfPath, result.Page),

@@ -33,6 +33,9 @@ std::vector<NarrationState> Narrations(const lc::TStepList& book) {
 } // namespace
 
 void Tfrmleafcast::actRecordExecute() {
+  // Recordings are written into the working folder's music folder.
+  if (!WorkFoldersUsable())
+    return;
   // Narrations and descriptions are saved with the book; opening another project must
   // ask before it drops new ones.
   const std::vector<NarrationState> before = Narrations(FStepList);

@@ -13,6 +13,7 @@
 #include "platform/ui/user_dialogs.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -33,6 +34,10 @@ void Tfrmleafcast::actPublishExecute() {
   if (!editor::GlobalSettings)
     throw std::logic_error("the settings are not loaded");
   TfrmPublish frmPublish(*editor::GlobalSettings, FDialogs, ShowFolder, this);
+  QStringList kept{FWorkDir};
+  if (FHasProjectFile && !FProjectFile.isEmpty())
+    kept << QFileInfo(FProjectFile).absolutePath();
+  frmPublish.KeepFolders(kept);
   if (frmPublish.exec() != QDialog::Accepted) {
     lblShow->clear();
     return;

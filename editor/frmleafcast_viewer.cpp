@@ -28,6 +28,10 @@ void Tfrmleafcast::ConnectViewerCommands() {
 TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
   if (!editor::GlobalSettings)
     throw std::logic_error("the settings are not loaded");
+  // The pass remakes the thumbnails in the working folder and copies its folders into the
+  // book: a link among them would be written through, or shipped.
+  if (const std::string problem = WorkFoldersProblem(); !problem.empty())
+    throw std::runtime_error(problem);
   std::vector<UserConfigPageListEntry> pages;
   for (int i = 0; i < ievMleft->imageCount(); ++i) {
     const QString fileName = ievMleft->imageFileName(i);
@@ -60,6 +64,9 @@ void Tfrmleafcast::actSelectTemplateExecute() {
 }
 
 void Tfrmleafcast::actOptionExecute() {
+  // The chosen logo and photo are copied into the working folder's logo folder.
+  if (!WorkFoldersUsable())
+    return;
   if (editor::GlobalSettings && ::actOptionExecute(*editor::GlobalSettings, FDialogs, FProgramFolder, FLogoDir, this))
     FModified = true;
 }

@@ -14,6 +14,7 @@
 #include "editor/frmleafcast.h"
 #include "editor/history_files.h"
 #include "editor/project_folder.h"
+#include "editor/publish/user_path.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -211,6 +212,10 @@ void ProjectCommands::lbdemoClick()
 
 void ProjectCommands::OpenProject(const QString& file, const std::function<void()>& accept)
 {
+    // The project's folders take the place of the working folder's: through a link they
+    // would replace, and delete, whatever it leads to.
+    if (const std::string problem = F.WorkFoldersProblem(); !problem.empty())
+        throw lc::ProjectFileError(problem);
     const QFileInfo info(file);
     const QString project = info.absolutePath();
     // A save that stopped half-way is finished before the project is read.
@@ -334,8 +339,19 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
     QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
     if (!stage.isValid())
         throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
+    // The new copy is made in a hidden folder; a failure is told with the project's own
+    // folder, which the user knows.
+    try {
+        WriteStagedProject(folder, stage.path(), xmlName);
+    } catch (const lc::ProjectFileError& error) {
+        throw lc::ProjectFileError(WithUserPath(QString::fromUtf8(error.what()), stage.path(), folder).toStdString());
+    }
+}
+
+void ProjectCommands::WriteStagedProject(const QString& folder, const QString& stagePath, const QString& xmlName)
+{
     QStringList names;
-    const QString logo = stage.path() + QLatin1Char('/') + lc::kProjectLogoFolder;
+    const QString logo = stagePath + QLatin1Char('/') + lc::kProjectLogoFolder;
     if (!QFileInfo(F.FLogoDir).exists()) {
         if (!QDir().mkpath(logo))
             throw lc::FileAccessError(QStringLiteral("create"), logo, QStringLiteral("the folder cannot be made"));
@@ -357,20 +373,20 @@ void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& x
         std::vector<std::string> files;
         for (const QString& file : part.files)
             files.push_back(file.toStdString());
-        if (const std::string failure = CopyFilesInto(files, (stage.path() + QLatin1Char('/') + part.name).toStdString());
+        if (const std::string failure = CopyFilesInto(files, (stagePath + QLatin1Char('/') + part.name).toStdString());
             !failure.empty())
             throw lc::ProjectFileError(failure);
         names << part.name;
     }
-    const QString attachments = stage.path() + QLatin1Char('/') + lc::kProjectAttachFolder;
+    const QString attachments = stagePath + QLatin1Char('/') + lc::kProjectAttachFolder;
     if (!QDir().mkpath(attachments))
         throw lc::FileAccessError(QStringLiteral("create"), attachments, QStringLiteral("the folder cannot be made"));
     lc::SaveAttachmentList(attachments + QLatin1Char('/') + ListFileName(xmlName),
                            CollectFileAttachments(attachments, ListFileName(xmlName)));
     names << lc::kProjectAttachFolder;
-    lc::SaveProject(F.FStepList, stage.path() + QLatin1Char('/') + xmlName);
+    lc::SaveProject(F.FStepList, stagePath + QLatin1Char('/') + xmlName);
     names << xmlName;
-    ReplaceFolderParts(folder, stage.path(), names);
+    ReplaceFolderParts(folder, stagePath, names);
 }
 
 std::vector<lc::AttachmentRow> ProjectCommands::CollectFileAttachments(const QString& folder,

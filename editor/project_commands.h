@@ -54,6 +54,8 @@ private:
     // Writes the book into the project folder: the new copy is made in full beside the
     // old one and then takes its place, so a failure leaves the old copy whole.
     void WriteProjectFolder(const QString& folder, const QString& xmlName);
+    // Fills the hidden folder `stagePath` inside `folder` with the new copy and puts it in place.
+    void WriteStagedProject(const QString& folder, const QString& stagePath, const QString& xmlName);
     std::vector<lc::AttachmentRow> AttachmentRows() const;
     void ResetBook(bool reopening);
     // What opening a project does to the window once the project has been read: the

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/safe_format.h"
 #include "common/translate_form.h"
 #include "common/ui_strings.h"
 #include "editor/advanced_output_dialog.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int kPictureSide = 32;
+constexpr int kHoldsKeptFolder = 71;
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
 QString UiText(int index) { return QString::fromStdString(common::UiStrings[index]); }
@@ -226,9 +228,19 @@ bool TfrmPublish::MayReplace(const QString& target, QLineEdit* edit) {
   if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) return true;
   const MessageAnswer answer = FDialogs.ShowMessage(this, UiText(31), QString::fromUtf8(kAppTitle),
                                                     MessageButtons::YesNo, MessageIcon::Question);
-  if (answer == MessageAnswer::Yes) return true;
-  edit->setFocus();
-  return false;
+  if (answer != MessageAnswer::Yes) {
+    edit->setFocus();
+    return false;
+  }
+  // The run replaces the target as a whole: it would take the open project, or the book
+  // being edited, with it.
+  if (HoldsKeptFolder(target, FKeptFolders)) {
+    FDialogs.ShowMessage(this, Text(common::FormatText(common::UiStrings[kHoldsKeptFolder], {target.toStdString()})),
+                         UiText(14), MessageButtons::Ok, MessageIcon::Warning);
+    edit->setFocus();
+    return false;
+  }
+  return true;
 }
 
 // A settings store that cannot be written raises before accept(), so the dialog stays

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -54,6 +55,10 @@ class TfrmPublish : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnCancel;
 
+  // Folders that publishing must never replace: the folder of the open project's file and
+  // the working folder. An output in their place is refused with a message naming it.
+  void KeepFolders(const QStringList& folders) { FKeptFolders = folders; }
+
   void ShowSettings();
   void rbhtmlClick();
   void btnSelectClick();
@@ -67,10 +72,12 @@ class TfrmPublish : public QDialog {
   void BuildForm();
   // A warning about the edit's text; the edit takes the focus and the dialog stays open.
   void Refuse(int uiString, QLineEdit* edit);
-  // The user may replace what lies at `target`; No puts the focus on `edit`.
+  // The user may replace what lies at `target`; No puts the focus on `edit`. A target that
+  // holds a kept folder is refused after the question, whatever the answer.
   bool MayReplace(const QString& target, QLineEdit* edit);
 
   editor::TcdSettings& FSettings;
   UserDialogs& FDialogs;
   FolderOpener FShowFolder;
+  QStringList FKeptFolders;
 };

@@ -8,9 +8,11 @@
 #include "editor/copy_folder.h"
 #include "editor/publish/build_exe.h"
 #include "editor/publish/exe_config.h"
+#include "editor/publish/exe_icon.h"
 #include "editor/import/off_window_thread.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
+#include "editor/publish/user_path.h"
 #include "editor/publish/zip_publish.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/atomic_file.h"
@@ -53,7 +55,7 @@ void CopyFileOver(const QString& source, const QString& target) {
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
   StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
   // A book's pages make a copy long enough to freeze the window; it runs beside it.
-  RunOffWindowThread([&] {
+  TellingUserPath(book.Path(), bookFolder, [&] { RunOffWindowThread([&] {
     CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
     CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
     const QString files = In(sources.PublishDir, QStringLiteral("files"));
@@ -65,7 +67,7 @@ void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder)
     if (!notMoved) return;
     if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
       throw std::runtime_error(failure);
-  });
+  }); });
   book.Commit();
 }
 

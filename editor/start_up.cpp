@@ -1,17 +1,21 @@
 #include "editor/start_up.h"
 
 #include "common/paths.h"
+#include "common/private_folder.h"
 #include "editor/app_title.h"
 
-#include <cstdlib>
 #include <exception>
 
 std::string InstanceLockFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/')
-    return runtime;
+  // Beside the working folder, whatever the session: an editor started from a terminal, a
+  // timer or another desktop finds the same lock as the first one and never shares its
+  // working folder (closing would delete the other's pages).
   try {
-    return common::GetCommonAppDataFolder();
+    const std::string data = common::GetCommonAppDataFolder();
+    // The lock file must not land wherever a link in place of the folder leads.
+    if (!CreateWorkFolder(data, "Corvale").empty())
+      return {};
+    return data + "/Corvale";
   } catch (const std::exception&) {
     return {};
   }

@@ -7,8 +7,9 @@
 
 // Steps of the editor's start-up that run before its window exists.
 
-// Where the single-instance lock lives: the user's runtime folder, else the data folder;
-// empty when neither is known.
+// Where the single-instance lock lives: the folder that holds the working folder, one per
+// user's working folder whatever the environment; empty when that folder is unknown or
+// cannot be used (the start-up then refuses on the working folder itself).
 std::string InstanceLockFolder();
 
 // The lock that keeps a second editor from starting, named after the application title.

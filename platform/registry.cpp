@@ -25,6 +25,19 @@ constexpr std::string_view kValuesFile = "/.values";  // "." never survives name
   throw RegistryError("Failed to set data for '" + std::string(name) + "'");
 }
 
+// Moves the file to a free name "<file>.damaged.<time>[.<n>]"; that name, or empty.
+std::string SetAside(const std::string& file)
+{
+  const std::string stem = file + ".damaged." + std::to_string(std::time(nullptr));
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string kept = attempt == 1 ? stem : stem + "." + std::to_string(attempt);
+    struct stat info {};
+    if (::lstat(kept.c_str(), &info) == 0) continue;
+    return ::rename(file.c_str(), kept.c_str()) == 0 ? kept : std::string();
+  }
+  return {};
+}
+
 [[noreturn]] void InvalidType(std::string_view name)
 {
   throw RegistryError("Invalid data type for '" + std::string(name) + "'");
@@ -324,12 +337,21 @@ void Registry::StoreValues(const std::vector<RegValue>& changes)
 bool Registry::SaveValues(const std::vector<RegValue>& values, bool damaged)
 {
   const std::string file = FCurrentFolder + std::string(kValuesFile);
-  if (damaged) {
-    // Keep what could not be read instead of writing over it.
-    const std::string keep = file + ".damaged." + std::to_string(std::time(nullptr));
-    if (::rename(file.c_str(), keep.c_str()) != 0) return false;
-  }
+  // Keep what could not be read instead of writing over it.
+  if (damaged && SetAside(file).empty()) return false;
   return WriteFileAtomically(file, Serialize(values), 0600).empty();
+}
+
+std::string Registry::SetAsideDamagedStore()
+{
+  if (FCurrentFolder.empty() || FReadOnly) return {};
+  bool damaged = false;
+  const std::vector<RegValue> values = LoadValues(&damaged);
+  if (!damaged) return {};
+  const std::string file = FCurrentFolder + std::string(kValuesFile);
+  const std::string kept = SetAside(file);
+  if (!kept.empty()) WriteFileAtomically(file, Serialize(values), 0600);
+  return kept;
 }
 
 bool Registry::ValueExists(std::string_view name) const { return FindValue(name).has_value(); }

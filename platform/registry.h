@@ -70,6 +70,12 @@ class Registry {
   void WriteValues(const std::vector<RegValue>& values);
   bool DeleteValue(std::string_view name);
 
+  // When the open key's file holds lines that cannot be read, moves it aside whole (as
+  // "<file>.damaged.<time>") and writes back what could be read, so that nothing of it is
+  // lost to a later write. Returns the path of the file set aside, or empty when the file
+  // was whole (or could not be set aside).
+  std::string SetAsideDamagedStore();
+
  private:
   std::string KeyFolder(std::string_view key) const;
   std::vector<RegValue> LoadValues(bool* damaged = nullptr) const;

@@ -9,6 +9,7 @@
 #include "editor/publish/exe_book.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
+#include "editor/publish/user_path.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -30,7 +31,9 @@ bool BuildExe(QWidget* owner, UserDialogs& dialogs, const ExeBookFiles& files) {
   // The old book goes only when the new one is complete; copying the player and appending
   // the archive take as long as packing, so they run beside the window.
   StagedOutput book(files.Target, StagedOutput::Kind::File);
-  RunOffWindowThread([&] { BuildExeBook(files.Player, book.Path(), files.IconPath, files.Archive); });
+  TellingUserPath(book.Path(), files.Target, [&] {
+    RunOffWindowThread([&] { BuildExeBook(files.Player, book.Path(), files.IconPath, files.Archive); });
+  });
   book.Commit();
   return true;
 }

@@ -2,50 +2,86 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "editor/publish/exe_icon.h"
 #include "platform/resources/appended_package.h"
 #include "platform/atomic_file.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
-constexpr qint64 kCopyChunk = 1 << 20;
-
-bool CopyAndSeal(QFile& in, QFile& out) {
-  if (!out.seek(out.size())) return false;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(kCopyChunk);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
-  }
-  const auto trailer = EncodeTrailer(static_cast<std::uint64_t>(in.size()));
-  const auto written = out.write(reinterpret_cast<const char*>(trailer.data()), trailer.size());
-  return written == static_cast<qint64>(trailer.size()) && out.flush();
-}
+constexpr std::size_t kCopyChunk = 1 << 20;
 
 std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+// The whole buffer, or false with errno set: a write cut short by a full disk is retried,
+// so that the next one says why.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+QString SystemReason(const QString& path, int error) {
+  return QStringLiteral("\"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
 
 }  // namespace
 
 bool AppendFileWithSize(const QString& source, const QString& target, QString* reason) {
-  QFile in(source);
-  QFile out(target);
-  const auto fail = [reason](const QFile& file) {
-    if (reason) *reason = QStringLiteral("\"%1\": %2").arg(file.fileName(), file.errorString());
+  const auto fail = [reason](const QString& path, int error) {
+    if (reason) *reason = SystemReason(path, error);
     return false;
   };
-  if (!in.open(QIODevice::ReadOnly)) return fail(in);
-  if (!out.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return fail(out);
-  if (static_cast<std::uint64_t>(in.size()) > kMaxAppendedArchiveSize) {
+  const platform::UniqueFd in(::open(FsPath(source).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.Valid()) return fail(source, errno);
+  const platform::UniqueFd out(::open(FsPath(target).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!out.Valid()) return fail(target, errno);
+  struct stat info {};
+  if (::fstat(in.Get(), &info) != 0) return fail(source, errno);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxAppendedArchiveSize) {
     if (reason) *reason = QStringLiteral("\"%1\" is too large").arg(source);
     return false;
   }
-  const qint64 oldSize = out.size();
-  if (CopyAndSeal(in, out)) return true;
-  fail(in.error() != QFileDevice::NoError ? in : out);
-  out.resize(oldSize);
-  return false;
+  const off_t oldSize = ::lseek(out.Get(), 0, SEEK_END);
+  if (oldSize < 0) return fail(target, errno);
+  // On any failure the target goes back to its old length.
+  const auto undo = [&](const QString& path, int error) {
+    (void)::ftruncate(out.Get(), oldSize);
+    return fail(path, error);
+  };
+  std::vector<char> buffer(kCopyChunk);
+  std::uint64_t copied = 0;
+  for (;;) {
+    const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return undo(source, errno);
+    if (n == 0) break;
+    if (!WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(n))) return undo(target, errno);
+    copied += static_cast<std::uint64_t>(n);
+  }
+  if (copied > kMaxAppendedArchiveSize) return undo(source, EFBIG);
+  const auto trailer = EncodeTrailer(copied);
+  if (!WriteAll(out.Get(), reinterpret_cast<const char*>(trailer.data()), trailer.size())) return undo(target, errno);
+  // A full disk may show only when the data reach it.
+  if (::fsync(out.Get()) != 0) return undo(target, errno);
+  return true;
 }
 
 void BuildExeBook(const QString& player, const QString& target, const QString& iconPath, const QString& archive) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/paths.h"
+#include "common/private_folder.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/template_engine.h"
 
@@ -26,9 +27,10 @@ std::string TemplatesFolder() {
 }
 
 void CreateTemplatesFolder() {
+  // Made folder by folder, each checked before the next is made in it: where "Corvale"
+  // is a link, nothing is made in what it leads to (the start-up then refuses on it).
   try {
-    std::error_code ignored;
-    std::filesystem::create_directories(TemplatesFolder(), ignored);
+    CreateWorkFolder(common::GetCommonAppDataFolder(), "Corvale/qvl/Templates");
   } catch (const std::exception&) {
   }
 }

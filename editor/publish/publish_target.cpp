@@ -1,5 +1,7 @@
 #include "editor/publish/publish_target.h"
 
+#include <QFileInfo>
+
 namespace {
 
 QString WithSlash(const QString& folder) {
@@ -23,4 +25,14 @@ QString PublishedFolder(int flashType, const QString& savePath) {
 
 bool IsPublishFileName(const QString& fileName) {
   return !fileName.trimmed().isEmpty() && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QChar(0));
+}
+
+bool HoldsKeptFolder(const QString& target, const QStringList& kept) {
+  const QString replaced = QFileInfo(target).canonicalFilePath();
+  if (replaced.isEmpty()) return false;  // nothing there, nothing deleted
+  for (const QString& folder : kept) {
+    const QString held = QFileInfo(folder).canonicalFilePath();
+    if (!held.isEmpty() && (held == replaced || held.startsWith(WithSlash(replaced)))) return true;
+  }
+  return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where a publish run puts its output. The output type is the FlashType setting.
 inline constexpr int kHtmlFolderBook = 0;
@@ -22,3 +23,8 @@ QString PublishedFolder(int flashType, const QString& savePath);
 // A file name the output can take: not blank, and naming a file in the save folder, not
 // a path elsewhere.
 bool IsPublishFileName(const QString& fileName);
+
+// Whether replacing `target` would delete one of the `kept` folders (the folder of the open
+// project, the working folder): true when a kept folder is the target or lies inside it.
+// Links are resolved on both sides, so another name for the same folder is caught too.
+bool HoldsKeptFolder(const QString& target, const QStringList& kept);

@@ -95,12 +95,13 @@ StagedOutput::StagedOutput(const QString& target, Kind kind, common::TPathMoves 
     if (Occupied(candidate)) continue;
     std::error_code error;
     if (kind == Kind::Folder) {
-      if (!fs::create_directory(FsPath(candidate), error)) Fail(QStringLiteral("Cannot make"), candidate, error);
+      // Told with the user's own name: the hidden one means nothing to them.
+      if (!fs::create_directory(FsPath(candidate), error)) Fail(QStringLiteral("Cannot write"), target, error);
     } else {
       QFile file(candidate);
       if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw std::runtime_error(
-            QStringLiteral("Cannot make \"%1\": %2").arg(candidate, file.errorString()).toStdString());
+            QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString()).toStdString());
     }
     FPath = candidate;
   }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using common::PublishedProp;
@@ -203,9 +207,107 @@ TEST_F(BaseSettingsTest, AWronglyTypedValueCostsNoOtherSetting)
   }  // the end-of-run save
   auto s = Make();
   s->AutoLoad = false;
-  EXPECT_NO_THROW(s->LoadSettings());  // repaired by the save
+  EXPECT_THROW(s->LoadSettings(), platform::RegistryError);  // the user's values are still there
   EXPECT_EQ(s->Colour, 0x123456);
   EXPECT_EQ(s->Lines, TStrings{"kept"});
+}
+
+// A stored value that could not be read is the user's, to mend: saving the unchanged
+// default over it would lose it without a word. Once the user changes that setting, the
+// new value is what counts.
+TEST_F(BaseSettingsTest, AnUnreadValueStaysStoredUntilItsSettingIsChanged)
+{
+  struct Case {
+    const char* name;
+    void (*change)(TAllKinds&);
+    platform::RegDataType widthType;  // stored afterwards
+    std::string widthData;
+    std::vector<std::string> unreadAfter;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](TAllKinds&) {}, platform::RegDataType::String, "wide", {"Width", "Big"}},
+      {"another setting changed", [](TAllKinds& s) { s.Colour = 7; }, platform::RegDataType::String, "wide",
+       {"Width", "Big"}},
+      {"the setting changed", [](TAllKinds& s) { s.Width = 640; }, platform::RegDataType::DWord, "640", {"Big"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      platform::Registry reg = OpenStore();
+      reg.WriteString("Width", "wide");
+      reg.WriteString("Big", "lots");
+      reg.WriteString("Title", "Mine");
+    }
+    auto s = Make();
+    EXPECT_THROW(s->LoadSettings(), platform::RegistryError);
+    EXPECT_EQ(s->UnreadSettings(), (std::vector<std::string>{"Width", "Big"}));
+    c.change(*s);
+    s->SaveSettings();
+    EXPECT_EQ(s->UnreadSettings(), c.unreadAfter);
+    s.reset();  // and the end-of-run save
+    platform::Registry reg = OpenStore();
+    EXPECT_EQ(reg.GetDataType("Width"), c.widthType);
+    EXPECT_EQ(c.widthType == platform::RegDataType::String ? reg.ReadString("Width")
+                                                            : std::to_string(reg.ReadInteger("Width")),
+              c.widthData);
+    EXPECT_EQ(reg.ReadString("Big"), "lots");
+    EXPECT_EQ(reg.ReadString("Title"), "Mine");
+    reg.DeleteKey(kKey);
+  }
+}
+
+// A store with lines that cannot be read is set aside whole when it is loaded, before
+// anything writes over it, and the settings that could be read stay.
+TEST_F(BaseSettingsTest, AStoreWithUnreadableLinesIsSetAsideWhenLoaded)
+{
+  struct Case {
+    const char* name;
+    std::string content;
+    int width;  // loaded
+  };
+  const Case cases[] = {
+      {"a line of no known form", "leafcast-registry 1\ndword Width=640\nthis is no setting\nsz Title=Mine\n", 640},
+      {"a number that is none", "leafcast-registry 1\ndword Width=x\nsz Title=Mine\n", 800},
+      {"no header", "dword Width=640\nsz Title=Mine\n", 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir store;
+    ScopedEnv root("LEAFCAST_REGISTRY_DIR", store.Path().c_str());
+    OpenStore().WriteString("Title", "x");
+    std::string values;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(store.Path()))
+      if (entry.path().filename() == ".values") values = entry.path();
+    ASSERT_FALSE(values.empty());
+    { std::ofstream(values, std::ios::binary | std::ios::trunc) << c.content; }
+
+    auto s = Make();
+    try {
+      s->LoadSettings();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(s->Width, c.width);
+    const std::string kept = s->SetAsideStore();
+    ASSERT_NE(kept, "");
+    EXPECT_EQ(kept.rfind(values + ".damaged.", 0), 0u) << kept;
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+
+    // What is left is whole: a second start sets nothing aside, and saving adds no copy.
+    auto again = Make();
+    again->AutoLoad = false;
+    try {
+      again->LoadSettings();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(again->SetAsideStore(), "");
+    again->SaveSettings();
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(values).parent_path()))
+      copies += entry.path().filename().string().rfind(".values.damaged.", 0) == 0;
+    EXPECT_EQ(copies, 1);
+    s->AutoLoad = false;
+  }
 }
 
 TEST_F(BaseSettingsTest, EmptyRegistryKeyDoesNothing)

@@ -116,6 +116,32 @@ TEST_F(LeafcastProgramTest, SecondStartEndsAtOnceAndTheFirstGoesOn) {
   EXPECT_TRUE(Ends(third));
 }
 
+// An editor started from a terminal, a timer or another desktop has no runtime folder, or
+// another one; it would share the first one's working folder, so it ends as any second
+// start does, and the first one's pages stay.
+TEST_F(LeafcastProgramTest, ASecondStartFromAnotherSessionEndsToo) {
+  QProcess& first = Launch();
+  ASSERT_TRUE(WaitUntilRunning(first));
+  WriteFile(WorkDir() + "files/normalpic/1.jpg", "a page of the first copy");
+  const struct {
+    const char* name;
+    const char* runtime;  // null: none set
+  } sessions[] = {{"no runtime folder", nullptr}, {"another runtime folder", "other-run"}};
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.name);
+    if (session.runtime)
+      FEnv.insert("XDG_RUNTIME_DIR", QString::fromStdString(FTemp / session.runtime));
+    else
+      FEnv.remove("XDG_RUNTIME_DIR");
+    QProcess& second = Launch();
+    ASSERT_TRUE(Ends(second));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(ReadFile(WorkDir() + "files/normalpic/1.jpg"), "a page of the first copy");
+  }
+  first.terminate();
+  ASSERT_TRUE(Ends(first));
+}
+
 TEST_F(LeafcastProgramTest, AfterACrashTheNextStartReusesTheWorkingFolder) {
   QProcess& crashed = Launch();
   ASSERT_TRUE(WaitUntilRunning(crashed));

@@ -30,7 +30,7 @@ void WriteFile(const std::string& path, const std::string& content) {
 MainWindowFixture::MainWindowFixture()
     : FDataHome("XDG_DATA_HOME", (FTemp / "data").c_str()),
       FRegistry("LEAFCAST_REGISTRY_DIR", (FTemp / "registry").c_str()),
-      FRuntime("XDG_RUNTIME_DIR", (FTemp / "run").c_str()) {
+      FRuntime("XDG_RUNTIME_DIR", (FTemp / "run").c_str()), FConfig("XDG_CONFIG_HOME", (FTemp / "config").c_str()) {
   fs::create_directories(AppDir());
   common::LanguageFile = AppDir() + "/English.lng";
   FSettings.emplace();

@@ -16,7 +16,7 @@
 #include <string>
 
 // A main window started as the program starts it, in a folder of its own: the user's
-// data folder, settings store and runtime folder, and a program folder holding the
+// data folder, settings store, configuration and runtime folder, and a program folder holding the
 // installed files a test asks for.
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -62,6 +62,8 @@ protected:
   ScopedEnv FDataHome;
   ScopedEnv FRegistry;
   ScopedEnv FRuntime;
+  // The recent-projects file lives there: one test's saved projects must not show in another's menu.
+  ScopedEnv FConfig;
   std::optional<editor::TcdSettingsUnit> FSettings;
   ScriptedDialogs FDialogs;
   std::unique_ptr<Tfrmleafcast> FForm;

@@ -1119,6 +1119,8 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
     } catch (const lc::ProjectFileError& error) {
       EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
       EXPECT_NE(std::string(error.what()).find(FTemp / "books/Trip"), std::string::npos) << error.what();
+      // The hidden copy being made is nothing the user knows of.
+      EXPECT_EQ(std::string(error.what()).find(".saving-"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(form.FModified);
     EXPECT_EQ(Snapshot(FTemp / "books/Trip"), before);
@@ -1131,3 +1133,30 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
 }
 
 } // namespace
+
+// An open puts the project's folders in place of the working folder's: with a link in
+// place of the working folder's "files", that would move aside and delete what the link
+// leads to. The open stops first, naming the link, and the book stays.
+TEST_F(ProjectCommandsTest, AnOpenNeverReplacesFoldersThroughALink) {
+  Tfrmleafcast& form = StartShown();
+  const QString xml = SaveTrip(form);
+  const std::string files = WorkDir() + "files";
+  const std::string elsewhere = FTemp / "elsewhere";
+  fs::rename(files, elsewhere);
+  WriteFile(elsewhere + "/normalpic/precious.jpg", "precious");
+  fs::create_directory_symlink(elsewhere, files);
+  const auto before = Snapshot(elsewhere);
+
+  FDialogs.OpenAnswers.push_back({xml});
+  try {
+    form.projectCommands->actOpenProjectExecute();
+    ADD_FAILURE() << "the project was opened";
+  } catch (const lc::ProjectFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"" + files + "\""), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("symbolic link"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(Snapshot(elsewhere), before);
+  EXPECT_TRUE(fs::is_symlink(files));
+  EXPECT_EQ(form.FStepList.StepCount(), 1);
+  EXPECT_EQ(form.FProjectFile, xml);
+}

@@ -702,3 +702,48 @@ TEST_F(ImportCommandsTest, WhileThePagesGoInTheViewShowsTheFirstPageOnly) {
   EXPECT_FALSE(Form().lbdemo->isVisible());
   EXPECT_TRUE(Form().ievPreview->viewport()->updatesEnabled());
 }
+
+// A link put in place of a folder of the working folder is never followed: the import
+// neither deletes nor writes what it leads to, and leaves no page there.
+TEST_F(ImportCommandsTest, ALinkInTheWorkingFolderIsNeverWrittenThrough) {
+  const struct {
+    const char* name;
+    const char* folder;  // replaced by a link, below the working folder
+    bool imports;        // the link is the import's own scratch folder, made anew
+  } cases[] = {
+      {"page folder", "files/normalpic", false},
+      {"files folder", "files", false},
+      {"music folder", "files/backgroundmusic", false},
+      {"the import's scratch folder", ".import", true},
+  };
+  const QString pdf = MakePdf("three.pdf", 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string elsewhere = FTemp / ("elsewhere-" + std::string(c.name));
+    WriteFile(elsewhere + "/1.jpg", "someone's picture");
+    WriteFile(elsewhere + "/precious.txt", "precious");
+    const std::string link = WorkDir() + c.folder;
+    fs::remove_all(link);
+    fs::create_directory_symlink(elsewhere, link);
+    FDialogs.Log.clear();
+
+    Import(pdf);
+
+    EXPECT_EQ(ReadFile(elsewhere + "/1.jpg"), "someone's picture");
+    EXPECT_EQ(ReadFile(elsewhere + "/precious.txt"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 2);
+    if (c.imports) {
+      EXPECT_EQ(Pictures(), Numbered(3));
+      EXPECT_EQ(Asked(), QStringList{"open file"});
+    } else {
+      EXPECT_EQ(Pictures(), QStringList{});
+      ASSERT_EQ(Asked().size(), 2);
+      EXPECT_TRUE(Asked()[1].contains(QString::fromStdString(WorkDir()))) << Asked()[1].toStdString();
+      EXPECT_TRUE(Asked()[1].contains("symbolic link")) << Asked()[1].toStdString();
+      EXPECT_TRUE(fs::is_symlink(link));
+      fs::remove(link);
+    }
+    // The next case starts on an empty book again.
+    Form().ResetBook();
+  }
+}

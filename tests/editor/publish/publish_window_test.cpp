@@ -35,6 +35,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -377,6 +378,7 @@ TEST_F(PublishWindowTest, AFullDiskSaysSoAndKeepsTheLastBook) {
     const QString message = FDialogs.Log.back().Text;
     EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
     EXPECT_TRUE(message.contains(out)) << message.toStdString();
+    EXPECT_FALSE(message.contains("/.")) << "a hidden staged name: " << message.toStdString();
     std::map<QString, QByteArray> after;
     for (const QString& name : FilesBelow(out)) after[name] = ReadBytes(out + "/" + name);
     EXPECT_TRUE(after == before);
@@ -479,3 +481,150 @@ TEST_F(PublishWindowTest, ThePublishedBookPlaysInABrowserAlsoFromTheEmbedCode) {
 }
 
 }  // namespace
+
+// An HTML book replaces its "My Flash" folder as a whole. When that folder holds the open
+// project, or the working folder with the book being edited, the user's Yes to the
+// question must not cost them: the run is refused, naming the folder, and nothing goes.
+struct KeptFolderCase {
+  const char* name;
+  const char* project;    // Save Project As answer below the temporary folder; empty: none
+  const char* savePath;   // below the temporary folder
+  const char* dataHome;   // below the temporary folder; empty: the fixture's own
+};
+
+class PublishKeptFolderTest : public PublishWindowTest, public ::testing::WithParamInterface<KeptFolderCase> {};
+
+TEST_P(PublishKeptFolderTest, IsNeverReplaced) {
+  const KeptFolderCase& c = GetParam();
+  std::optional<ScopedEnv> data;
+  if (*c.dataHome) data.emplace("XDG_DATA_HOME", (FTemp / c.dataHome).c_str());
+  fs::create_directory_symlink(FTemp / "out", FTemp / "linked-out");
+  common::UiStrings[31] = "Replace it?";
+  common::UiStrings[71] = "Kept: \"%s\"";
+  Tfrmleafcast& form = StartPublishing();
+  QString project;
+  if (*c.project) {
+    FDialogs.SaveAnswers.push_back(QString::fromStdString(FTemp / c.project));
+    ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+    project = form.FProjectFile;
+    ASSERT_TRUE(QFileInfo(project).isFile());
+  } else {
+    WriteFile(FTemp / "out/My Flash/old.html", "an earlier book");
+  }
+  const QString savePath = QString::fromStdString(FTemp / c.savePath);
+  const QString myFlash = savePath + "/My Flash";
+  ASSERT_TRUE(QFileInfo(myFlash).isDir());
+  const QByteArray projectBytes = project.isEmpty() ? QByteArray() : ReadBytes(project);
+  const std::set<std::string> pages = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(form.FNormalPicDir.toStdString()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }();
+
+  FDialogs.Log.clear();
+  bool refused = false;
+  WhenShown<TfrmPublish>([&](TfrmPublish& dialog) {
+    dialog.rbhtml->setChecked(true);
+    dialog.edtSavePath->setText(savePath);
+    dialog.edtFileName->setText("book");
+    dialog.edtHtmlTitle->setText("Annual report");
+    dialog.btnOK->click();
+    refused = dialog.isVisible();
+    if (refused) dialog.btnCancel->click();
+  });
+  FDialogs.MessageAnswers = {MessageAnswer::Yes};
+  form.actPublish->trigger();
+
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(FDialogs.Log.size(), 2u);
+  EXPECT_EQ(FDialogs.Log[0].Text, "Replace it?");
+  EXPECT_EQ(FDialogs.Log[1].Text, "Kept: \"" + myFlash + "\"");
+  EXPECT_TRUE(opened.isEmpty());
+  if (!project.isEmpty()) EXPECT_EQ(ReadBytes(project), projectBytes);
+  else EXPECT_EQ(ReadFile(FTemp / "out/My Flash/old.html"), "an earlier book");
+  EXPECT_FALSE(QFileInfo::exists(myFlash + "/book.html"));
+  std::set<std::string> after;
+  for (const auto& entry : fs::directory_iterator(form.FNormalPicDir.toStdString()))
+    after.insert(entry.path().filename().string());
+  EXPECT_EQ(after, pages);
+  Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublishWindowTest, PublishKeptFolderTest,
+    ::testing::Values(KeptFolderCase{"ProjectInside", "out/My Flash/Trip.xml", "out", ""},
+                      KeptFolderCase{"ProjectFolderItself", "out/My Flash.xml", "out", ""},
+                      KeptFolderCase{"ThroughALinkedSavePath", "out/My Flash/Trip.xml", "linked-out", ""},
+                      KeptFolderCase{"WorkingFolderInside", "", "out", "out/My Flash/data"}),
+    [](const ::testing::TestParamInfo<KeptFolderCase>& info) { return std::string(info.param.name); });
+
+// However far an EXE book gets before the disk is full (the player's copy, its icon, the
+// archive after it), the message names the user's own file and the system's reason, never
+// the hidden copy it was made as, and the last book stays.
+TEST_F(PublishWindowTest, AnExeBookOnAFullDiskNamesTheUsersFileAndTheReason) {
+  const SmallDisk disk(out.toStdString(), 24 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  Tfrmleafcast& form = StartPublishing();
+  Publish(form, "rbexe");
+  const QByteArray lastBook = ReadBytes(out + "/book.exe");
+  const qint64 player = QFileInfo(QString::fromStdString(AppDir() + "/Preview/Preview.exe")).size();
+  ASSERT_GT(lastBook.size(), player + 32 * 1024) << "the archive must be large enough to be cut short";
+  const struct {
+    const char* name;
+    qint64 room;  // bytes left on the disk
+  } cases[] = {
+      {"no room for the player", player / 2},
+      {"room for the player, not the archive", player + (lastBook.size() - player) / 2},
+      {"room for all but the trailer", lastBook.size() - 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      QFile filler(out + "/filler");
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      const QByteArray block(64 * 1024, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {}
+    }
+    QFile(out + "/filler").resize(std::max<qint64>(0, QFileInfo(out + "/filler").size() - c.room));
+    FDialogs.Log.clear();
+    Publish(form, "rbexe");
+    ASSERT_FALSE(FDialogs.Log.empty());
+    const QString message = FDialogs.Log.back().Text;
+    EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"" + out + "/book.exe\"")) << message.toStdString();
+    EXPECT_FALSE(message.contains(".book.exe")) << message.toStdString();
+    EXPECT_EQ(ReadBytes(out + "/book.exe"), lastBook);
+    EXPECT_EQ(FilesBelow(out), (Names{"book.exe", "filler"}));
+    QFile::remove(out + "/filler");
+  }
+}
+
+// The pass remakes the thumbnails in the working folder and copies its folders into the
+// book: a link put in place of one of them is neither written through nor shipped. The
+// run stops before its first write, naming the link.
+TEST_F(PublishWindowTest, ALinkInTheWorkingFolderStopsTheRunBeforeItWrites) {
+  Tfrmleafcast& form = StartPublishing();
+  for (const char* folder : {"files/modepic", "files/logo", "files/userconfig"}) {
+    SCOPED_TRACE(folder);
+    const QString elsewhere = QString::fromStdString(FTemp / "elsewhere") + "-" + QString(folder).section('/', 1);
+    WriteFile((elsewhere + "/private.txt").toStdString(), "private");
+    const QString link = Work(folder);
+    fs::remove_all(link.toStdString());
+    fs::create_directory_symlink(elsewhere.toStdString(), link.toStdString());
+    FDialogs.Log.clear();
+    opened.clear();
+
+    Publish(form, "rbzip");
+
+    ASSERT_FALSE(FDialogs.Log.empty());
+    const QString message = FDialogs.Log.back().Text;
+    EXPECT_TRUE(message.contains("\"" + link + "\"")) << message.toStdString();
+    EXPECT_TRUE(message.contains("symbolic link")) << message.toStdString();
+    EXPECT_EQ(FilesBelow(elsewhere), Names{"private.txt"});
+    EXPECT_FALSE(QFileInfo::exists(out + "/book.zip"));
+    EXPECT_TRUE(opened.isEmpty());
+    fs::remove(link.toStdString());
+    fs::create_directory(link.toStdString());
+  }
+}

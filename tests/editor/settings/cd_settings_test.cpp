@@ -101,7 +101,7 @@ TEST_F(CdSettingsTest, AWronglyTypedValueIsReportedAndTheRestSurvivesTheExit)
   platform::Registry reg = OpenStore();
   EXPECT_EQ(reg.ReadString("PresenterName"), "Ada");
   EXPECT_EQ(reg.ReadInteger("ShowSlideList"), 0);
-  EXPECT_EQ(reg.ReadInteger("FontSize"), 21);
+  EXPECT_EQ(reg.ReadString("FontSize"), "big");  // the user's value, still there to be mended
 }
 
 }  // namespace
