@@ -136,10 +136,15 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
     context.Timeouts = FImportTimeouts;
     context.FirstPageWritten = [this, &bookReplaced] {
       // Pages only exist here when the user agreed to replace them.
-      if (ievMleft->imageCount() > 0)
+      if (ievMleft->imageCount() > 0) {
         ResetBook();
-      else
+      } else {
         RemovePagePictures(FNormalPicDir);
+        // A book without pages has no thumbnails nor narrations: what an earlier book left
+        // there must not reach this one's project or output.
+        common::DeleteFolderContents(FModePicDir.toStdString());
+        common::DeleteFolderContents(FMusicDir.toStdString());
+      }
       bookReplaced = true;
     };
     result = ConvertPdf(PdfPath, context);

@@ -122,6 +122,33 @@ TEST_F(PresenterInputTest, ConfigurationTextIsNeverMarkupAndOnlyWebLinksAreFollo
   EXPECT_EQ(Eval("typeof window.alerted"), "undefined");
 }
 
+// Mail addresses, the presenter's and those of link attachments, go out bare: at most a
+// subject stays, and fields that a mail program could act on ("attach", "cc", "body") never.
+TEST_F(PresenterInputTest, MailAddressesGoOutBare) {
+  struct Case {
+    const char *email, *link, *emailHref, *linkHref;
+  };
+  const Case cases[] = {
+      {"ann@example.com", "mailto:ann@example.com", "mailto:ann@example.com", "mailto:ann@example.com"},
+      {"a@example.com?attach=/etc/passwd", "mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com",
+       "mailto:a@example.com"},
+      {"a@example.com?subject=Hi%20there&amp;body=x", "mailto:a@example.com?cc=b@example.com&amp;subject=Hi",
+       "mailto:a@example.com?subject=Hi%20there", "mailto:a@example.com?subject=Hi"},
+      {"a@example.com,b@example.com", "mailto:a@example.com;b@example.com", "-", "-"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.email);
+    QByteArray config = kHostileConfig;
+    config.replace("<Email>not an address</Email>", QByteArray("<Email>") + c.email + "</Email>");
+    config.replace("<Pathname>mailto:a@example.com</Pathname>", QByteArray("<Pathname>") + c.link + "</Pathname>");
+    Open(config);
+    EXPECT_EQ(Eval("(function (a) { return a ? a.getAttribute('href') : '-'; })"
+                   "(document.querySelector('a.lcv-presenter-email'))"),
+              c.emailHref);
+    EXPECT_EQ(Eval("document.querySelectorAll('.lcv-attachment-link')[2].getAttribute('href') || '-'"), c.linkHref);
+  }
+}
+
 // Media paths that climb out of the book's folder, plainly or with dots written as escapes.
 const char kClimbingConfig[] = R"(<Properties>
   <Ppts><Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime>

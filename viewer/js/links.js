@@ -16,16 +16,31 @@ function externalHref(text) {
     return null;
   }
   if (!FOLLOWED_SCHEMES[url.protocol]) return null;
-  if (url.protocol !== 'mailto:' && !url.hostname) return null;
+  if (url.protocol === 'mailto:') return bareMailHref(typed.slice(typed.indexOf(':') + 1));
+  if (!url.hostname) return null;
   return url.href;
+}
+
+// A mail address goes out bare, with at most its subject: other fields ("attach", "cc",
+// "body" and the like) are never passed on, since some mail programs attach the local file
+// such a field names. More than one address is no address.
+function bareMailHref(text) {
+  var address = String(text || '').trim();
+  var query = '';
+  var mark = address.indexOf('?');
+  if (mark >= 0) {
+    query = address.slice(mark + 1);
+    address = address.slice(0, mark);
+  }
+  if (!/^[^\s@,;?&]+@[^\s@,;?&]+$/.test(address)) return null;
+  var subject = new URLSearchParams(query).get('subject');
+  return 'mailto:' + address + (subject ? '?subject=' + encodeURIComponent(subject) : '');
 }
 
 function mailHref(text) {
   var typed = String(text || '').trim();
   if (!typed) return null;
-  if (/^mailto:/i.test(typed)) return externalHref(typed);
-  if (!/^[^\s@]+@[^\s@]+$/.test(typed)) return null;
-  return 'mailto:' + typed;
+  return bareMailHref(typed.replace(/^mailto:/i, ''));
 }
 
 // A path from the configuration ("./files/normalpic/1.jpg") as an address below base's

@@ -166,6 +166,22 @@ TEST_F(ImportCommandsTest, EveryPageOfTheFileBecomesAPageInPageOrder) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// An empty book may still hold what an earlier book left in the working folder (Remove All
+// keeps the files); none of it stays with the imported book.
+TEST_F(ImportCommandsTest, AnImportIntoAnEmptyBookLeavesNoFilesOfAnEarlierBook) {
+  const std::vector<QString> strays = {Form().FModePicDir + "/5.jpg", Form().FMusicDir + "/Slide 4.mp3",
+                                       Form().FNormalPicDir + "/5.jpg"};
+  for (const QString& stray : strays) {
+    QFile file(stray);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << stray.toStdString();
+    file.write("left over");
+  }
+  Import(MakePdf("two.pdf", 2));
+  EXPECT_EQ(Pictures(), Numbered(2));
+  for (const QString& stray : strays)
+    EXPECT_FALSE(QFileInfo::exists(stray)) << stray.toStdString();
+}
+
 // A close of the progress window seen after page 3 of 10 still lets page 4 through.
 TEST_F(ImportCommandsTest, ClosingTheProgressWindowKeepsThePagesSoFar) {
   TfrmProgress* progress = ObtainProgressWindow(FForm.get());
