@@ -13,11 +13,11 @@
 //         ratio-exe R3 longest-ui-stall Ms rounds K
 
 #include "bench/bench_book.h"
-#include "editor/copy_folder.h"
-#include "editor/find_step.h"
-#include "editor/import/command_block.h"
+#include "editor/jobs/copy_folder.h"
+#include "editor/rules/find_step.h"
+#include "editor/jobs/command_block.h"
 #include "editor/publish/render_pass.h"
-#include "editor/publish_command.h"
+#include "editor/commands/publish_command.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/imaging/picture_file.h"
 #include "platform/ui/scripted_dialogs.h"

@@ -14,8 +14,8 @@
 
 #include "bench/bench_book.h"
 #include "editor/book/step_items.h"
-#include "editor/copy_folder.h"
-#include "editor/import/progress_window.h"
+#include "editor/jobs/copy_folder.h"
+#include "editor/jobs/progress_window.h"
 #include "editor/publish/render_pass.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/imaging/picture_file.h"

@@ -1,8 +1,8 @@
 // The editor program.
 #include "common/paths.h"
 #include "common/ui_strings.h"
-#include "editor/app_title.h"
-#include "editor/frmleafcast.h"
+#include "editor/widgets/app_title.h"
+#include "editor/mainwindow/frmleafcast.h"
 #include "editor/settings/cd_settings.h"
 #include "editor/start_up.h"
 #include "platform/flash/web_engine_setup.h"

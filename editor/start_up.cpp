@@ -2,7 +2,7 @@
 
 #include "common/paths.h"
 #include "common/private_folder.h"
-#include "editor/app_title.h"
+#include "editor/widgets/app_title.h"
 
 #include <exception>
 

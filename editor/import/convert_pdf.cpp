@@ -1,10 +1,10 @@
 #include "editor/import/convert_pdf.h"
 
 #include "common/text_helpers.h"
-#include "editor/import/command_block.h"
-#include "editor/import/off_window_thread.h"
+#include "editor/jobs/command_block.h"
+#include "editor/jobs/off_window_thread.h"
 #include "editor/import/page_images.h"
-#include "editor/import/progress_window.h"
+#include "editor/jobs/progress_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "common/paths.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
-#include "editor/import/off_window_thread.h"
+#include "editor/jobs/off_window_thread.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"

@@ -1,15 +1,15 @@
 // Every text a window shows can be replaced by a language file: it belongs to a component
 // with a name of its own, and the property the language file gives that name reaches it.
 #include "common/translate_form.h"
-#include "editor/advanced_output_dialog.h"
-#include "editor/attachments_dialog.h"
-#include "editor/option_dialog.h"
-#include "editor/preview_form.h"
-#include "editor/publish_dialog.h"
-#include "editor/record_audio_dialog.h"
-#include "fake_audio.h"
+#include "editor/dialogs/advanced_output_dialog.h"
+#include "editor/dialogs/attachments_dialog.h"
+#include "editor/dialogs/option_dialog.h"
+#include "editor/dialogs/preview_form.h"
+#include "editor/dialogs/publish_dialog.h"
+#include "editor/dialogs/record_audio_dialog.h"
+#include "tests/editor/dialogs/fake_audio.h"
 #include "platform/thumbs/thumb_list_view.h"
-#include "tests/editor/main_window_fixture.h"
+#include "tests/editor/mainwindow/main_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The program `leafcast` as users start it: one copy at a time, its working folder made at
 // the start and removed at the end, its settings saved last.
 #include "platform/registry.h"
-#include "tests/editor/main_window_fixture.h"
+#include "tests/editor/mainwindow/main_window_fixture.h"
 
 #include <QProcess>
 #include <QtTest/QTest>

@@ -2,7 +2,7 @@
 
 #include "editor/import/page_images.h"
 #include "pdfreader/pdf_reader_api.h"
-#include "editor/import/progress_window.h"
+#include "editor/jobs/progress_window.h"
 #include "fake_renderer_fixture.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // Import PDF and dropped PDFs in the main window, with the page renderer in the program
 // folder: the scripted stand-in, or the real one where the pictures matter.
-#include "tests/editor/main_window_fixture.h"
-#include "editor/app_title.h"
+#include "tests/editor/mainwindow/main_window_fixture.h"
+#include "editor/widgets/app_title.h"
 
 #include "common/ui_strings.h"
-#include "editor/import/progress_window.h"
+#include "editor/jobs/progress_window.h"
 #include "editor/import/reader_page_count.h"
 #include "common/protocol/renderer_protocol.h"
 #include "pdfreader/pdf_reader_api.h"

@@ -12,7 +12,7 @@
 
 #include "common/paths.h"
 #include "common/ui_strings.h"
-#include "editor/import/progress_window.h"
+#include "editor/jobs/progress_window.h"
 #include "editor/publish/build_exe.h"
 #include "editor/publish/html_page.h"
 #include "editor/publish/zip_publish.h"

@@ -3,7 +3,7 @@
 // window takes no such input until the pass ends. Built with ThreadSanitizer (see
 // docs/developer-notes.md), this also shows that nothing of the book is shared with the
 // pass's threads.
-#include "editor/import/progress_window.h"
+#include "editor/jobs/progress_window.h"
 #include "editor/publish/render_pass.h"
 #include "platform/thumbs/thumb_geometry.h"
 #include "platform/thumbs/thumb_list_view.h"

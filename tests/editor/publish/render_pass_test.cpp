@@ -2,7 +2,7 @@
 
 #include "editor/publish/render_page_image.h"
 
-#include "editor/import/progress_window.h"
+#include "editor/jobs/progress_window.h"
 #include "editor/publish/thumbnail.h"
 #include "platform/imaging/hermite_resample.h"
 #include "platform/imaging/picture_file.h"

@@ -1,0 +1,104 @@
+#include "editor/commands/publish_outputs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <stdexcept>
+
+#include "editor/jobs/copy_folder.h"
+#include "editor/jobs/off_window_thread.h"
+#include "editor/publish/build_exe.h"
+#include "editor/publish/exe_config.h"
+#include "editor/publish/exe_icon.h"
+#include "editor/publish/publish_names.h"
+#include "editor/publish/staged_output.h"
+#include "editor/publish/user_path.h"
+#include "editor/publish/zip_publish.h"
+#include "editor/settings/cd_settings.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+QString In(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Removes the file when it goes out of scope, whatever ended the scope; a book's archive
+// takes a moment to remove, so that runs beside the window.
+class RemovedAfterwards {
+ public:
+  explicit RemovedAfterwards(QString path) : FPath(std::move(path)) {}
+  ~RemovedAfterwards() {
+    try {
+      RunOffWindowThread([this] { QFile::remove(FPath); });
+    } catch (...) {
+      QFile::remove(FPath);
+    }
+  }
+  RemovedAfterwards(const RemovedAfterwards&) = delete;
+  RemovedAfterwards& operator=(const RemovedAfterwards&) = delete;
+
+ private:
+  QString FPath;
+};
+
+}  // namespace
+
+void CopyFileOver(const QString& source, const QString& target) {
+  QFile::remove(target);
+  // The system's own reason (a full disk, say) rather than a copy routine's summary.
+  const std::string failure =
+      platform::CopyFileContents(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString());
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
+  StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
+  // A book's pages make a copy long enough to freeze the window; it runs beside it.
+  TellingUserPath(book.Path(), bookFolder, [&] {
+    RunOffWindowThread([&] {
+      CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
+      CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
+      const QString files = In(sources.PublishDir, QStringLiteral("files"));
+      // The publish folder goes at the end of the run: on the same disk its files move into
+      // the book in one step; elsewhere they are copied.
+      std::error_code notMoved;
+      std::filesystem::rename(QFile::encodeName(files).toStdString(),
+                              QFile::encodeName(In(book.Path(), QStringLiteral("files"))).toStdString(), notMoved);
+      if (!notMoved) return;
+      if (const std::string failure = CopyFolderTree(files.toStdString(), book.Path().toStdString()); !failure.empty())
+        throw std::runtime_error(failure);
+    });
+  });
+  book.Commit();
+}
+
+void AddViewerAndPage(const PublishSources& sources) {
+  CopyFileOver(sources.Viewer, In(sources.PublishDir, QLatin1String(kPresenterFileName)));
+  CopyFileOver(sources.HtmlPage, In(sources.PublishDir, NameOf(sources.HtmlPage)));
+}
+
+bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,
+                    const editor::TcdSettings& settings) {
+  RunOffWindowThread([&] { AddViewerAndPage(sources); });
+  // The archive is written beside an old one and replaces it only once it is complete.
+  return ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings);
+}
+
+bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const ExeBookSources& exe,
+                    const QString& target, const editor::TcdSettings& settings, bool replaceAgreed) {
+  const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
+  const RemovedAfterwards config(exe.ExeConfigPath);
+  const RemovedAfterwards packed(archive);
+  const protocol::ExeWindowSettings window = ExeWindowSettingsFrom(settings);
+  RunOffWindowThread([&] {
+    AddViewerAndPage(sources);
+    protocol::WriteExeConfig(exe.ExeConfigPath, window);
+    // An archive left by an earlier run must never end up in this book.
+    QFile::remove(archive);
+  });
+  if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
+    return false;
+  return BuildExe(owner, dialogs,
+                  {exe.Player, target, QString::fromStdString(settings.PExeIconPath), archive, replaceAgreed});
+}

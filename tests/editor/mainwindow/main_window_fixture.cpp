@@ -1,0 +1,98 @@
+#include "tests/editor/mainwindow/main_window_fixture.h"
+
+#include "common/ui_strings.h"
+#include "editor/import/add_page_images.h"
+#include "platform/imaging/picture_file.h"
+#include "platform/vector/vect_object.h"
+#include "tests/editor/book/book_items.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+MainWindowFixture::MainWindowFixture()
+    : FDataHome("XDG_DATA_HOME", (FTemp / "data").c_str()),
+      FRegistry("LEAFCAST_REGISTRY_DIR", (FTemp / "registry").c_str()),
+      FRuntime("XDG_RUNTIME_DIR", (FTemp / "run").c_str()),
+      FConfig("XDG_CONFIG_HOME", (FTemp / "config").c_str()) {
+  fs::create_directories(AppDir());
+  common::LanguageFile = AppDir() + "/English.lng";
+  FSettings.emplace();
+}
+
+MainWindowFixture::~MainWindowFixture() {
+  FForm.reset();
+  FSettings.reset();
+  common::LanguageFile.clear();
+}
+
+void MainWindowFixture::Install(const std::string& relative, const std::string& content) {
+  WriteFile(AppDir() + "/" + relative, content);
+}
+
+void MainWindowFixture::InstallViewer() {
+  Install("Default/Presenter.js", "// viewer of this installation\n");
+  Install("effectpreview/SlideShow.js", "// effect preview\n");
+  Install("effectpreview/files/userconfig/UserConfig.xml",
+          "<Properties><Pics><Pic><Normal><SpecialEfficacy>1</SpecialEfficacy>"
+          "<TransitionTime>2</TransitionTime></Normal></Pic></Pics></Properties>");
+}
+
+void MainWindowFixture::WriteLanguageFile(const std::string& content) { WriteFile(common::LanguageFile, content); }
+
+Tfrmleafcast& MainWindowFixture::Start() {
+  FForm = std::make_unique<Tfrmleafcast>(FDialogs, QString::fromStdString(AppDir() + "/"));
+  return *FForm;
+}
+
+void MainWindowFixture::InstallDefaultPictures() {
+  for (const char* name : {"Default/logo.jpg", "Default/author.jpg"}) {
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    QDir().mkpath(QString::fromStdString(AppDir() + "/Default"));
+    lc::SavePicture(picture, QString::fromStdString(AppDir() + "/" + name));
+  }
+}
+
+Tfrmleafcast& MainWindowFixture::StartWithBook() {
+  Tfrmleafcast& form = Start();
+  AddBook(form);
+  return form;
+}
+
+void MainWindowFixture::AddBook(Tfrmleafcast& form) {
+  QStringList files;
+  for (int i = 1; i <= 2; ++i) {
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    files << form.FNormalPicDir + QStringLiteral("/%1.jpg").arg(i);
+    lc::SavePicture(page, files.last(), 100);
+  }
+  TPageImagesTarget target{form.FStepList, form.FCurrentStep, *form.ievMleft, *form.ievPreview, QString(), {}};
+  AddPageImages(files, target);
+  auto box = lc::MakeItem(lc::VectKind::Box, 50, 50, 150, 150);
+  box->FBrushColor = 0x0000FF;
+  form.FStepList.GetStep(0)->AddVect(box);
+  form.UpdatePageActions();
+}
+
+void MainWindowFixture::Close() { FForm->CloseWithoutQuestion(); }
+
+std::string MainWindowFixture::Data(const std::string& relative) const { return FTemp / ("data/" + relative); }

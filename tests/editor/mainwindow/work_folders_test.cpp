@@ -1,0 +1,442 @@
+#include "common/private_folder.h"
+#include "editor/jobs/copy_folder.h"
+#include "editor/start_up.h"
+#include "tests/editor/mainwindow/main_window_fixture.h"
+#include "tests/support/small_disk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+class CopyFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(Source("SlideShow.js"), "movie");
+    WriteFile(Source("files/userconfig/UserConfig.xml"), "<Properties/>");
+  }
+  std::string Source(const std::string& relative = {}) const { return FTemp / ("effectpreview/" + relative); }
+  std::string Path(const std::string& relative) const { return FTemp / relative; }
+
+  ScopedTempDir FTemp;
+};
+
+// A folder of thumbnails large enough for the copy to share it out among threads, of sizes
+// from nothing to more than one read's worth and of several permissions, with `folders`
+// sub-folders of one file each made in between.
+std::map<std::string, std::string> WriteManyFiles(const std::string& folder, int count, int folders = 0) {
+  const fs::perms modes[] = {fs::perms(0600), fs::perms(0644), fs::perms(0755), fs::perms(0640)};
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < count; ++i) {
+    std::string content(i == 7 ? 150000 : i * 97 % 6000, '\0');
+    for (std::size_t k = 0; k < content.size(); ++k) content[k] = static_cast<char>(k * 31 + i);
+    const std::string name = "thumb" + std::to_string(i) + ".jpg";
+    WriteFile(folder + "/" + name, content);
+    fs::permissions(folder + "/" + name, modes[i % 4]);
+    files[name] = content;
+    if (folders > 0 && (i + 1) % (count / folders) == 0) {
+      const std::string sub = "sub" + std::to_string(i) + "/inner.jpg";
+      WriteFile(folder + "/" + sub, sub);
+      files[sub] = sub;
+    }
+  }
+  return files;
+}
+
+void ExpectCopied(const std::map<std::string, std::string>& files, const std::string& from, const std::string& to,
+                  const std::set<std::string>& except = {}) {
+  for (const auto& [name, content] : files) {
+    if (except.count(name) || except.count(fs::path(name).parent_path().string())) continue;
+    EXPECT_FALSE(fs::is_symlink(to + "/" + name)) << name;
+    EXPECT_TRUE(ReadFile(to + "/" + name) == content) << name << " differs from its source";
+    EXPECT_EQ(ModeOf(to + "/" + name), ModeOf(from + "/" + name)) << name;
+  }
+}
+
+}  // namespace
+
+TEST_F(CopyFolderTest, IntoAnExistingFolderOrAsAMissingOne) {
+  fs::create_directory(Path("work"));
+  struct Case {
+    std::string target, placed;
+  };
+  const Case cases[] = {
+      {Path("work"), Path("work/effectpreview/")},
+      {Path("work/"), Path("work/effectpreview/")},
+      {Path("missing"), Path("missing/")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(CopyFolder(Source(), c.target)) << c.target;
+    EXPECT_EQ(ReadFile(c.placed + "SlideShow.js"), "movie") << c.target;
+    EXPECT_EQ(ReadFile(c.placed + "files/userconfig/UserConfig.xml"), "<Properties/>") << c.target;
+  }
+  EXPECT_TRUE(CopyFolder(Source() + "/", Path("work")));
+  EXPECT_FALSE(fs::exists(Path("work/effectpreview/effectpreview")));
+}
+
+TEST_F(CopyFolderTest, ReplacesWhatIsThereAndKeepsTheRest) {
+  WriteFile(Path("work/effectpreview/SlideShow.js"), "old movie");
+  WriteFile(Path("work/effectpreview/mine.txt"), "mine");
+  EXPECT_TRUE(CopyFolder(Source(), Path("work")));
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/SlideShow.js")), "movie");
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/mine.txt")), "mine");
+}
+
+TEST_F(CopyFolderTest, LinksAreNeitherFollowedNorCopied) {
+  WriteFile(Path("secret/key.txt"), "secret");
+  fs::create_symlink(Path("secret/key.txt"), Source("key.txt"));
+  fs::create_directory_symlink(Path("secret"), Source("secretdir"));
+  // A link in the target where a copied file goes must not send the copy elsewhere.
+  WriteFile(Path("elsewhere.js"), "untouched");
+  fs::create_directories(Path("work/effectpreview"));
+  fs::create_symlink(Path("elsewhere.js"), Path("work/effectpreview/SlideShow.js"));
+
+  EXPECT_TRUE(CopyFolder(Source(), Path("work")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Path("work/effectpreview/key.txt"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Path("work/effectpreview/secretdir"))));
+  EXPECT_FALSE(fs::is_symlink(Path("work/effectpreview/SlideShow.js")));
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/SlideShow.js")), "movie");
+  EXPECT_EQ(ReadFile(Path("elsewhere.js")), "untouched");
+
+  // A source that is itself a link is not copied.
+  fs::create_directory_symlink(Source(), Path("linked-source"));
+  EXPECT_FALSE(CopyFolder(Path("linked-source"), Path("copy")));
+  EXPECT_FALSE(fs::exists(Path("copy")));
+}
+
+TEST_F(CopyFolderTest, RefusesWhatCannotWork) {
+  EXPECT_FALSE(CopyFolder(Path("no-such-folder"), Path("work")));
+  EXPECT_FALSE(CopyFolder(Source("SlideShow.js"), Path("work")));
+  EXPECT_FALSE(CopyFolder(Source(), Source("files")));  // inside the source: endless copy
+  EXPECT_FALSE(CopyFolder(Source(), Source()));
+  EXPECT_FALSE(CopyFolder("", Path("work")));
+  EXPECT_FALSE(CopyFolder("/", Path("work")));
+  EXPECT_FALSE(fs::exists(Source("files/effectpreview")));
+
+  // A target that is a link, to a folder or to nothing, stays as it is.
+  fs::create_directory(Path("real"));
+  fs::create_directory_symlink(Path("real"), Path("linked-target"));
+  fs::create_symlink(Path("nowhere"), Path("dangling-target"));
+  for (const char* link : {"linked-target", "dangling-target"}) {
+    EXPECT_FALSE(CopyFolder(Source(), Path(link))) << link;
+    EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
+  }
+  EXPECT_TRUE(fs::is_empty(Path("real")));
+  EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
+TEST_F(CopyFolderTest, AFolderOfManyFilesIsCopiedWhole) {
+  const auto thumbs = WriteManyFiles(Source("files/modepic"), 120, 3);
+  const auto deeper = WriteManyFiles(Source("files/modepic/large"), 40);
+  WriteFile(Path("secret.txt"), "secret");
+  fs::create_symlink(Path("secret.txt"), Source("files/modepic/linked.jpg"));
+  // What a previous copy left: a longer file, and a link that must not be written through.
+  const std::string placed = Path("work/effectpreview/files/modepic");
+  WriteFile(placed + "/thumb9.jpg", std::string(20000, 'o'));
+  WriteFile(Path("outside.jpg"), "outside");
+  fs::create_symlink(Path("outside.jpg"), placed + "/thumb5.jpg");
+
+  EXPECT_EQ(CopyFolderTree(Source(), Path("work")), "");
+  ExpectCopied(thumbs, Source("files/modepic"), placed);
+  ExpectCopied(deeper, Source("files/modepic/large"), placed + "/large");
+  EXPECT_EQ(ReadFile(Path("work/effectpreview/SlideShow.js")), "movie");
+  EXPECT_EQ(ReadFile(Path("outside.jpg")), "outside");
+  EXPECT_EQ(ReadFile(Path("secret.txt")), "secret");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(placed + "/linked.jpg")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(placed), fs::directory_iterator()), 120 + 3 + 1);
+}
+
+// The copy answers the failure that copying the entries one after the other in the folder's
+// order would meet first, wherever the obstacles stand in that order, and copies the rest.
+TEST_F(CopyFolderTest, AmongManyFilesTheFirstFailureInTheFolderOrderIsAnswered) {
+  const std::string from = Source("files/modepic");
+  const auto thumbs = WriteManyFiles(from, 120, 4);
+  // The obstacles are picked by where the folder's order, the file system's own, puts its
+  // folders and files.
+  std::vector<std::string> names;
+  std::vector<std::size_t> folders, files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    (entry.is_directory() ? folders : files).push_back(names.size());
+    names.push_back(entry.path().filename().string());
+  }
+  ASSERT_LT(folders.front(), files.back());
+  const auto fileBefore = std::find_if(files.rbegin(), files.rend(), [&](std::size_t i) { return i < folders.back(); });
+  ASSERT_NE(fileBefore, files.rend());
+  struct Case {
+    const char* what;
+    std::vector<std::string> obstacles;  // the first in the folder's order is the one answered
+  } cases[] = {
+      {"a folder first, a file after it", {names[folders.front()], names[files.back()]}},
+      {"a file first, a folder after it", {names[*fileBefore], names[folders.back()], names[files.back()]}},
+      {"files only", {names[*fileBefore], names[files.back()]}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = Path("work" + std::to_string(++run));
+    const std::string placed = target + "/effectpreview/files/modepic";
+    // A file cannot be written over a folder, nor a folder made where a file is.
+    for (const std::string& obstacle : c.obstacles)
+      WriteFile(placed + "/" + obstacle + (fs::is_directory(from + "/" + obstacle) ? "" : "/mine.txt"), "mine");
+
+    const std::string failure = CopyFolderTree(Source(), target);
+    EXPECT_NE(failure.find("\"" + placed + "/" + c.obstacles.front() + "\""), std::string::npos) << failure;
+    ExpectCopied(thumbs, from, placed, {c.obstacles.begin(), c.obstacles.end()});
+    EXPECT_EQ(ReadFile(target + "/effectpreview/files/userconfig/UserConfig.xml"), "<Properties/>");
+    for (const std::string& obstacle : c.obstacles)
+      EXPECT_EQ(ReadFile(placed + "/" + obstacle + (fs::is_directory(from + "/" + obstacle) ? "" : "/mine.txt")),
+                "mine");
+  }
+}
+
+// Threads that run out of room side by side leave no file half-written.
+TEST_F(CopyFolderTest, ManyFilesOnAFullDiskLeaveWholeFilesOnly) {
+  const auto thumbs = WriteManyFiles(Source("files/modepic"), 120);
+  const SmallDisk disk(Path("small"), 64);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+
+  const std::string failure = CopyFolderTree(Source("files/modepic"), Path("small/modepic"));
+  EXPECT_NE(failure.find("No space left on device"), std::string::npos) << failure;
+  int copied = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Path("small/modepic"))) {
+    ++copied;
+    EXPECT_TRUE(ReadFile(entry.path()) == thumbs.at(entry.path().filename())) << entry.path() << " is not whole";
+  }
+  EXPECT_GT(copied, 0);
+  EXPECT_LT(copied, 120);
+}
+
+TEST(PrivateFolderTest, NewFoldersArePrivateAndForeignOnesUnusable) {
+  ScopedTempDir temp;
+  const std::string folder = temp / "a/b/c/";
+  EXPECT_TRUE(CreatePrivateFolder(folder));
+  for (const char* part : {"a", "a/b", "a/b/c"}) EXPECT_EQ(ModeOf(temp / part), 0700u) << part;
+  EXPECT_TRUE(CreatePrivateFolder(folder)) << "an existing folder is fine";
+
+  fs::create_directory(temp / "open");
+  fs::permissions(temp / "open", fs::perms::all);
+  EXPECT_TRUE(CreatePrivateFolder(temp / "open"));
+  EXPECT_EQ(ModeOf(temp / "open"), 0700u);
+
+  // The refusal says why through errno, which callers put in their messages.
+  fs::create_directory_symlink(temp / "open", temp / "link");
+  EXPECT_FALSE(CreatePrivateFolder(temp / "link"));
+  EXPECT_EQ(errno, ELOOP);
+  WriteFile(temp / "file", "x");
+  EXPECT_FALSE(CreatePrivateFolder(temp / "file"));
+  EXPECT_EQ(errno, ENOTDIR);
+  EXPECT_FALSE(CreatePrivateFolder(temp / "file/below"));
+  EXPECT_FALSE(CreatePrivateFolder(""));
+}
+
+// The working folder and the folders above it that the editor makes must be the user's
+// own real folders: the book is written there and deleted from there at the end.
+TEST(PrivateFolderTest, AWorkingFolderThatIsALinkOrSomeoneElsesIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& data, const std::string& elsewhere)> arrange;
+    const char* folder;  // the one the message names
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the working folder is a link",
+       [](const std::string& data, const std::string& elsewhere) {
+         fs::create_directories(data + "/Corvale");
+         fs::create_directory_symlink(elsewhere, data + "/Corvale/leafcast");
+       },
+       "/Corvale/leafcast", "symbolic link"},
+      {"the folder above it is a link",
+       [](const std::string& data, const std::string& elsewhere) {
+         fs::create_directories(data);
+         fs::create_directory_symlink(elsewhere, data + "/Corvale");
+       },
+       "/Corvale", "symbolic link"},
+      {"a file in its place",
+       [](const std::string& data, const std::string&) { WriteFile(data + "/Corvale/leafcast", "x"); },
+       "/Corvale/leafcast", "not a folder"},
+      {"someone else's folder above it",
+       [](const std::string& data, const std::string&) {
+         fs::create_directories(data + "/Corvale");
+         // Only root can give a folder away; others leave this case out.
+         (void)::chown((data + "/Corvale").c_str(), ::geteuid() + 1, ::getegid());
+       },
+       "/Corvale", "another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir temp;
+    const std::string data = temp / "data";
+    const std::string elsewhere = temp / "elsewhere";
+    WriteFile(elsewhere + "/precious.txt", "precious");
+    c.arrange(data, elsewhere);
+    if (std::string(c.reason) == "another user" && ::geteuid() != 0) continue;
+    const std::string problem = CreateWorkFolder(data, "Corvale/leafcast");
+    EXPECT_NE(problem.find("\"" + data + c.folder + "\""), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_EQ(ReadFile(elsewhere + "/precious.txt"), "precious");
+    EXPECT_EQ(fs::directory_iterator(elsewhere)->path().filename(), "precious.txt");
+  }
+
+  ScopedTempDir temp;
+  EXPECT_EQ(CreateWorkFolder(temp / "data", "Corvale/leafcast"), "");
+  for (const char* part : {"data/Corvale", "data/Corvale/leafcast"}) EXPECT_EQ(ModeOf(temp / part), 0700u) << part;
+}
+
+// The window does not start on such a folder, and so never deletes what it leads to.
+TEST_F(MainWindowFixture, StartUpStopsOnAWorkingFolderThatIsALink) {
+  WriteFile(FTemp / "elsewhere/precious.txt", "precious");
+  fs::create_directories(Data("Corvale"));
+  fs::create_directory_symlink(FTemp / "elsewhere", Data("Corvale/leafcast"));
+  try {
+    Start();
+    ADD_FAILURE() << "the window started";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(Data("Corvale/leafcast")), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadFile(FTemp / "elsewhere/precious.txt"), "precious");
+  EXPECT_FALSE(fs::exists(FTemp / "elsewhere/files"));
+}
+
+TEST(StartUpFoldersTest, TemplatesFolderIsMade) {
+  ScopedTempDir temp;
+  ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
+  CreateTemplatesFolder();
+  EXPECT_TRUE(fs::is_directory(temp / "data/Corvale/qvl/Templates"));
+}
+
+// One editor per working folder: an editor started without a runtime folder (from a
+// terminal, a timer, another desktop) shares the first one's working folder, so it must
+// find the first one's lock, wherever the sessions keep their runtime files.
+TEST(StartUpFoldersTest, TheLockSitsBesideTheWorkingFolderWhateverTheSession) {
+  ScopedTempDir temp;
+  ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
+  ScopedEnv firstRuntime("XDG_RUNTIME_DIR", (temp / "run").c_str());
+  EXPECT_EQ(InstanceLockFolder(), temp / "data/Corvale");
+  InstanceLock first = AcquireSingleInstance();
+  ASSERT_EQ(first.State(), InstanceLock::Outcome::Acquired);
+  EXPECT_EQ(first.Path(), fs::path(temp / "data/Corvale/Leafcast.lock"));
+  EXPECT_FALSE(fs::exists(temp / "run"));
+  const struct {
+    const char* name;
+    std::optional<std::string> runtime;  // of the second start; none: not set
+  } secondStarts[] = {
+      {"no runtime folder", std::nullopt},
+      {"another session's runtime folder", temp / "other-run"},
+      {"a relative runtime folder", "run"},
+      {"the same runtime folder", temp / "run"},
+  };
+  for (const auto& start : secondStarts) {
+    SCOPED_TRACE(start.name);
+    ScopedEnv second("XDG_RUNTIME_DIR", start.runtime ? start.runtime->c_str() : nullptr);
+    EXPECT_EQ(AcquireSingleInstance().State(), InstanceLock::Outcome::HeldElsewhere);
+  }
+
+  // Another data folder is another working folder: that editor may run.
+  ScopedEnv otherData("XDG_DATA_HOME", (temp / "other-data").c_str());
+  EXPECT_EQ(AcquireSingleInstance().State(), InstanceLock::Outcome::Acquired);
+}
+
+// A link anywhere among the folders the start-up makes is found before anything is made
+// or written through it: the templates folder, the lock and the working folder's own
+// folders are not made in what it leads to, and the start-up refuses, naming the link.
+TEST_F(MainWindowFixture, StartUpWritesNothingThroughALink) {
+  const struct {
+    const char* name;
+    const char* link;  // below the data folder
+    bool lockTaken;
+  } cases[] = {
+      {"the makers' folder", "Corvale", false},
+      {"the files folder", "Corvale/leafcast/files", true},
+      {"the page folder", "Corvale/leafcast/files/normalpic", true},
+      {"the logo folder", "Corvale/leafcast/files/logo", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Data());
+    const std::string elsewhere = FTemp / ("elsewhere-" + std::string(c.name));
+    WriteFile(elsewhere + "/precious.txt", "precious");
+    fs::create_directories(fs::path(Data(c.link)).parent_path());
+    fs::create_directory_symlink(elsewhere, Data(c.link));
+
+    CreateTemplatesFolder();
+    const InstanceLock lock = AcquireSingleInstance();
+    EXPECT_EQ(lock.State() == InstanceLock::Outcome::Acquired, c.lockTaken);
+    try {
+      Start();
+      ADD_FAILURE() << "the window started";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("\"" + Data(c.link) + "\""), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("symbolic link"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadFile(elsewhere + "/precious.txt"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_symlink(Data(c.link)));
+  }
+}
+
+// The commands that write into the working folder's folders (the narration dialog its
+// recordings, the settings dialog the chosen logo and photo) do not open on a link in
+// place of one of them: they say which, and nothing is written where it leads.
+TEST_F(MainWindowFixture, CommandsThatWriteIntoTheWorkingFolderStopAtALink) {
+  Tfrmleafcast& form = StartWithBook();
+  form.show();
+  const struct {
+    const char* name;
+    QAction* Tfrmleafcast::*command;
+    const char* folder;
+  } cases[] = {
+      {"narration", &Tfrmleafcast::actRecord, "files/backgroundmusic"},
+      {"settings", &Tfrmleafcast::actOption, "files/logo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string elsewhere = FTemp / ("elsewhere-" + std::string(c.name));
+    WriteFile(elsewhere + "/private.txt", "private");
+    const std::string link = WorkDir() + c.folder;
+    fs::remove_all(link);
+    fs::create_directory_symlink(elsewhere, link);
+    FDialogs.Log.clear();
+    bool opened = false;
+    // Should a dialog come up all the same, it is closed again.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = true;
+        dialog->reject();
+      }
+    });
+    closer.start(20);
+    (form.*c.command)->trigger();
+    closer.stop();
+
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(FDialogs.Log.size(), 1u);
+    EXPECT_TRUE(FDialogs.Log[0].Text.contains(QString::fromStdString("\"" + link + "\"")))
+        << FDialogs.Log[0].Text.toStdString();
+    EXPECT_TRUE(FDialogs.Log[0].Text.contains("symbolic link")) << FDialogs.Log[0].Text.toStdString();
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    fs::remove(link);
+    fs::create_directory(link);
+  }
+}
