@@ -14,6 +14,12 @@ constexpr const char* kEngineSwitches[] = {
     "--proxy-server=socks5://127.0.0.1:0",
     // Connections to this machine itself would otherwise pass the proxy by.
     "--proxy-bypass-list=<-loopback>",
+    // The engine keeps every picture it ever decoded until its store of decoded pictures
+    // reaches its cap: by default 512 MB, so a long book grew by some 3 MB for each page
+    // read (540 MB after the first turn, 870 MB after 100 turns and jumps). The engine's
+    // setting for machines short of memory lowers that cap to 64 MB and bounds the count
+    // of pictures kept; only the pages near the one read are shown anyway.
+    "--enable-low-end-device-mode",
 };
 
 } // namespace

@@ -25,4 +25,6 @@ TEST(PrepareWebEngineTest, OnlyOurProgramsCloseTheNetwork) {
   EXPECT_EQ(flags.count("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"), 1) << flags.toStdString();
   EXPECT_EQ(flags.count("--proxy-server="), 1) << flags.toStdString();
   EXPECT_EQ(flags.count("--proxy-bypass-list=<-loopback>"), 1) << flags.toStdString();
+  // A long book read page by page would otherwise fill the engine's picture store.
+  EXPECT_EQ(flags.count("--enable-low-end-device-mode"), 1) << flags.toStdString();
 }
