@@ -83,7 +83,9 @@ TEST_F(BookKeyboardTest, TheArrowKeysMoveInsideTheSlideListAndEnterChooses) {
                            Step{Qt::Key_Down, "slide 2"}}) {
     Press(step.key);
     EXPECT_TRUE(Focused().startsWith(QLatin1String(step.focused))) << step.focused << " wanted, " << Focused().toStdString();
-    if (step.key == Qt::Key_PageDown) EXPECT_NE(Focused(), "slide 1");
+    if (step.key == Qt::Key_PageDown) {
+      EXPECT_NE(Focused(), "slide 1");
+    }
     EXPECT_EQ(Page(), 10) << "the book turned on " << step.focused;
   }
   // The list scrolled to the entry in focus.

@@ -14,13 +14,6 @@ bool DrawerShown(ViewerHarness &viewer) {
   return viewer.Eval("document.querySelector('.lcv-side').getClientRects().length > 0").toBool();
 }
 
-QPoint Centre(ViewerHarness &viewer, const QString &selector) {
-  const QVariantList at = viewer.Eval("(function(){var r=document.querySelector('" + selector +
-                                      "').getBoundingClientRect();return [r.left + r.width / 2, r.top + r.height / 2];})()")
-                              .toList();
-  return at.size() == 2 ? QPoint(at[0].toInt(), at[1].toInt()) : QPoint();
-}
-
 enum class Close { ChooseAPage, Escape, TapOutside };
 
 // On a phone the side panel is a drawer over the page: choosing a page in it, Escape and a

@@ -359,7 +359,9 @@ TEST_F(BookTest, AFarPageIsReachedByRifflingTheLastLeaves) {
     EXPECT_EQ(seen.mid(std::max(0, int(seen.size()) - int(jump.spreads.size()))), jump.spreads)
         << "to page " << jump.to << ", seen " << seen.join(" ").toStdString();
     // A neighbouring spread is one leaf away: nothing else shows on the way.
-    if (jump.spreads.size() == 1) EXPECT_LE(seen.size(), 2);
+    if (jump.spreads.size() == 1) {
+      EXPECT_LE(seen.size(), 2);
+    }
   }
   // A key pressed while the leaves riffle counts from the page they riffle to.
   viewer_->Eval("window.spreadsSeen = []; LeafcastViewer.goTo(21)");
@@ -389,7 +391,9 @@ TEST_F(BookTest, EveryControlHasANameAndIsReachedByTheKeyboard) {
                                             "|| n.textContent.trim(), outline: getComputedStyle(n).outlineStyle};})()")
                                   .toMap();
     reached << focus["name"].toString();
-    if (focus["name"].toString() == "Next page") EXPECT_NE(focus["outline"].toString(), "none");
+    if (focus["name"].toString() == "Next page") {
+      EXPECT_NE(focus["outline"].toString(), "none");
+    }
   }
   for (const char *name : {"Play", "Next page", "Full screen", "Attachments"}) {
     EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " not reached: " << reached.join(", ").toStdString();

@@ -1,6 +1,7 @@
 #include "platform/flash/movie_view.h"
 
 #include <QFile>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -344,6 +345,19 @@ protected:
 
   void ClickAt(QPoint point) { QTest::mouseClick(EngineWidget(), Qt::LeftButton, {}, point); }
 
+  // The address of the link the page has focused, as its document tells it.
+  QString FocusedHref() {
+    QString href;
+    bool told = false;
+    FView->findChild<QWebEngineView*>()->page()->runJavaScript(
+        "document.activeElement && document.activeElement.href || ''", [&](const QVariant& value) {
+          href = value.toString();
+          told = true;
+        });
+    (void)QTest::qWaitFor([&] { return told; }, kWait);
+    return href;
+  }
+
   // What reached the opener within `wait` ms from now, or as soon as something did.
   QList<QUrl> OpenedWithin(int wait) {
     (void)QTest::qWaitFor([&] { return !FOpened.isEmpty(); }, wait);
@@ -439,10 +453,16 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
     links += "<a href=\"" + QByteArray(href) + "\" target=\"_blank\" style=\"display:block;height:30px\">x</a>";
   Show("<!DOCTYPE html><html><body style=\"margin:0\">" + links + "</body></html>");
 
-  // A key on the focused link is the user's choice too.
+  // A key on the focused link is the user's choice too (where the focus came from does not
+  // matter: focusing opens nothing). The key goes in only once the engine's widget has the
+  // focus and the link is the page's focused element, which on a busy machine can come a
+  // while after the page was shown.
   FView->activateWindow();
   EngineWidget()->setFocus();
-  QTest::keyClick(EngineWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return EngineWidget()->hasFocus(); }, kWait));
+  FView->findChild<QWebEngineView*>()->page()->runJavaScript("document.querySelector('a').focus();");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FocusedHref() == QLatin1String("https://example.org/help"); }, kWait));
+  EXPECT_EQ(OpenedWithin(500), QList<QUrl>());
   QTest::keyClick(EngineWidget(), Qt::Key_Return);
   EXPECT_EQ(OpenedWithin(kWait), QList<QUrl>({QUrl("https://example.org/help")}));
 
