@@ -55,13 +55,22 @@ def press(ff, key):
     ff.call("WebDriver:ReleaseActions")
 
 
+def bring_to_page_five(ff):
+    # On a busy machine the first turn asked for just after the book opened can be lost while
+    # the book still settles; it is asked for again.
+    for _ in range(3):
+        ff.script("LeafcastViewer.pause(); LeafcastViewer.goTo(5)")
+        if ff.wait("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning", 10):
+            return True
+    return False
+
+
 def run_table(ff, shots):
     failures = []
     for focus, keys in TABLE.items():
         for key, (scroll, page, playing) in keys.items():
             cell = f"{key} with the focus on {focus}"
-            ff.script("LeafcastViewer.pause(); LeafcastViewer.goTo(5)")
-            if not ff.wait("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning"):
+            if not bring_to_page_five(ff):
                 failures.append(f"{cell}: the book did not come to page 5")
                 continue
             ff.script("if (document.activeElement) document.activeElement.blur();"
