@@ -5,7 +5,8 @@
 
 #include "pdfreader/pdf_extra.h"
 #include "pdfreader/pdf_md5.h"
-#include "pdfreader/pdf_password_test.h"
+#include "pdfreader/pdf_password_padding.h"
+#include "pdfreader/pdf_empty_password.h"
 #include "pdfreader/pdf_rc4.h"
 
 #include <vector>
@@ -13,13 +14,9 @@
 namespace pdfreader {
 namespace {
 
-const std::string kPadding("\x28\xBF\x4E\x5E\x4E\x75\x8A\x41\x64\x00\x4E\x56\xFF\xFA\x01\x08"
-                           "\x2E\x2E\x00\xB6\xD0\x68\x3E\x80\x2F\x0C\xA9\xFE\x64\x53\x69\x7A",
-                           32);
-
 constexpr std::uint32_t kPermissionBits[8] = {4, 8, 16, 32, 256, 512, 1024, 2048};
 
-std::string Pad(const std::string& s) { return (s.substr(0, 32) + kPadding).substr(0, 32); }
+std::string Pad(const std::string& s) { return (s.substr(0, 32) + kPasswordPadding).substr(0, 32); }
 
 std::string Md5(const std::string& s) { return MD5ToBytes(MD5String(s)); }
 
@@ -164,11 +161,11 @@ void TPDFDocument::ComputeKeys() {
   if (ComputedKey.empty()) ComputedKey = key;
   // Step 6: U.
   if (LongKeyMode) {
-    UWork = RC4Crypt(key, Md5(kPadding + id));
+    UWork = RC4Crypt(key, Md5(kPasswordPadding + id));
     for (unsigned i = 1; i <= 19; ++i) UWork = RC4Crypt(XorKey(key, i), UWork);
     UWork += std::string(16, '\0');
   } else {
-    UWork = RC4Crypt(key, kPadding);
+    UWork = RC4Crypt(key, kPasswordPadding);
   }
 }
 

@@ -360,24 +360,29 @@ TEST_F(ImportCommandsTest, TheRendererDrawsEachPageOfTheFile) {
 
 namespace {
 
-// A PDF whose page tree holds no page, with a sound cross-reference table.
-std::string PdfWithoutPages() {
+// A PDF of `objects` (number -> body) with a cross-reference table that has an entry for
+// each; `written` gives the number each object's definition carries in the file.
+std::string PdfWithTable(const std::map<int, std::string>& objects, int (*written)(int) = [](int n) { return n; }) {
   std::string text = "%PDF-1.4\n";
   std::vector<size_t> offsets;
-  for (const char* object : {"1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n",
-                             "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"}) {
+  for (const auto& [number, body] : objects) {
     offsets.push_back(text.size());
-    text += object;
+    text += std::to_string(written(number)) + " 0 obj\n" + body + "\nendobj\n";
   }
   const size_t xref = text.size();
-  text += "xref\n0 3\n0000000000 65535 f \n";
+  const std::string size = std::to_string(objects.rbegin()->first + 1);
+  text += "xref\n0 " + size + "\n0000000000 65535 f \n";
   for (const size_t offset : offsets) {
     char line[24];
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
     text += line;
   }
-  text += "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return text;
+  return text + "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+// A PDF whose page tree holds no page, with a sound cross-reference table.
+std::string PdfWithoutPages() {
+  return PdfWithTable({{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Pages /Kids [] /Count 0 >>"}});
 }
 
 bool Qpdf(const QStringList& arguments) { return QProcess::execute("qpdf", arguments) == 0; }
@@ -468,20 +473,7 @@ std::string RenumberedPagePdf() {
   }
   objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
   objects[2] = "<< /Type /Pages /Kids [" + kids + "] /Count 25 >>";
-  std::string text = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (const auto& [number, body] : objects) {
-    offsets.push_back(text.size());
-    text += std::to_string(number == 12 ? 99 : number) + " 0 obj\n" + body + "\nendobj\n";
-  }
-  const size_t xref = text.size();
-  text += "xref\n0 53\n0000000000 65535 f \n";
-  for (const size_t offset : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  return text + "trailer\n<< /Size 53 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return PdfWithTable(objects, [](int n) { return n == 12 ? 99 : n; });
 }
 
 } // namespace

@@ -36,6 +36,16 @@ class JobInputTest : public MainWindowFixture {
   }
 
   QString Out() const { return QString::fromStdString(FTemp / "out"); }
+  // Publishes as an HTML book named "book" into Out() once the Publish dialog shows.
+  void PublishHtmlWhenAsked() const {
+    WhenShown<TfrmPublish>([out = Out()](TfrmPublish& dialog) {
+      dialog.rbhtml->setChecked(true);
+      dialog.edtSavePath->setText(out);
+      dialog.edtFileName->setText("book");
+      dialog.edtHtmlTitle->setText("Book");
+      dialog.btnOK->click();
+    });
+  }
   ScriptedDialogs& Dialogs() { return FDialogs; }
 
   // The page list's pages by picture name, in book order.
@@ -90,14 +100,7 @@ TEST_F(JobInputTest, TheBookTakesNoEditWhileAPassRunsAndTheProgressWindowStaysLi
        }},
       {"publish",
        [](JobInputTest& t, Tfrmleafcast& form) {
-         const QString out = t.Out();
-         WhenShown<TfrmPublish>([out](TfrmPublish& dialog) {
-           dialog.rbhtml->setChecked(true);
-           dialog.edtSavePath->setText(out);
-           dialog.edtFileName->setText("book");
-           dialog.edtHtmlTitle->setText("Book");
-           dialog.btnOK->click();
-         });
+         t.PublishHtmlWhenAsked();
          t.Dialogs().MessageAnswers = {MessageAnswer::Yes};
          form.actPublish->trigger();
        }},
@@ -166,14 +169,7 @@ TEST_F(JobInputTest, AfterPublishingTheViewShowsTheSelectedPage) {
     shownAtTheQuestion = form.FCurrentStep;
     objectsAtTheQuestion = form.ievPreview->document().objectCount();
   };
-  const QString out = Out();
-  WhenShown<TfrmPublish>([out](TfrmPublish& dialog) {
-    dialog.rbhtml->setChecked(true);
-    dialog.edtSavePath->setText(out);
-    dialog.edtFileName->setText("book");
-    dialog.edtHtmlTitle->setText("Book");
-    dialog.btnOK->click();
-  });
+  PublishHtmlWhenAsked();
   FDialogs.MessageAnswers = {MessageAnswer::Yes};
   form.actPublish->trigger();
 

@@ -10,13 +10,10 @@ HOST_PAGE holds some text, a paragraph with the id "before", the book (container
 "Presente") and more text; the book has 12 pages.
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-from turn_check import Marionette, free_port
+from turn_check import headless_firefox, open_book
 
 KEYS = {"PageDown": "\ue00f", "PageUp": "\ue00e", "Space": " ", "Home": "\ue011", "End": "\ue010",
         "ArrowRight": "\ue014"}
@@ -56,8 +53,8 @@ def press(ff, key):
 
 
 def bring_to_page_five(ff):
-    # On a busy machine the first turn asked for just after the book opened can be lost while
-    # the book still settles; it is asked for again.
+    # The first turn, from page 1, riffles several leaves and on a fully loaded machine can
+    # outlast the wait; it is asked for again.
     for _ in range(3):
         ff.script("LeafcastViewer.pause(); LeafcastViewer.goTo(5)")
         if ff.wait("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning", 10):
@@ -104,35 +101,15 @@ def run_table(ff, shots):
 def main():
     host, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
-    profile = tempfile.mkdtemp(prefix="lc-firefox-")
-    port = free_port()
-    with open(os.path.join(profile, "user.js"), "w") as prefs:
-        prefs.write(f'user_pref("marionette.port", {port});\n')
-        # Keys scroll in one step, so the scroll is read once it is over.
-        prefs.write('user_pref("general.smoothScroll", false);\n')
-    firefox = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
-                                "--profile", profile, "--window-size=1280,900"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        ff = Marionette(port)
-        ff.call("WebDriver:NewSession", {"capabilities": {}})
-        ff.call("WebDriver:SetWindowRect", {"width": 1280, "height": 900})
-        ff.call("WebDriver:Navigate", {"url": "file://" + os.path.abspath(host)})
-        if not ff.wait("LeafcastViewer.state().ready"):
-            raise RuntimeError("the book did not open")
+    # Keys scroll in one step, so the scroll is read once it is over.
+    with headless_firefox([("general.smoothScroll", False)]) as ff:
+        open_book(ff, "file://" + os.path.abspath(host))
         failures = run_table(ff, shots)
         for failure in failures:
             print("firefox: FAILED " + failure)
         if not failures:
             print(f"firefox: all {sum(len(keys) for keys in TABLE.values())} cells as expected")
         return 1 if failures else 0
-    finally:
-        firefox.terminate()
-        try:
-            firefox.wait(10)
-        except subprocess.TimeoutExpired:
-            firefox.kill()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":

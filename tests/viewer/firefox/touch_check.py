@@ -9,13 +9,10 @@ The fingers are WebDriver touch actions over Firefox's Marionette socket, which 
 turns into its own touch events.
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from turn_check import Marionette, free_port  # noqa: E402
+from turn_check import headless_firefox, open_book  # noqa: E402
 
 
 def finger(name, steps):
@@ -62,26 +59,13 @@ def gestures(box):
 
 def main():
     book = sys.argv[1]
-    profile = tempfile.mkdtemp(prefix="lc-firefox-")
-    port = free_port()
-    with open(os.path.join(profile, "user.js"), "w") as prefs:
-        prefs.write(f'user_pref("marionette.port", {port});\n')
-        # A desktop Firefox offers touch events only on a touch screen.
-        prefs.write('user_pref("dom.w3c_touch_events.enabled", 1);\n')
-    firefox = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
-                                "--profile", profile, "--window-size=1280,900"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     url = "file://" + os.path.abspath(book) + "/book.html#"
-    try:
-        ff = Marionette(port)
-        ff.call("WebDriver:NewSession", {"capabilities": {}})
-        ff.call("WebDriver:SetWindowRect", {"width": 1280, "height": 900})
+    # A desktop Firefox offers touch events only on a touch screen.
+    with headless_firefox([("dom.w3c_touch_events.enabled", 1)]) as ff:
 
         def open_at(fragment):
             ff.call("WebDriver:Navigate", {"url": "about:blank"})
-            ff.call("WebDriver:Navigate", {"url": url + fragment})
-            if not ff.wait("LeafcastViewer.state().ready"):
-                raise RuntimeError("the book did not open")
+            open_book(ff, url + fragment)
             ff.script("LeafcastViewer.pause()")
             ff.wait("!LeafcastViewer.state().transitioning")
 
@@ -101,13 +85,6 @@ def main():
             zoom = ff.script("return LeafcastViewer.state().zoom")
             print(f"firefox touch: {name}: pages {shown} zoom {zoom} (at most {widest:.1f})")
         return 0
-    finally:
-        firefox.terminate()
-        try:
-            firefox.wait(10)
-        except subprocess.TimeoutExpired:
-            firefox.kill()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":

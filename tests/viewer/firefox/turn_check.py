@@ -8,6 +8,7 @@ Firefox is driven over its own remote protocol (Marionette: length-prefixed JSON
 local socket), so nothing beyond Debian's firefox-esr package is needed.
 """
 import base64
+import contextlib
 import json
 import os
 import shutil
@@ -16,7 +17,6 @@ import subprocess
 import sys
 import tempfile
 import time
-
 
 
 def free_port():
@@ -75,13 +75,15 @@ class Marionette:
             out.write(base64.b64decode(data))
 
 
-def main():
-    book, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
+@contextlib.contextmanager
+def headless_firefox(prefs=()):
+    """A headless Firefox ESR in a fresh profile with `prefs` ("name", value) set, driven
+    through a new session in a 1280 x 900 window; it is ended and its profile removed after."""
     profile = tempfile.mkdtemp(prefix="lc-firefox-")
     port = free_port()
-    with open(os.path.join(profile, "user.js"), "w") as prefs:
-        prefs.write(f'user_pref("marionette.port", {port});\n')
+    with open(os.path.join(profile, "user.js"), "w") as out:
+        for name, value in [("marionette.port", port), *prefs]:
+            out.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
     firefox = subprocess.Popen(["firefox-esr", "--headless", "--marionette", "--no-remote",
                                 "--profile", profile, "--window-size=1280,900"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -89,9 +91,27 @@ def main():
         ff = Marionette(port)
         ff.call("WebDriver:NewSession", {"capabilities": {}})
         ff.call("WebDriver:SetWindowRect", {"width": 1280, "height": 900})
-        ff.call("WebDriver:Navigate", {"url": "file://" + os.path.abspath(book) + "/book.html#page=2"})
-        if not ff.wait("LeafcastViewer.state().ready"):
-            raise RuntimeError("the book did not open")
+        yield ff
+    finally:
+        firefox.terminate()
+        try:
+            firefox.wait(10)
+        except subprocess.TimeoutExpired:
+            firefox.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def open_book(ff, url):
+    ff.call("WebDriver:Navigate", {"url": url})
+    if not ff.wait("LeafcastViewer.state().ready"):
+        raise RuntimeError("the book did not open")
+
+
+def main():
+    book, shots = sys.argv[1], sys.argv[2]
+    os.makedirs(shots, exist_ok=True)
+    with headless_firefox() as ff:
+        open_book(ff, "file://" + os.path.abspath(book) + "/book.html#page=2")
         ff.script("LeafcastViewer.pause()")
         ff.wait("!LeafcastViewer.state().transitioning && "
                 "document.querySelector('.lcv-leaf[data-page=\"2\"] img').complete && "
@@ -107,13 +127,6 @@ def main():
         address = ff.script("return location.hash")
         print(f"firefox: page after the turn {ff.script('return LeafcastViewer.state().page')}, address {address}")
         return 0 if turned else 1
-    finally:
-        firefox.terminate()
-        try:
-            firefox.wait(10)
-        except subprocess.TimeoutExpired:
-            firefox.kill()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
-#include "pdfreader/pdf_password_test.h"
+#include "pdfreader/pdf_empty_password.h"
 
 #include "pdfreader/pdf_md5.h"
+#include "pdfreader/pdf_password_padding.h"
 #include "pdfreader/pdf_rc4.h"
 
 #include <openssl/evp.h>
@@ -9,10 +10,6 @@
 
 namespace pdfreader {
 namespace {
-
-const std::string kPadding("\x28\xBF\x4E\x5E\x4E\x75\x8A\x41\x64\x00\x4E\x56\xFF\xFA\x01\x08"
-                           "\x2E\x2E\x00\xB6\xD0\x68\x3E\x80\x2F\x0C\xA9\xFE\x64\x53\x69\x7A",
-                           32);
 
 std::string Md5(const std::string& s) { return MD5ToBytes(MD5String(s)); }
 
@@ -64,13 +61,13 @@ std::string Revision6Hash(const std::string& password, const std::string& salt) 
 }
 
 bool Revision4Opens(const TStandardHandlerValues& values) {
-  std::string seed = kPadding + values.O.substr(0, 32);
+  std::string seed = kPasswordPadding + values.O.substr(0, 32);
   for (int i = 0; i < 4; ++i) seed += static_cast<char>((static_cast<std::uint32_t>(values.P) >> (8 * i)) & 0xFF);
   seed += values.DocumentId;
   if (!values.EncryptMetadata) seed += std::string(4, '\xFF');
   std::string key = Md5(seed);
   for (int i = 0; i < 50; ++i) key = Md5(key);
-  std::string u = RC4Crypt(key, Md5(kPadding + values.DocumentId));
+  std::string u = RC4Crypt(key, Md5(kPasswordPadding + values.DocumentId));
   for (unsigned i = 1; i <= 19; ++i) {
     std::string round = key;
     for (char& c : round) c = static_cast<char>(static_cast<unsigned char>(c) ^ i);
