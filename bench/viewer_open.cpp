@@ -11,6 +11,7 @@
 #include "tests/viewer/book_fixture.h"
 #include "tests/viewer/viewer_harness.h"
 
+#include "platform/flash/engine_drawing.h"
 #include "platform/flash/web_engine_setup.h"
 
 #include <QApplication>
@@ -203,6 +204,7 @@ bool OpenBook(ViewerHarness &viewer, const BookFixture &book) {
 int main(int argc, char **argv) {
   PrepareWebEngine();
   QApplication app(argc, argv);
+  ChooseWebEngineDrawing();
   const int pages = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
   BookOptions options = NumberedBook(pages, false);
   options.pageSize = QSize(1024, 768);

@@ -5,6 +5,7 @@
 #include "editor/mainwindow/frmleafcast.h"
 #include "editor/settings/cd_settings.h"
 #include "editor/start_up.h"
+#include "platform/flash/engine_drawing.h"
 #include "platform/flash/web_engine_setup.h"
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/qt_user_dialogs.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
   PrepareWebEngine();
   GuardedApplication app(argc, argv);
+  ChooseWebEngineDrawing();
   app.setWindowIcon(QIcon(QString::fromStdString(common::AppFilePath("Default.ico"))));
   QtUserDialogs dialogs;
   app.SetErrorReporter([&dialogs](const QString& message) {

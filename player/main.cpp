@@ -3,6 +3,7 @@
 #include "player/cd_settings.h"
 #include "player/player_probe.h"
 #include "player/preview_form.h"
+#include "platform/flash/engine_drawing.h"
 #include "platform/flash/web_engine_setup.h"
 #include "platform/ui/termination_signals.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 
   PrepareWebEngine();
   QApplication app(argc, argv);
+  ChooseWebEngineDrawing();
   int result = 0;
   {
     // A player asked to end, even while it is still unpacking, stops, closes the normal

@@ -147,6 +147,9 @@ TEST(BookThumbnails, LoadOnlyAsTheyComeIntoView) {
   ViewerHarness viewer(QSize(1280, 900));
   ASSERT_TRUE(viewer.LoadHosted(book.folder(), "Presenter.js"));
   ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  // The first thumbnails are on their way (on a busy machine that takes a while); any
+  // others would have been asked for by now too.
+  ASSERT_TRUE(viewer.WaitFor("document.querySelectorAll('.lcv-thumb[src]').length > 0"));
   viewer.Wait(500);
   const char count[] = R"(
     (function () {
@@ -167,9 +170,18 @@ TEST(BookThumbnails, LoadOnlyAsTheyComeIntoView) {
   EXPECT_GT(opened[1].toInt(), 0);
   EXPECT_LE(opened[1].toInt(), opened[0].toInt());
   EXPECT_LE(opened[2].toInt(), opened[0].toInt());
-  // Scrolling the list loads the thumbnails that come into view.
+  // Scrolling the list loads the thumbnails that come into view, and those left far
+  // behind give their pictures back: a reader going through a long list does not gather
+  // them all.
   viewer.Eval("document.querySelector('.lcv-slides').scrollTop = 100000");
   EXPECT_TRUE(viewer.WaitFor("!!document.querySelectorAll('.lcv-thumb')[119].getAttribute('src')"));
+  EXPECT_TRUE(viewer.WaitFor("!document.querySelectorAll('.lcv-thumb')[0].getAttribute('src')"));
+  const int held = viewer.Eval("document.querySelectorAll('.lcv-thumb[src]').length").toInt();
+  EXPECT_LT(held, 60);
+  // Back at the top, the first ones are there again.
+  viewer.Eval("document.querySelector('.lcv-slides').scrollTop = 0");
+  EXPECT_TRUE(viewer.WaitFor("!!document.querySelectorAll('.lcv-thumb')[0].getAttribute('src') && "
+                             "document.querySelectorAll('.lcv-thumb')[0].naturalWidth > 0"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The editor's tests run on the program's own application object, with the web engine
 // prepared as the program prepares it.
+#include "platform/flash/engine_drawing.h"
 #include "platform/flash/web_engine_setup.h"
 #include "platform/ui/guarded_application.h"
 
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
   PrepareWebEngine();
 #endif
   GuardedApplication app(argc, argv);
+  ChooseWebEngineDrawing();
   return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "platform/flash/engine_drawing.h"
 #include "platform/flash/web_engine_setup.h"
 
 #include <QApplication>
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   PrepareWebEngine();
   QApplication app(argc, argv);
+  ChooseWebEngineDrawing();
   return RUN_ALL_TESTS();
 }
