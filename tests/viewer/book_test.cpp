@@ -238,10 +238,21 @@ TEST_F(BookTest, OnlyPagesNearTheOneReadHoldTheirPicture) {
   EXPECT_TRUE(viewer_->WaitFor("document.querySelector('.lcv-leaf[data-page=\"16\"] img').complete && "
                                "document.querySelector('.lcv-leaf[data-page=\"14\"] img').complete && "
                                "document.querySelector('.lcv-leaf[data-page=\"16\"] img').naturalWidth > 0"));
+  // Decoded, a picture is drawn in its leaf's own canvas: the page read and those a turn
+  // either way shows (one page at a time here), no more; a long read does not gather
+  // decoded pictures in the engine's store.
+  const char drawn[] = "Array.from(document.querySelectorAll('.lcv-leaf canvas'))"
+                       ".filter(function (c) { return c.width > 0; })"
+                       ".map(function (c) { return c.parentNode.getAttribute('data-page'); }).join(' ')";
+  EXPECT_TRUE(viewer_->WaitFor(QString("%1 === '14 15 16'").arg(drawn))) << viewer_->Eval(drawn).toString().toStdString();
+  EXPECT_TRUE(viewer_->Eval("(function (leaf) { return leaf.querySelector('canvas').width === "
+                            "leaf.querySelector('img').naturalWidth; })(document.querySelector('.lcv-leaf[data-page=\"15\"]'))")
+                  .toBool());
   viewer_->Eval("LeafcastViewer.goTo(28)");
   EXPECT_EQ(Page(), 28);
   EXPECT_LE(State()["picturesLoaded"].toInt(), 14);
   EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-leaf[data-page=\"15\"] img').getAttribute('src')").toString(), "");
+  EXPECT_TRUE(viewer_->WaitFor(QString("%1 === '27 28 29'").arg(drawn))) << viewer_->Eval(drawn).toString().toStdString();
   NoErrors();
 }
 

@@ -44,6 +44,7 @@ FlipBook.prototype.build = function (pages, base, start, options) {
   this.pageRatio = width / height;
   this.portraitPages = height > width * 1.05;
   var images = [];
+  var canvases = PagePictures.drawsInCanvases() ? [] : null;
   var leaves = pages.map(function (page, i) {
     var leaf = el('div', 'lcv-leaf');
     var img = el('img', 'lcv-leaf-picture');
@@ -51,12 +52,23 @@ FlipBook.prototype.build = function (pages, base, start, options) {
     img.draggable = false;
     img.decoding = 'async';
     leaf.appendChild(img);
+    if (canvases) {
+      // The image only loads the picture; the canvas shows it.
+      img.classList.add('lcv-leaf-source');
+      var canvas = el('canvas', 'lcv-leaf-picture');
+      canvas.width = 0;
+      canvas.height = 0;
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-label', page.label);
+      leaf.appendChild(canvas);
+      canvases.push(canvas);
+    }
     leaf.setAttribute('data-page', String(i + 1));
     images.push(img);
     return leaf;
   });
-  this.pictures = new PagePictures(images, pages.map(function (page) { return mediaHref(page.image, base); }));
-  this.pictures.focus(start);
+  this.pictures = new PagePictures(images, pages.map(function (page) { return mediaHref(page.image, base); }), canvases);
+  this.pictures.focus(start, 1);
   var lib = new FlipLibrary(this.node, {
     width: width, height: height, size: 'stretch',
     minWidth: this.minWidthFor(this.node.clientWidth, this.node.clientHeight), maxWidth: 100000, minHeight: 1, maxHeight: 100000,
@@ -69,7 +81,7 @@ FlipBook.prototype.build = function (pages, base, start, options) {
   // because the viewer jumped is not (the viewer keeps its page itself).
   lib.on('flip', function () {
     var shown = self.visiblePages();
-    if (!self.riffle) self.pictures.focus(shown[0]);
+    if (!self.riffle) self.pictures.focus(shown[0], self.drawReach());
     if (lib.getState() !== 'read') self.bus.emit('spread', shown);
   });
   lib.on('changeState', function (event) {
@@ -181,14 +193,22 @@ FlipBook.prototype.fit = function () {
   if (!(w > 0 && h > 0)) return;
   this.lib.getSettings().minWidth = this.minWidthFor(w, h);
   this.lib.update();
+  // Facing pages or one page at a time: the pages a turn shows may have changed.
+  if (!this.riffle) this.pictures.focus(this.visiblePages()[0], this.drawReach());
   this.bus.emit('layout');
+};
+
+// How far from the page read the pictures are drawn: the pages a turn either way shows,
+// which for facing pages reach the next spread's far page.
+FlipBook.prototype.drawReach = function () {
+  return this.isSpread() ? 3 : 1;
 };
 
 // Shows page i at once, without a turn.
 FlipBook.prototype.jumpTo = function (i) {
   if (!this.lib) return;
   this.endRiffle();
-  this.pictures.focus(i);
+  this.pictures.focus(i, this.drawReach());
   this.lib.getRender().finishAnimation();
   this.lib.turnToPage(i);
 };
@@ -198,7 +218,7 @@ FlipBook.prototype.jumpTo = function (i) {
 FlipBook.prototype.turnTo = function (i) {
   if (!this.lib || this.visiblePages().indexOf(i) >= 0) return;
   this.endRiffle();
-  this.pictures.focus(i);
+  this.pictures.focus(i, this.drawReach());
   if (this.busy()) this.lib.getRender().finishAnimation();
   var current = this.lib.getCurrentPageIndex();
   var stops = this.leavesTo(current, i);
@@ -249,7 +269,7 @@ FlipBook.prototype.riffleOn = function () {
   var at = riffle.stops.indexOf(this.spreadOf(shown[0])[0]);
   if (at < 0 || at === riffle.stops.length - 1) {
     this.endRiffle();
-    this.pictures.focus(shown[0]);
+    this.pictures.focus(shown[0], this.drawReach());
     return;
   }
   this.flipTo(riffle.stops[at + 1]);
