@@ -191,7 +191,9 @@ bool OpenBook(ViewerHarness &viewer, const BookFixture &book) {
   if (!viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())) ||
       !viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready && "
                       "document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth > 0 && "
-                      "document.querySelector('.lcv-leaf[data-page=\"1\"]').getClientRects().length > 0",
+                      "document.querySelector('.lcv-leaf[data-page=\"1\"]').getClientRects().length > 0 && "
+                      "(function (canvas) { return !canvas || canvas.width > 0; })"
+                      "(document.querySelector('.lcv-leaf[data-page=\"1\"] canvas'))",
                       30000)) {
     fprintf(stderr, "the book did not open: %s\n", qPrintable(viewer.Errors().join("\n")));
     return false;
