@@ -42,13 +42,9 @@ bool IsSoftwareRenderer(const QByteArray& glRenderer) {
   return false;
 }
 
-EngineDrawing ChooseWebEngineDrawing() {
-  if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
-    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software ? EngineDrawing::Processor
-                                                                         : EngineDrawing::Gpu;
-  }
-  if (!IsSoftwareRenderer(OpenGlRenderer()))
-    return EngineDrawing::Gpu;
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  return EngineDrawing::Processor;
+void ChooseWebEngineDrawing() {
+  if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+    return;
+  if (IsSoftwareRenderer(OpenGlRenderer()))
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }

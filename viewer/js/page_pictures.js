@@ -73,7 +73,7 @@ PagePictures.prototype.paint = function (i) {
   this.drawing[i] = href;
   var stillWanted = function () { return img.getAttribute('src') === href && self.drawing[i] === href; };
   // However long the picture takes (a book read from a slow server), it is drawn when it comes.
-  whenImageLoaded(img, function () {
+  whenImageSettled(img, function () {
     if (!stillWanted()) return;
     if (!img.naturalWidth) {
       self.drawing[i] = null;
@@ -94,7 +94,7 @@ PagePictures.prototype.paint = function (i) {
       self.drawing[i] = null;
       self.settle(i);
     });
-  });
+  }, Infinity);
 };
 
 // Page i's canvas lets its picture go (the image keeps it loaded).
@@ -153,17 +153,3 @@ PagePictures.prototype.loadedCount = function () {
   return this.images.filter(function (img) { return !!img.getAttribute('src'); }).length;
 };
 
-// Calls done once `img` has loaded or failed, with no time limit.
-function whenImageLoaded(img, done) {
-  if (img.complete) {
-    done();
-    return;
-  }
-  var finish = function () {
-    img.removeEventListener('load', finish);
-    img.removeEventListener('error', finish);
-    done();
-  };
-  img.addEventListener('load', finish);
-  img.addEventListener('error', finish);
-}

@@ -37,7 +37,9 @@ function PictureStage() {
   window.addEventListener('resize', function () { self.fit(); });
 }
 
-function whenImageSettled(img, done) {
+// Calls done once `img` has loaded or failed, at most after `waitMs` (5 s unless given;
+// Infinity waits as long as the picture takes).
+function whenImageSettled(img, done, waitMs) {
   if (!img.getAttribute('src') || img.complete) {
     done();
     return;
@@ -52,7 +54,8 @@ function whenImageSettled(img, done) {
   }
   img.addEventListener('load', finish);
   img.addEventListener('error', finish);
-  setTimeout(finish, 5000);
+  var wait = waitMs === undefined ? 5000 : waitMs;
+  if (wait !== Infinity) setTimeout(finish, wait);
 }
 
 PictureStage.prototype.busy = function () {
