@@ -198,6 +198,7 @@ void TPDFDocument::ResetContent() {
   FCompressedMade.clear();
   XRefEntries.clear();
   SectionOffsets.clear();
+  XRefListedPastSize = false;
   FUnverified.clear();
   PageTree = std::make_unique<TPDFPageTree>(nullptr, &Images);
   Images.clear();

@@ -157,6 +157,9 @@ public:
   std::vector<std::int64_t> SectionOffsets;
   bool LinearizedFlag = false;
   TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument
+  // A cross-reference stream listed entries past its own /Size: the file is damaged, which is
+  // why it may show no page.
+  bool XRefListedPastSize = false;
 
   // Security state.
   bool Encrypted = false;

@@ -4,45 +4,53 @@
 #include "pdfreader/pdf_password_padding.h"
 #include "pdfreader/pdf_rc4.h"
 
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
+#include <nettle/nettle-meta.h>
+#include <nettle/sha2.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstdint>
 
 namespace pdfreader {
 namespace {
 
 std::string Md5(const std::string& s) { return MD5ToBytes(MD5String(s)); }
 
-std::string Digest(const EVP_MD* kind, const std::string& data) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(data.data(), data.size(), out, &size, kind, nullptr) != 1) return {};
-  return std::string(reinterpret_cast<const char*>(out), size);
+std::string Bytes(const std::uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// AES-128 in CBC mode without padding; data is a whole number of blocks.
+const std::uint8_t* Data(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+// A digest by one of the library's SHA-2 hashes (nettle_sha256, nettle_sha384, nettle_sha512).
+std::string Digest(const nettle_hash& kind, const std::string& data) {
+  union {
+    sha256_ctx Short;
+    sha512_ctx Long; // also SHA-384's
+  } context;
+  kind.init(&context);
+  kind.update(&context, data.size(), Data(data));
+  std::uint8_t out[SHA512_DIGEST_SIZE];
+  kind.digest(&context, kind.digest_size, out);
+  return Bytes(out, kind.digest_size);
+}
+
+// AES-128 in CBC mode without padding; key and iv are 16 bytes, data a whole number of blocks.
 std::string Aes128Cbc(const std::string& key, const std::string& iv, const std::string& data) {
-  const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                                 &EVP_CIPHER_CTX_free);
-  if (!context) return {};
-  std::string out(data.size() + 16, '\0');
-  int written = 0;
-  int last = 0;
-  const auto* in = reinterpret_cast<const unsigned char*>(data.data());
-  auto* to = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                         reinterpret_cast<const unsigned char*>(iv.data())) != 1 ||
-      EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1 ||
-      EVP_EncryptUpdate(context.get(), to, &written, in, static_cast<int>(data.size())) != 1 ||
-      EVP_EncryptFinal_ex(context.get(), to + written, &last) != 1)
-    return {};
-  out.resize(static_cast<std::size_t>(written + last));
+  if (key.size() != AES128_KEY_SIZE || iv.size() != AES_BLOCK_SIZE || data.size() % AES_BLOCK_SIZE != 0) return {};
+  aes128_ctx context;
+  aes128_set_encrypt_key(&context, Data(key));
+  std::uint8_t chain[AES_BLOCK_SIZE];
+  std::copy(iv.begin(), iv.end(), chain);
+  std::string out(data.size(), '\0');
+  cbc_aes128_encrypt(&context, chain, data.size(), reinterpret_cast<std::uint8_t*>(out.data()), Data(data));
   return out;
 }
 
 // The revision 6 hash of a password with a salt (no user key: the user password's test).
 std::string Revision6Hash(const std::string& password, const std::string& salt) {
-  std::string k = Digest(EVP_sha256(), password + salt);
+  std::string k = Digest(nettle_sha256, password + salt);
   std::string e;
   for (int round = 0; round < 64 || static_cast<unsigned char>(e.back()) > round - 32; ++round) {
     std::string k1;
@@ -54,8 +62,8 @@ std::string Revision6Hash(const std::string& password, const std::string& salt) 
     if (e.size() < 16) return {};
     unsigned sum = 0;
     for (int i = 0; i < 16; ++i) sum += static_cast<unsigned char>(e[static_cast<std::size_t>(i)]);
-    const EVP_MD* next[] = {EVP_sha256(), EVP_sha384(), EVP_sha512()};
-    k = Digest(next[sum % 3], e);
+    const nettle_hash* next[] = {&nettle_sha256, &nettle_sha384, &nettle_sha512};
+    k = Digest(*next[sum % 3], e);
   }
   return k.substr(0, 32);
 }
@@ -82,7 +90,7 @@ bool EmptyUserPasswordOpens(const TStandardHandlerValues& values) {
   if (values.R == 4) return Revision4Opens(values);
   if (values.U.size() < 40) return false;
   const std::string salt = values.U.substr(32, 8);
-  const std::string hash = values.R == 5 ? Digest(EVP_sha256(), salt) : Revision6Hash({}, salt);
+  const std::string hash = values.R == 5 ? Digest(nettle_sha256, salt) : Revision6Hash({}, salt);
   return hash.size() == 32 && values.U.compare(0, 32, hash) == 0;
 }
 

@@ -98,6 +98,7 @@ bool TPDFDocument::ReadCrossReference() {
   } catch (const EPDFError&) {
     result = false; // a section that cannot be read: the file is mended from its definitions
   }
+  XRefListedPastSize = reader.ListedPastSize;
   // A chain that cannot be read, or entries that miss their objects, are common damage that
   // common readers mend by reading the file itself.
   if (!result || Trailer == nullptr) {

@@ -89,6 +89,12 @@ std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {
     FLastErrorCode = pdfLoadUnsupportedEncryption;
     return 0;
   }
+  // A cross reference that lists more entries than its own /Size is damaged: when no page can
+  // be found, that is the reason, not a document without pages.
+  if (document->XRefListedPastSize && document->PageTree->PageTreeCount() == 0) {
+    FLastErrorCode = pdfLoadDamaged;
+    return 0;
+  }
   TPDFDocument* loaded = document.get();
   FDocuments.push_back(std::move(document));
   SelectDocument(loaded);

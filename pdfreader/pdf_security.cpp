@@ -79,6 +79,11 @@ bool TPDFDocument::NewerHandlerNeedsPassword() {
   const auto* filter = As<TPDFName>(dict->GetItem("Filter", true));
   const auto* r = As<TPDFNumeric>(dict->GetItem("R", true));
   if (filter == nullptr || filter->Text() != "Standard" || r == nullptr) return false;
+  // A /V that names none of the standard's handlers (1, 2, 4 and 5) is a method this reader does
+  // not know: it cannot tell whether a password would open the file, so it asks for none.
+  const auto* v = As<TPDFNumeric>(dict->GetItem("V", true));
+  const std::int64_t version = v != nullptr ? v->GetInt() : 0;
+  if (version != 1 && version != 2 && version != 4 && version != 5) return false;
   TStandardHandlerValues values;
   values.R = LowInt32(r->GetInt());
   if (values.R < 4 || values.R > 6) return false;

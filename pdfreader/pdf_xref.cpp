@@ -282,7 +282,8 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
     return false;
 
   std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
-  if (const auto* index = As<TPDFArray>(dict->GetItem("Index", false))) {
+  const auto* index = As<TPDFArray>(dict->GetItem("Index", false));
+  if (index != nullptr) {
     auto value = [index](int i) -> std::int64_t {
       const auto* number = As<TPDFNumeric>(index->ItemAt(i));
       return number != nullptr ? LowInt32(number->GetInt()) : 0;
@@ -330,9 +331,11 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
   const std::int64_t entrySize = std::max<std::int64_t>(w[0], 0) + std::max<std::int64_t>(w[1], 0) +
                                  std::max<std::int64_t>(w[2], 0);
   // Entries only for data that is there: a huge /Size or /Index count reads no further.
+  std::int64_t pastLast = 0; // one past the highest number read
   for (const auto& [firstNumber, count] : pairs) {
     for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
       if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
+      pastLast = std::max(pastLast, number + 1);
       const std::int32_t type = w[0] == 0 ? 1 : readField(w[0]);
       // An offset may pass 32 bits in a large file; other fields are kept in 32 bits.
       const std::int64_t wide = readWide(w[1]);
@@ -344,6 +347,10 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
       }
     }
   }
+  // Without /Index, whole entries left in the data after /Size of them are listed past it.
+  const bool moreData =
+      index == nullptr && entrySize > 0 && static_cast<std::int64_t>(decoded.size() - read) >= entrySize;
+  if (pastLast > NumberValue(dict->GetItem("Size", false)) || moreData) ListedPastSize = true;
   if (OnTrailer) OnTrailer(dict->ToText());
   if (prev > 0) next = prev;
   return true;

@@ -55,6 +55,9 @@ public:
   TEntryEvent OnXRefEntry;
   TTrailerEvent OnTrailer;
   TSectionEvent OnXRefSection;
+  // Set when a stream section lists entries past its own /Size (its data or /Index hold more);
+  // the entries are read as /Index or /Size say all the same.
+  bool ListedPastSize = false;
 
 private:
   enum class TSectionState { Reading, Succeeded, Failed };

@@ -7,7 +7,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  zlib1g-dev libjpeg-dev libssl-dev
+  zlib1g-dev libjpeg-dev nettle-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   qt6-webengine-dev qt6-webengine-dev-tools qt6-declarative-dev
   qt6-multimedia-dev

@@ -109,10 +109,12 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         Cancelled);
     if (!Count)
         return CancelledAfter(0);
-    if (Count->LoadError != 0)
-        return Failed(FailureOfLoadError(Count->LoadError));
-    if (Count->Pages <= 0)
-        return Failed(TImportFailure::NoPages);
+    // A file our reader cannot count may still be one the renderer draws (a filter or a security
+    // handler only it decodes): it is asked, and the file is refused for the reader's reason only
+    // when it cannot count the pages either.
+    const TImportFailure ReaderFailure = FailureOfCount(*Count);
+    if (ReaderFailure != TImportFailure::None && !RendererMayCount(*Count))
+        return Failed(ReaderFailure);
 
     // Pictures an earlier conversion left behind must not pass for pages of this one.
     RemovePagePictures(Context.NormalPicDir);
@@ -134,11 +136,13 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         return CancelledAfter(0);
     case TRendererAnswer::Refused:
         Connector->EndJob();
-        return Failed(TImportFailure::RendererCannotOpen);
+        return Failed(ReaderFailure != TImportFailure::None ? ReaderFailure : TImportFailure::RendererCannotOpen);
     case TRendererAnswer::NotReady:
         return Progress.Cancelled() ? CancelledAfter(0) : Failed(TImportFailure::RendererNotStarted);
     case TRendererAnswer::TimedOut:
     case TRendererAnswer::RendererGone:
+        if (ReaderFailure != TImportFailure::None)
+            return Failed(ReaderFailure);
         // Opening the document is the first thing the renderer does for page 1.
         return Failed(FailureOfPage(Opened), 1);
     }
@@ -149,7 +153,13 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         Connector->EndJob();
         return CancelledAfter(0);
     }
+    if (ReaderFailure != TImportFailure::None && Drawable <= 0) {
+        Connector->EndJob();
+        return Failed(ReaderFailure);
+    }
     const int N = Drawable > 0 ? Drawable : Count->Pages;
+    // The pages the file holds, as far as anyone could count them.
+    const int FilePages = ReaderFailure == TImportFailure::None ? Count->Pages : N;
     // The page list 1 .. N is walked, not stored: N comes from the file, and a file that
     // claims billions of pages must not take the editor's memory.
     const TPageList PageList{1, N};
@@ -190,6 +200,6 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     Connector->EndJob();
     TConvertResult Result;
     Result.Written = Written;
-    Result.FilePages = Count->Pages;
+    Result.FilePages = FilePages;
     return Result;
 }

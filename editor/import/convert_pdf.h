@@ -33,12 +33,15 @@ struct TConvertResult {
     int Page = 0;            // the page the renderer failed on
     int Written = 0;         // pages written, from page 1 on
     int FilePages = 0;       // after a whole conversion: the pages the reader counted, which
-                             // may be more than the renderer could draw (and write)
+                             // may be more than the renderer could draw (and write); the
+                             // renderer's count where the reader could not count them
     bool Cancelled = false;  // the user closed the progress window
 };
 
 // Has the page renderer write every page of the file as "<page>.jpg" into NormalPicDir,
 // showing progress; the user can cancel by closing the progress window. A failure or a
 // cancel ends the conversion with the pictures written so far; the result says which. The
-// pages are the renderer's: when it draws fewer than the reader counted, the result tells.
+// pages are the renderer's: when it draws fewer than the reader counted, the result tells. A
+// file the reader cannot count for a reason the renderer may not share is imported when the
+// renderer counts its pages, and refused for the reader's reason otherwise.
 TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context);

@@ -23,3 +23,22 @@ int ReaderPageCount(const QString& PdfPath)
     // Whether the load worked does not matter: a failed one leaves the blank document's count.
     return ReadPdfPageCount(PdfPath).Pages;
 }
+
+TImportFailure FailureOfCount(const TReaderPageCount& Count)
+{
+    if (Count.LoadError != pdfreader::pdfLoadOk)
+        return FailureOfLoadError(Count.LoadError);
+    return Count.Pages > 0 ? TImportFailure::None : TImportFailure::NoPages;
+}
+
+bool RendererMayCount(const TReaderPageCount& Count)
+{
+    switch (FailureOfCount(Count)) {
+    case TImportFailure::NoPages:
+    case TImportFailure::Damaged:
+    case TImportFailure::UnsupportedEncryption:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/import/import_failure.h"
+
 #include <QString>
 
 #include <atomic>
@@ -17,3 +19,13 @@ struct TReaderPageCount {
     std::int32_t LoadError = 0;
 };
 TReaderPageCount ReadPdfPageCount(const QString& PdfPath, const std::atomic<bool>* Stop = nullptr);
+
+// What the reader's answer says against an import: the reason it could not read the file, or
+// NoPages for a file it read without finding a page; None when it counted pages.
+TImportFailure FailureOfCount(const TReaderPageCount& Count);
+
+// Whether a file the reader cannot count is worth asking the page renderer about before it is
+// refused: the reader found no page, or failed for a reason the renderer may not share (damage,
+// or a filter or security handler that the reader does not decode). A file that is missing, no
+// PDF, beyond the reader's limits or that needs a password is refused on the reader's word.
+bool RendererMayCount(const TReaderPageCount& Count);

@@ -203,6 +203,47 @@ TEST(DamagedFiles, EntriesThatMissTheirObjectsGiveTheResultOfTheWholeTableChecke
   }
 }
 
+// A cross-reference stream whose /Size is smaller than the entries it lists is read as /Size
+// says. Where that loses the pages, the file is told as damaged, not as one without pages; where
+// the pages are still found, it loads as before.
+TEST(DamagedFiles, ASizeShortOfItsEntriesThatLosesThePagesIsDamage) {
+  PdfBuilder pdf;
+  pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.AddCompressed(2, 10, 0);
+  pdf.AddCompressed(3, 10, 1);
+  pdf.Add(10, ObjectStreamBody(2, {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"}));
+  // Entries 0 to 11, the cross-reference stream itself being object 11.
+  const std::string sound = pdf.BuildWithXRefStream("/Root 1 0 R");
+  const std::string indexed = pdf.BuildWithXRefStream("/Root 1 0 R /Index [0 12]");
+  // The same length, so that every offset stays right.
+  auto withSize = [](std::string text, const char* size) {
+    text.replace(text.find("/Size 12"), 8, size);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::int32_t error;
+    int pages;
+  } cases[] = {
+      {"every entry within /Size", sound, pdfLoadOk, 1},
+      {"only the stream's own entry past /Size", withSize(sound, "/Size 11"), pdfLoadOk, 1},
+      {"/Index names the entries past /Size", withSize(indexed, "/Size 2 "), pdfLoadOk, 1},
+      {"the object stream past /Size", withSize(sound, "/Size 10"), pdfLoadDamaged, 1},
+      {"the page tree past /Size", withSize(sound, "/Size 2 "), pdfLoadDamaged, 1},
+      {"the catalog past /Size too", withSize(sound, "/Size 1 "), pdfLoadDamaged, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiSEDRovudODE reader;
+    std::istringstream in(c.text);
+    EXPECT_EQ(reader.LoadFromStream(in), c.error == pdfLoadOk ? 1 : 0);
+    EXPECT_EQ(reader.LastErrorCode(), c.error);
+    EXPECT_EQ(reader.PageCount(), c.pages);
+  }
+}
+
 TEST(DamagedFiles, ALoadStartedAgainHasItsWholeDecodingBudget) {
   // The catalog, page tree and page in a compressed object stream; the page's contents are a
   // plain object whose entry misses it, found once the stream was decoded, so the load starts

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace pdfreader {
 namespace {
 
@@ -148,6 +150,39 @@ TEST_F(Encrypted, LoadsThatCannotBeShownTellWhy) {
     EXPECT_EQ(reader.LoadFromFile(Encrypt(c.name, c.arguments)), 0) << c.name;
     EXPECT_EQ(reader.LastErrorCode(), c.error) << c.name;
     EXPECT_EQ(reader.PageCount(), 1) << c.name;
+  }
+}
+
+// An encryption dictionary whose /V names none of the standard's handlers is a method the reader
+// does not know, whatever its /R says: it never asks for a password. A plain page tree still
+// counts; one it cannot read makes the encryption unsupported.
+TEST_F(Encrypted, UnknownHandlersAskForNoPassword) {
+  const struct {
+    const char* name;
+    const char* arguments;
+    const char* version; // as qpdf writes it, replaced by /V 99 in place
+    std::int32_t error;
+    std::int32_t pages;
+  } cases[] = {
+      {"v99-r6.pdf", "--encrypt user owner 256 --", "> /V 5 >>", pdfLoadOk, 3},
+      {"v99-r4.pdf", "--encrypt user owner 128 --use-aes=y --", "> /V 4 >>", pdfLoadOk, 3},
+      {"v99-r6-objstm.pdf", "--object-streams=generate --encrypt user owner 256 --", "> /V 5 >>",
+       pdfLoadUnsupportedEncryption, 1},
+      {"v99-r4-objstm.pdf", "--object-streams=generate --encrypt user owner 128 --use-aes=n --force-V4 --",
+       "> /V 4 >>", pdfLoadUnsupportedEncryption, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = ReadFile(Encrypt(c.name, c.arguments));
+    const std::size_t at = text.find(c.version);
+    ASSERT_NE(at, std::string::npos);
+    // The same length, so every offset of the file stays right.
+    text.replace(at, std::strlen(c.version), ">/V 99 >>");
+    WriteFile(dir / c.name, text);
+    TiSEDRovudODE reader;
+    EXPECT_EQ(reader.LoadFromFile(dir / c.name), c.error == pdfLoadOk ? 1 : 0);
+    EXPECT_EQ(reader.LastErrorCode(), c.error);
+    EXPECT_EQ(reader.PageCount(), c.pages);
   }
 }
 

@@ -143,36 +143,60 @@ TEST_F(ConvertPdfTest, AbsurdPageCountCanBeCancelled)
     EXPECT_EQ(PagePictures(), Numbered(3));
 }
 
-// A file the reader cannot count is told, and no renderer is started for it.
-TEST_F(ConvertPdfTest, FilesWithoutPagesStartNoRenderer)
+// A file the reader cannot count is refused for the reader's reason, with no renderer started,
+// where that reason holds for any reader. Otherwise (no page found, damage, a method the reader
+// does not decode) the renderer is asked: its count decides how many pages are drawn, and
+// without one the file is refused for the reader's reason.
+TEST_F(ConvertPdfTest, FilesTheReaderCannotCountAreRefusedOrCountedByTheRenderer)
 {
     struct Case {
         const char* name;
         TReaderPageCount count;
+        QString script;
         TImportFailure failure;
+        int written;
+        bool started;  // the renderer
     };
+    const TReaderPageCount noPages{0, pdfreader::pdfLoadOk};
+    const TReaderPageCount encryption{1, pdfreader::pdfLoadUnsupportedEncryption};
+    const TReaderPageCount damaged{1, pdfreader::pdfLoadDamaged};
+    const TReaderPageCount unknown{1, 99};
     const Case cases[] = {
-        {"no pages", {0, 0}, TImportFailure::NoPages},
-        {"not a pdf", {1, pdfreader::pdfLoadNotPdf}, TImportFailure::NotPdf},
-        {"password", {1, pdfreader::pdfLoadPasswordNeeded}, TImportFailure::PasswordNeeded},
-        {"encryption", {0, pdfreader::pdfLoadUnsupportedEncryption}, TImportFailure::UnsupportedEncryption},
-        {"too large", {1, pdfreader::pdfLoadTooLarge}, TImportFailure::TooLarge},
-        {"damaged", {1, pdfreader::pdfLoadDamaged}, TImportFailure::Damaged},
-        {"no file", {1, pdfreader::pdfLoadNoFile}, TImportFailure::NoFile},
-        {"unknown reason", {1, 99}, TImportFailure::Damaged},
+        {"not a pdf", {1, pdfreader::pdfLoadNotPdf}, "pages=3", TImportFailure::NotPdf, 0, false},
+        {"password", {1, pdfreader::pdfLoadPasswordNeeded}, "pages=3", TImportFailure::PasswordNeeded, 0, false},
+        {"too large", {1, pdfreader::pdfLoadTooLarge}, "pages=3", TImportFailure::TooLarge, 0, false},
+        {"no file", {1, pdfreader::pdfLoadNoFile}, "pages=3", TImportFailure::NoFile, 0, false},
+        {"no pages, the renderer counts 2", noPages, "pages=2", TImportFailure::None, 2, true},
+        {"encryption, the renderer counts 3", encryption, "pages=3", TImportFailure::None, 3, true},
+        {"damaged, the renderer counts 1", damaged, "pages=1", TImportFailure::None, 1, true},
+        {"unknown reason, the renderer counts 2", unknown, "pages=2", TImportFailure::None, 2, true},
+        {"no pages, the renderer does not tell", noPages, "", TImportFailure::NoPages, 0, true},
+        {"encryption, the renderer does not tell", encryption, "", TImportFailure::UnsupportedEncryption, 0, true},
+        {"damaged, the renderer does not tell", damaged, "", TImportFailure::Damaged, 0, true},
+        {"unknown reason, the renderer does not tell", unknown, "", TImportFailure::Damaged, 0, true},
+        {"damaged, the renderer refuses the file", damaged, "refuse-job", TImportFailure::Damaged, 0, true},
+        {"encryption, the renderer refuses the file", encryption, "refuse-job,pages=3",
+         TImportFailure::UnsupportedEncryption, 0, true},
+        // Not a word on the file: no renderer could be asked.
+        {"no pages, the renderer does not start", noPages, "exit-at-start", TImportFailure::RendererNotStarted, 0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewFolder();
+        Script(c.script);
         TConvertPdfContext context = Context(0);
         context.PageCount = [count = c.count](const QString&, const std::atomic<bool>*) { return count; };
         bool firstPage = false;
         context.FirstPageWritten = [&] { firstPage = true; };
         const TConvertResult result = ConvertPdf(PdfPath(), context);
         EXPECT_EQ(result.Failure, c.failure);
-        EXPECT_EQ(result.Written, 0);
-        EXPECT_FALSE(firstPage);
-        EXPECT_TRUE(Arguments().isEmpty());
+        EXPECT_EQ(result.Written, c.written);
+        EXPECT_EQ(PagePictures(), Numbered(c.written));
+        EXPECT_EQ(firstPage, c.written > 0);
+        // A whole import of the renderer's pages: nothing short of the file's pages to tell.
+        EXPECT_EQ(result.FilePages, c.written);
+        EXPECT_EQ(!Arguments().isEmpty(), c.started);
         EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
     }
 }

@@ -10,6 +10,7 @@
 #include "pdfreader/pdf_reader_api.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
+#include "tests/editor/import/uncounted_pdfs.h"
 #include "tests/renderer/test_pdf.h"
 
 #include <QAction>
@@ -526,8 +527,6 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
   WriteFile(empty.toStdString(), PdfWithoutPages());
   const QString password = docs + "password.pdf";
   ASSERT_TRUE(Qpdf({"--allow-weak-crypto", "--encrypt", "user", "owner", "128", "--use-aes=n", "--", three, password}));
-  const QString aes = docs + "aes.pdf";
-  ASSERT_TRUE(Qpdf({"--object-streams=generate", "--encrypt", "", "owner", "128", "--use-aes=y", "--", three, aes}));
 
   struct Case {
     const char* name;
@@ -541,7 +540,6 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
       {"missing file", docs + "gone.pdf", nullptr, {kNoFile}, 0},
       // Our reader may count its pages; the renderer must not draw them without the password.
       {"password needed", password, nullptr, {kPasswordNeeded, kRendererCannotOpen}, 0},
-      {"AES with object streams", aes, nullptr, {kUnsupportedEncryption, kNoPages}, 0},
       {"no pages", empty, nullptr, {kNoPages}, 0},
       {"renderer missing", three, "", {kRendererNotStarted}, 0},
       {"renderer never ready", three, "report=5", {kRendererNotStarted}, 0},
@@ -602,6 +600,106 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
     EXPECT_TRUE(Form().actOpenPDF->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(RenderersRunning(), 0);
+    Form().ResetBook();
+  }
+}
+
+// A file our reader cannot count, for a reason the renderer may not share, is asked of the
+// renderer: when it counts the pages, they are imported as from any file, without a word; when
+// it cannot either, the file is refused for our reader's reason.
+TEST_F(ImportCommandsTest, FilesOurReaderCannotCountAreImportedWhereTheRendererCountsThem) {
+  for (int i = kNoFile; i <= kPageTimedOut; ++i) common::UiStrings[std::size_t(i)] = "UI " + std::to_string(i) + " %s";
+  common::UiStrings[14] = "Caption";
+  InstallRenderer(REAL_RENDERER);
+  std::vector<TFill> fills;
+  for (int i = 0; i < 3; ++i) fills.push_back({kColours[i].redF(), kColours[i].greenF(), kColours[i].blueF()});
+  const QString three = MakePdf("three.pdf", 3);
+  const std::string docs = FTemp / "docs/";
+  const auto written = [&docs](const char* name, const std::string& text) {
+    WriteFile(docs + name, text);
+    return QString::fromStdString(docs + name);
+  };
+  const auto encrypted = [&](const char* name, QStringList arguments) {
+    const QString path = QString::fromStdString(docs + name);
+    EXPECT_TRUE(
+        Qpdf(QStringList{"--allow-weak-crypto", "--object-streams=generate"} << arguments << "--" << three << path));
+    return path;
+  };
+  // A user password, then /V 99 in place of qpdf's /V 5: the objects stay encrypted.
+  QString unknownEncrypted = encrypted("v99-objstm.pdf", {"--encrypt", "user", "owner", "256"});
+  {
+    QFile file(unknownEncrypted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("> /V 5 >>"));
+    text.replace("> /V 5 >>", ">/V 99 >>");  // the same length: every offset stays right
+    unknownEncrypted = written("v99-objstm.pdf", text.toStdString());
+  }
+  const auto hexAfterFlate = [](const std::string& data) { return AsciiHexEncoded(FlateEncoded(data)); };
+  const auto runLengthAfterFlate = [](const std::string& data) { return RunLengthEncoded(FlateEncoded(data)); };
+
+  struct Case {
+    const char* name;
+    QString file;
+    TReaderPageCount reader;  // what our reader says (a failed load: the blank document's 1 page)
+    int pages;                // imported, in the file's colours
+    int message;              // the refusal told, or 0 for none
+  };
+  constexpr TReaderPageCount kNoPage{0, pdfreader::pdfLoadOk};
+  constexpr TReaderPageCount kThreePages{3, pdfreader::pdfLoadOk};
+  constexpr TReaderPageCount kUnsupported{1, pdfreader::pdfLoadUnsupportedEncryption};
+  constexpr TReaderPageCount kDamagedFile{1, pdfreader::pdfLoadDamaged};
+  const Case cases[] = {
+      {"object stream in ASCIIHex", written("hex.pdf", ObjectStreamPdf(fills, "/ASCIIHexDecode", AsciiHexEncoded)),
+       kNoPage, 3, 0},
+      {"object stream in RunLength",
+       written("runlength.pdf", ObjectStreamPdf(fills, "/RunLengthDecode", RunLengthEncoded)), kNoPage, 3, 0},
+      {"object stream in ASCIIHex after Flate",
+       written("hex-flate.pdf", ObjectStreamPdf(fills, "[/ASCIIHexDecode /FlateDecode]", hexAfterFlate)), kNoPage, 3,
+       0},
+      {"object stream in RunLength after Flate",
+       written("runlength-flate.pdf", ObjectStreamPdf(fills, "[/RunLengthDecode /FlateDecode]", runLengthAfterFlate)),
+       kNoPage, 3, 0},
+      {"AES-256, empty user password, object streams", encrypted("aes256.pdf", {"--encrypt", "", "owner", "256"}),
+       kUnsupported, 3, 0},
+      {"RC4 crypt filters, empty user password, object streams",
+       encrypted("rc4-v4.pdf", {"--encrypt", "", "owner", "128", "--force-V4", "--use-aes=n"}), kUnsupported, 3, 0},
+      {"AES-128, empty user password, object streams",
+       encrypted("aes128.pdf", {"--encrypt", "", "owner", "128", "--use-aes=y"}), kUnsupported, 3, 0},
+      // Nothing in it is encrypted: our reader counts its pages, and neither asks a password.
+      {"unknown handler /V 99 over plain objects", written("v99-plain.pdf", UnknownHandlerPdf(fills)), kThreePages, 3,
+       0},
+      {"unknown handler /V 99 over encrypted objects", unknownEncrypted, kUnsupported, 0, kUnsupportedEncryption},
+      {"/Size short of the entries listed", written("short-size.pdf", SizeShortOfEntriesPdf(fills)), kDamagedFile, 0,
+       kDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TReaderPageCount count = ReadPdfPageCount(c.file);
+    EXPECT_EQ(count.Pages, c.reader.Pages);
+    EXPECT_EQ(count.LoadError, c.reader.LoadError);
+    FDialogs.Log.clear();
+
+    Import(c.file);
+
+    const QStringList pictures = Pictures();
+    EXPECT_EQ(pictures, Numbered(c.pages));
+    for (int k = 0; k < c.pages && k < pictures.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      Form().ievMleftImageSelect(k);
+      const QImage& picture = Form().ievPreview->document().picture();
+      ASSERT_FALSE(picture.isNull());
+      EXPECT_TRUE(Near(picture.pixelColor(picture.rect().center()), kColours[k]));
+    }
+    if (c.message == 0) {
+      EXPECT_EQ(Asked(), QStringList{"open file"});
+    } else {
+      ASSERT_EQ(FDialogs.Log.size(), 2u);
+      EXPECT_EQ(FDialogs.Log[1].Text, QStringLiteral("UI %1 %2").arg(c.message).arg(QDir::toNativeSeparators(c.file)));
+      EXPECT_EQ(FDialogs.Log[1].Caption, "Caption");
+    }
     EXPECT_EQ(RenderersRunning(), 0);
     Form().ResetBook();
   }
