@@ -28,8 +28,9 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
 std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
                          const std::string& height);
 
-// The archive with the size its directory declares for the entry `name` unpacked set to
-// `size`, as a hostile archive would lie about it (its data stays as it was).
+// The archive with the size its local header and its directory declare for the entry
+// `name` unpacked set to `size`, as a hostile archive would lie about it (its data stays
+// as it was).
 std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size);
 
 // A program file carrying `archive`: `program`, then the archive, then its trailer.

@@ -90,11 +90,26 @@ class ExeBookTest : public ::testing::Test {
   }
 
   // A book of the player itself and `entries`, without the editor's steps.
-  void MakeRawBook(const std::vector<ZipEntry>& entries)
+  void MakeRawBook(const std::vector<ZipEntry>& entries) { MakeRawBook(MakeZip(FHome / "files.zip", entries)); }
+  void MakeRawBook(const std::string& archive)
   {
     fs::create_directories(Shelf());
-    WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), MakeZip(FHome / "files.zip", entries)));
+    WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), archive));
     fs::permissions(BookFile(), fs::perms::owner_all);
+  }
+
+  static std::vector<ZipEntry> Pages(int count)
+  {
+    std::vector<ZipEntry> pages;
+    for (int i = 0; i < count; ++i) pages.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
+    return pages;
+  }
+  // A book that takes a while to unpack, its viewer last.
+  void MakeLongRawBook()
+  {
+    std::vector<ZipEntry> entries = Pages(60000);
+    entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
+    MakeRawBook(entries);
   }
 
   // Starts the book and returns once `file` is there below its unpack folder (or after a
@@ -207,10 +222,7 @@ TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
 // nothing of the book behind.
 TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
 {
-  std::vector<ZipEntry> entries;
-  for (int i = 0; i < 60000; ++i) entries.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
-  entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
-  MakeRawBook(entries);
+  MakeLongRawBook();
 
   QProcess book;
   ASSERT_TRUE(StartUntil(book, "files/normalpic/100.jpg", 5));
@@ -221,6 +233,49 @@ TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
   EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
   EXPECT_FALSE(fs::exists(PreviewDir()));
   for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+}
+
+// Killed while it unpacks (as by a power loss), the player leaves no copy of the book's
+// archive anywhere; the next start removes the folder it left.
+TEST_F(ExeBookTest, APlayerKilledWhileUnpackingLeavesNoCopyOfItsArchive)
+{
+  MakeLongRawBook();
+  QProcess book;
+  ASSERT_TRUE(StartUntil(book, "files/normalpic/100.jpg", 5));
+  const std::string killedFolder = PreviewDir();
+  book.kill();
+  ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_EQ(book.exitStatus(), QProcess::CrashExit);
+  for (const std::string& name : TreeBelow(FHome / "data")) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+
+  MakeRawBook({{"Presenter.js", "// the viewer"}});
+  const std::vector<QJsonObject> reports = Run();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_FALSE(fs::exists(killedFolder));
+  for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+}
+
+// A book followed by thousands of copies of its end record held the player for minutes
+// inside the reading of its archive, deaf to a request to end: it is refused at once, and
+// a request to end made while it starts is obeyed.
+TEST_F(ExeBookTest, ABookEndingInManyEndRecordsIsRefusedAndTheEndIsObeyed)
+{
+  std::string archive = MakeZip(FHome / "files.zip", Pages(20000));
+  const std::string end = archive.substr(archive.size() - 22);
+  for (int i = 0; i < 2900; ++i) archive += end;
+  MakeRawBook(archive);
+
+  const std::vector<QJsonObject> reports = Run();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports[0]["startError"].toString().indexOf("more than one end record"), -1)
+      << reports[0]["startError"].toString().toStdString();
+
+  QProcess book;
+  ASSERT_TRUE(StartUntil(book, "", 5));  // its own folder is there: it reads the book now
+  book.terminate();
+  ASSERT_TRUE(book.waitForFinished(60000)) << "the player does not obey the request to end";
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
 }
 
 // A book that cannot be played says so in a message; asked to end while the message is

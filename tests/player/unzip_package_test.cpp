@@ -266,6 +266,7 @@ TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
   std::uint64_t declared = 0;
   const player::TUnzipResult result =
       player::UnzipPackage(Archive(), Destination(), {}, [&](std::uint64_t, std::uint64_t total) {
+        if (total == 0) return true;  // still opening the archive
         declared = total;
         return ++calls < 2;
       });
@@ -449,6 +450,196 @@ TEST_F(UnzipPackageTest, LongNamesAreCutInMessages)
   EXPECT_LT(result.Skipped[0].size(), 160u) << result.Skipped[0];
   EXPECT_NE(result.Skipped[0].find("\xE2\x80\xA6"), std::string::npos);
   EXPECT_NE(result.Skipped[0].find("/evil.lnk: it is a link or a special file"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+void Put(std::string& out, std::uint64_t value, int bytes)
+{
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t Get(const std::string& in, std::size_t at, int bytes)
+{
+  std::uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in.at(at + i));
+  return value;
+}
+
+constexpr std::size_t kEndSize = 22;
+
+// A classic end record.
+std::string EndRecord(std::uint64_t entries, std::uint64_t directoryBytes, std::uint64_t directoryOffset,
+                      std::uint64_t commentLength = 0)
+{
+  std::string record;
+  Put(record, 0x06054b50, 4);
+  Put(record, 0, 4);  // this disk, the directory's disk
+  Put(record, entries, 2);
+  Put(record, entries, 2);
+  Put(record, directoryBytes, 4);
+  Put(record, directoryOffset, 4);
+  Put(record, commentLength, 2);
+  return record;
+}
+
+// What the end record of an archive the library wrote (no comment) says of its directory.
+struct Directory {
+  std::uint64_t Entries;
+  std::uint64_t Offset;
+  std::uint64_t Bytes;
+};
+Directory DirectoryOf(const std::string& zip)
+{
+  const std::size_t end = zip.size() - kEndSize;
+  return {Get(zip, end + 10, 2), Get(zip, end + 16, 4), Get(zip, end + 12, 4)};
+}
+
+// The archive's end record at `distance` bytes before its end, followed by a decoy at the
+// very end that lists only the archive's first entry (a copy of its directory record placed
+// right in front of the decoy). The real record's comment runs to the end where a comment
+// can; `gap` bytes between the directory and the record part them.
+std::string WithDecoyAtTheEnd(const std::string& zip, std::size_t distance, std::size_t gap)
+{
+  const Directory directory = DirectoryOf(zip);
+  const std::size_t firstRecordSize = 46 + Get(zip, directory.Offset + 28, 2);
+  const std::string firstRecord = zip.substr(directory.Offset, firstRecordSize);
+  const std::size_t afterRecord = distance - kEndSize;
+  std::string out = zip.substr(0, zip.size() - kEndSize) + std::string(gap, '\0');
+  out += EndRecord(directory.Entries, directory.Bytes, directory.Offset, afterRecord <= 0xFFFF ? afterRecord : 0);
+  out += std::string(afterRecord - firstRecordSize - kEndSize, '\0');
+  const std::uint64_t firstRecordAt = out.size();
+  out += firstRecord + EndRecord(1, firstRecordSize, firstRecordAt);
+  return out;
+}
+
+std::vector<ZipEntry> Pages(int count)
+{
+  std::vector<ZipEntry> pages;
+  for (int i = 0; i < count; ++i) pages.push_back({"page" + std::to_string(i) + ".jpg", "x"});
+  return pages;
+}
+
+struct PlacementCase {
+  std::size_t distance;  // from the record's first byte to the end of the archive
+  std::size_t gap;
+  const char* refusal;  // a part of the reason; empty when the decoy's one page is played
+};
+
+// Wherever the end records lie, the directory that is read is the one whose bounds were
+// judged: the library looks for records one byte further back than 64 KB and a comment
+// reach, and it never reads the directory of a record that does not close the archive.
+TEST_F(UnzipPackageTest, TheDirectoryReadIsTheOneJudgedWhereverTheEndRecordsLie)
+{
+  const std::string zip = MakeZip(FDir / "pages.zip", Pages(200));
+  player::TUnzipLimits limits;
+  limits.MaxDirectoryBytes = 4096;  // the whole directory is larger, the decoy's far smaller
+  ASSERT_GT(DirectoryOf(zip).Bytes, limits.MaxDirectoryBytes);
+  const std::vector<PlacementCase> cases = {
+      {65557, 0, "more than one end record"},  // its comment reaches the end, like the decoy's
+      {65558, 0, "more than one end record"},  // right after its directory, like a writer puts it
+      {65558, 16, ""},                         // neither: the library passes it by
+      {65559, 0, ""},                          // too far back for the library to look
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.distance) + " bytes from the end, " + std::to_string(c.gap) + " apart");
+    std::filesystem::remove_all(FDir / "out");
+    WriteFile(Archive(), WithDecoyAtTheEnd(zip, c.distance, c.gap));
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination(), limits);
+    if (*c.refusal) {
+      EXPECT_NE(result.Error.find(c.refusal), std::string::npos) << result.Error;
+      EXPECT_EQ(TreeBelow(Destination()), Names{});
+    } else {
+      EXPECT_EQ(result.Error, "");
+      EXPECT_EQ(TreeBelow(Destination()), Names{"page0.jpg"});
+    }
+  }
+}
+
+// A book followed by thousands of copies of its end record made the library read its whole
+// directory once for each copy: such a book is refused before the library is asked.
+TEST_F(UnzipPackageTest, ABookEndingInManyEndRecordsIsRefused)
+{
+  std::string zip = MakeZip(Archive(), Pages(2000));
+  const std::string end = zip.substr(zip.size() - kEndSize);
+  for (int i = 0; i < 2900; ++i) zip += end;
+  WriteFile(Archive(), zip);
+  const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+  EXPECT_NE(result.Error.find("more than one end record"), std::string::npos) << result.Error;
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
+}
+
+// The archive with a 64-bit end record and locator, and a classic record whose every
+// field is saturated, as writers make it whose archives may grow past the classic fields.
+std::string WithSaturatedEnd(const std::string& zip)
+{
+  const Directory directory = DirectoryOf(zip);
+  std::string out = zip.substr(0, zip.size() - kEndSize);
+  const std::uint64_t record64 = out.size();
+  Put(out, 0x06064b50, 4);
+  Put(out, 44, 8);  // the size of the rest of the record
+  Put(out, 45, 2);  // made by, needed
+  Put(out, 45, 2);
+  Put(out, 0, 4);  // disks
+  Put(out, 0, 4);
+  Put(out, directory.Entries, 8);
+  Put(out, directory.Entries, 8);
+  Put(out, directory.Bytes, 8);
+  Put(out, directory.Offset, 8);
+  Put(out, 0x07064b50, 4);  // the locator
+  Put(out, 0, 4);
+  Put(out, record64, 8);
+  Put(out, 1, 4);
+  Put(out, 0x06054b50, 4);
+  Put(out, 0xFFFF, 2);
+  Put(out, 0xFFFF, 2);
+  Put(out, 0xFFFF, 2);
+  Put(out, 0xFFFF, 2);
+  Put(out, 0xFFFFFFFF, 4);
+  Put(out, 0xFFFFFFFF, 4);
+  Put(out, 0, 2);
+  return out;
+}
+
+// Books whose end is plain are played, whatever else their last bytes hold: a 64-bit end
+// record behind a saturated classic one, or an archive stored as the book's last file (its
+// own end record lies in the book's last 64 KB).
+TEST_F(UnzipPackageTest, BooksWithAPlainEndArePlayed)
+{
+  const std::string inner = MakeZip(FDir / "inner.zip", {{"word/document.xml", "<w:document/>"}});
+  const std::vector<ZipEntry> book = {{"Presenter.js", "// the viewer"}, {"files/normalpic/1.jpg", "a page"}};
+  std::vector<ZipEntry> withArchive = book;
+  withArchive.push_back({"files/attachment/report.docx", inner, Kind::File, 0, false, true});
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"saturated classic end record", WithSaturatedEnd(MakeZip(FDir / "book.zip", book))},
+      {"an archive stored last", MakeZip(FDir / "book.zip", withArchive)},
+  };
+  for (const auto& [what, archive] : cases) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove_all(FDir / "out");
+    WriteFile(Archive(), archive);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(ReadFile(Destination() + "/Presenter.js"), "// the viewer");
+    EXPECT_EQ(ReadFile(Destination() + "/files/normalpic/1.jpg"), "a page");
+  }
+}
+
+// Asked to stop while the archive is still being opened, the unpacking stops there.
+TEST_F(UnzipPackageTest, AStopWhileTheArchiveOpensStopsIt)
+{
+  MakeZip(Archive(), Pages(100));
+  bool askedWhileOpening = false;
+  const player::TUnzipResult result =
+      player::UnzipPackage(Archive(), Destination(), {}, [&](std::uint64_t, std::uint64_t total) {
+        askedWhileOpening = askedWhileOpening || total == 0;
+        return total != 0;
+      });
+  EXPECT_TRUE(askedWhileOpening);
+  EXPECT_EQ(result.Error, "unpacking was stopped");
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
 }
 
 }  // namespace
