@@ -341,7 +341,9 @@ TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUn
   int code = 0;
   const ZipArchive zip(OpenArchiveFile(archive, [&meter] { return meter.Tell(); }, code));
   if (!zip) {
-    result.Error = meter.Stopped ? std::string(kStopped) : "its archive cannot be read (" + ZipErrorText(code) + ")";
+    // Read checking its consistency, the archive is refused when two entries share a name.
+    const std::string why = code == ZIP_ER_EXISTS ? "two of its files have the same name" : ZipErrorText(code);
+    result.Error = meter.Stopped ? std::string(kStopped) : "its archive cannot be read (" + why + ")";
     EmptyFolder(destination);
     return result;
   }

@@ -627,6 +627,30 @@ TEST_F(UnzipPackageTest, BooksWithAPlainEndArePlayed)
   }
 }
 
+// The directory is believed only where the entries' own headers agree with it, and no
+// name stands for two files.
+TEST_F(UnzipPackageTest, AnArchiveWhoseEntriesDisagreeIsRefused)
+{
+  const std::string zip = MakeZip(FDir / "pages.zip", {{"a.txt", "first"}, {"b.txt", "second"}});
+  std::string twice = zip;
+  for (std::size_t at = twice.find("b.txt"); at != std::string::npos; at = twice.find("b.txt", at)) twice[at] = 'a';
+  std::string otherLocalName = zip;
+  otherLocalName[otherLocalName.find("b.txt")] = 'c';  // the local header comes first
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {twice, "two of its files have the same name"},
+      {otherLocalName, "its archive cannot be read"},
+  };
+  for (const auto& [archive, why] : cases) {
+    SCOPED_TRACE(why);
+    std::filesystem::create_directories(Destination());
+    WriteFile(Destination() + "/left-from-before.txt", "x");
+    WriteFile(Archive(), archive);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+    EXPECT_NE(result.Error.find(why), std::string::npos) << result.Error;
+    EXPECT_EQ(TreeBelow(Destination()), Names{});
+  }
+}
+
 // Asked to stop while the archive is still being opened, the unpacking stops there.
 TEST_F(UnzipPackageTest, AStopWhileTheArchiveOpensStopsIt)
 {
