@@ -100,6 +100,51 @@ std::string WithDeclaredSize(std::string archive, const std::string& name, std::
   return archive;
 }
 
+void PutLittle(std::string& out, std::uint64_t value, int bytes)
+{
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetLittle(const std::string& in, std::size_t at, int bytes)
+{
+  std::uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in.at(at + i));
+  return value;
+}
+
+ZipDirectory ZipDirectoryOf(const std::string& zip)
+{
+  const std::size_t end = zip.size() - 22;
+  return {GetLittle(zip, end + 10, 2), GetLittle(zip, end + 16, 4), GetLittle(zip, end + 12, 4)};
+}
+
+std::string WithSaturatedEnd(const std::string& zip)
+{
+  const ZipDirectory directory = ZipDirectoryOf(zip);
+  std::string out = zip.substr(0, zip.size() - 22);
+  const std::uint64_t record64 = out.size();
+  PutLittle(out, 0x06064b50, 4);
+  PutLittle(out, 44, 8);  // the size of the rest of the record
+  PutLittle(out, 45, 2);  // made by, needed
+  PutLittle(out, 45, 2);
+  PutLittle(out, 0, 4);  // disks
+  PutLittle(out, 0, 4);
+  PutLittle(out, directory.Entries, 8);
+  PutLittle(out, directory.Entries, 8);
+  PutLittle(out, directory.Bytes, 8);
+  PutLittle(out, directory.Offset, 8);
+  PutLittle(out, 0x07064b50, 4);  // the locator
+  PutLittle(out, 0, 4);
+  PutLittle(out, record64, 8);
+  PutLittle(out, 1, 4);
+  PutLittle(out, 0x06054b50, 4);
+  for (int i = 0; i < 4; ++i) PutLittle(out, 0xFFFF, 2);
+  PutLittle(out, 0xFFFFFFFF, 4);
+  PutLittle(out, 0xFFFFFFFF, 4);
+  PutLittle(out, 0, 2);
+  return out;
+}
+
 std::string AppendArchive(const std::string& program, const std::string& archive)
 {
   const auto trailer = EncodeTrailer(archive.size());

@@ -8,6 +8,7 @@
 #include "common/protocol/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
+#include "platform/resources/appended_package.h"
 #include "platform/resources/elf_section.h"
 #include "platform/resources/icon_file.h"
 #include "platform/resources/resource_module.h"
@@ -187,6 +188,22 @@ TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScr
   ASSERT_TRUE(store.OpenKeyReadOnly("Software\\Corvale\\Tessaly\\Setting"));
   EXPECT_EQ(store.GetValueNames().size(), 13u);
   EXPECT_EQ(store.ReadString("PExeIconPath"), Shelf() + "/Default.ico");
+}
+
+// A book whose archive ends in a 64-bit end record behind a saturated classic one, as
+// writers make it whose archives may grow past the classic fields, plays.
+TEST_F(ExeBookTest, ABookWithASaturatedClassicEndRecordPlays)
+{
+  MakeBook({"Atlas", 1, "640", "480"});
+  FileRange archive{};
+  ASSERT_EQ(LocateAppendedArchive(BookFile(), archive), 0);
+  const std::string book = ReadFile(BookFile());
+  WriteFile(BookFile(), AppendArchive(book.substr(0, archive.offset),
+                                      WithSaturatedEnd(book.substr(archive.offset, archive.size))));
+  const std::vector<QJsonObject> reports = Run();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0]["startError"].toString(), "");
+  EXPECT_TRUE(reports[0]["playing"].toBool()) << "the viewer did not start the book's pages";
 }
 
 TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)

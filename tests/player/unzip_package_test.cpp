@@ -456,18 +456,6 @@ TEST_F(UnzipPackageTest, LongNamesAreCutInMessages)
 
 namespace {
 
-void Put(std::string& out, std::uint64_t value, int bytes)
-{
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::uint64_t Get(const std::string& in, std::size_t at, int bytes)
-{
-  std::uint64_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in.at(at + i));
-  return value;
-}
-
 constexpr std::size_t kEndSize = 22;
 
 // A classic end record.
@@ -475,26 +463,14 @@ std::string EndRecord(std::uint64_t entries, std::uint64_t directoryBytes, std::
                       std::uint64_t commentLength = 0)
 {
   std::string record;
-  Put(record, 0x06054b50, 4);
-  Put(record, 0, 4);  // this disk, the directory's disk
-  Put(record, entries, 2);
-  Put(record, entries, 2);
-  Put(record, directoryBytes, 4);
-  Put(record, directoryOffset, 4);
-  Put(record, commentLength, 2);
+  PutLittle(record, 0x06054b50, 4);
+  PutLittle(record, 0, 4);  // this disk, the directory's disk
+  PutLittle(record, entries, 2);
+  PutLittle(record, entries, 2);
+  PutLittle(record, directoryBytes, 4);
+  PutLittle(record, directoryOffset, 4);
+  PutLittle(record, commentLength, 2);
   return record;
-}
-
-// What the end record of an archive the library wrote (no comment) says of its directory.
-struct Directory {
-  std::uint64_t Entries;
-  std::uint64_t Offset;
-  std::uint64_t Bytes;
-};
-Directory DirectoryOf(const std::string& zip)
-{
-  const std::size_t end = zip.size() - kEndSize;
-  return {Get(zip, end + 10, 2), Get(zip, end + 16, 4), Get(zip, end + 12, 4)};
 }
 
 // The archive's end record at `distance` bytes before its end, followed by a decoy at the
@@ -503,8 +479,8 @@ Directory DirectoryOf(const std::string& zip)
 // can; `gap` bytes between the directory and the record part them.
 std::string WithDecoyAtTheEnd(const std::string& zip, std::size_t distance, std::size_t gap)
 {
-  const Directory directory = DirectoryOf(zip);
-  const std::size_t firstRecordSize = 46 + Get(zip, directory.Offset + 28, 2);
+  const ZipDirectory directory = ZipDirectoryOf(zip);
+  const std::size_t firstRecordSize = 46 + GetLittle(zip, directory.Offset + 28, 2);
   const std::string firstRecord = zip.substr(directory.Offset, firstRecordSize);
   const std::size_t afterRecord = distance - kEndSize;
   std::string out = zip.substr(0, zip.size() - kEndSize) + std::string(gap, '\0');
@@ -536,7 +512,7 @@ TEST_F(UnzipPackageTest, TheDirectoryReadIsTheOneJudgedWhereverTheEndRecordsLie)
   const std::string zip = MakeZip(FDir / "pages.zip", Pages(200));
   player::TUnzipLimits limits;
   limits.MaxDirectoryBytes = 4096;  // the whole directory is larger, the decoy's far smaller
-  ASSERT_GT(DirectoryOf(zip).Bytes, limits.MaxDirectoryBytes);
+  ASSERT_GT(ZipDirectoryOf(zip).Bytes, limits.MaxDirectoryBytes);
   const std::vector<PlacementCase> cases = {
       {65557, 0, "more than one end record"},  // its comment reaches the end, like the decoy's
       {65558, 0, "more than one end record"},  // right after its directory, like a writer puts it
@@ -569,38 +545,6 @@ TEST_F(UnzipPackageTest, ABookEndingInManyEndRecordsIsRefused)
   const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
   EXPECT_NE(result.Error.find("more than one end record"), std::string::npos) << result.Error;
   EXPECT_EQ(TreeBelow(Destination()), Names{});
-}
-
-// The archive with a 64-bit end record and locator, and a classic record whose every
-// field is saturated, as writers make it whose archives may grow past the classic fields.
-std::string WithSaturatedEnd(const std::string& zip)
-{
-  const Directory directory = DirectoryOf(zip);
-  std::string out = zip.substr(0, zip.size() - kEndSize);
-  const std::uint64_t record64 = out.size();
-  Put(out, 0x06064b50, 4);
-  Put(out, 44, 8);  // the size of the rest of the record
-  Put(out, 45, 2);  // made by, needed
-  Put(out, 45, 2);
-  Put(out, 0, 4);  // disks
-  Put(out, 0, 4);
-  Put(out, directory.Entries, 8);
-  Put(out, directory.Entries, 8);
-  Put(out, directory.Bytes, 8);
-  Put(out, directory.Offset, 8);
-  Put(out, 0x07064b50, 4);  // the locator
-  Put(out, 0, 4);
-  Put(out, record64, 8);
-  Put(out, 1, 4);
-  Put(out, 0x06054b50, 4);
-  Put(out, 0xFFFF, 2);
-  Put(out, 0xFFFF, 2);
-  Put(out, 0xFFFF, 2);
-  Put(out, 0xFFFF, 2);
-  Put(out, 0xFFFFFFFF, 4);
-  Put(out, 0xFFFFFFFF, 4);
-  Put(out, 0, 2);
-  return out;
 }
 
 // Books whose end is plain are played, whatever else their last bytes hold: a 64-bit end
