@@ -202,7 +202,7 @@ TEST_F(ExeBookTest, ABookWithASaturatedClassicEndRecordPlays)
                                       WithSaturatedEnd(book.substr(archive.offset, archive.size))));
   const std::vector<QJsonObject> reports = Run();
   ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports[0]["startError"].toString(), "");
+  EXPECT_EQ(reports[0]["startError"].toString().toStdString(), "");
   EXPECT_TRUE(reports[0]["playing"].toBool()) << "the viewer did not start the book's pages";
 }
 
