@@ -1,9 +1,13 @@
 // Runs the player on hostile and damaged books, each in a process of its own, and reports
 // the peak memory of each run and how long it took until the window was there; then times
-// how long a player takes to end with a book of 20,000 sibling folders, beside rm -rf.
+// how long a player takes to end with a book of 20,000 sibling folders, beside rm -rf; and
+// for a book of 20,000 entries followed by 2,900 copies of its end record, the time until
+// its unpacking is refused and the time a player reading it takes to exit once asked to end.
 //   hostile_books PLAYER WORKFOLDER
-// Last line: books <n> peak <largest MB> slowest <seconds>s
+// Last line: books <n> peak <largest MB> slowest <seconds>s end-records refused <seconds>s
+//   exit <seconds>s
 #include "platform/resources/appended_package.h"
+#include "player/unzip_package.h"
 
 #include <chrono>
 #include <csignal>
@@ -94,6 +98,17 @@ struct Book {
   std::string archive;
 };
 
+// 20,000 pages followed by 2,900 copies of the archive's end record.
+std::string ManyEndRecords(const std::string& work)
+{
+  std::vector<Entry> pages;
+  for (int i = 0; i < 20000; ++i) pages.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", 4, 'p'});
+  std::string archive = MakeZip(work + "/end-records.zip", pages);
+  const std::string end = archive.substr(archive.size() - 22);
+  for (int i = 0; i < 2900; ++i) archive += end;
+  return archive;
+}
+
 std::vector<Book> HostileBooks(const std::string& work)
 {
   std::vector<Book> books;
@@ -114,6 +129,7 @@ std::vector<Book> HostileBooks(const std::string& work)
   std::string damaged = MakeZip(work + "/damaged.zip", {{"Presenter.js", 4000, 'v'}});
   damaged[30 + 12 + 4] ^= 0x55;
   books.push_back({"damaged", damaged});
+  books.push_back({"end-records", ManyEndRecords(work)});
   return books;
 }
 
@@ -201,6 +217,41 @@ void TimeTheEndOfAWideBook(const std::string& program, const std::string& work)
               removed ? "" : ", its folder NOT removed");
 }
 
+struct EndRecordTimes {
+  double refused = -1;
+  double exit = -1;
+};
+
+// How long the unpacking takes to refuse the book (as the player does it, without the
+// window), and how long a player takes to exit when asked to end as soon as it has made
+// its folder, that is while it copies out and reads the book.
+EndRecordTimes TimeTheManyEndRecords(const std::string& program, const std::string& work, const std::string& archive)
+{
+  EndRecordTimes times;
+  const std::string path = work + "/end-records.zip";
+  {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << archive;
+  }
+  const auto refuseStart = std::chrono::steady_clock::now();
+  const player::TUnzipResult result = player::UnzipPackage(path, work + "/end-records-out");
+  times.refused = SecondsSince(refuseStart);
+  if (result.Error.empty()) std::fprintf(stderr, "the book of many end records was NOT refused\n");
+
+  const std::string exe = work + "/end-records-signal.exe";
+  WriteBook(exe, program, archive);
+  const pid_t child = StartPlayer(exe, work, "");
+  const auto waitStart = std::chrono::steady_clock::now();
+  while (PlayerFolders(work).empty() && SecondsSince(waitStart) < 60) ::usleep(1000);
+  const auto endStart = std::chrono::steady_clock::now();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  times.exit = SecondsSince(endStart);
+  std::fprintf(stderr, "end-records  refused after %.3fs; asked to end while reading it, exited after %.3fs (%s)\n",
+               times.refused, times.exit, WIFEXITED(status) ? "exit" : "killed by a signal");
+  return times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -242,7 +293,9 @@ int main(int argc, char** argv)
     peakMb = std::max(peakMb, mb);
     slowest = std::max(slowest, opened);
   }
+  const EndRecordTimes endRecords = TimeTheManyEndRecords(program, work, books.back().archive);
   TimeTheEndOfAWideBook(program, work);
-  std::printf("books %zu peak %ldMB slowest %.2fs\n", books.size(), peakMb, slowest);
+  std::printf("books %zu peak %ldMB slowest %.2fs end-records refused %.3fs exit %.3fs\n", books.size(), peakMb,
+              slowest, endRecords.refused, endRecords.exit);
   return 0;
 }

@@ -35,7 +35,8 @@ std::optional<std::uint64_t> ProgramEnd(int fd)
 
 }  // namespace
 
-bool ExtractAppendedFile(const std::string& source, int destination, std::string& why)
+bool ExtractAppendedFile(const std::string& source, int destination, std::string& why,
+                         const std::function<bool()>& goOn)
 {
   why.clear();
   UniqueFd in;
@@ -68,6 +69,10 @@ bool ExtractAppendedFile(const std::string& source, int destination, std::string
 
   std::vector<std::uint8_t> buffer(1 << 16);
   for (std::uint64_t done = 0; done < archive.size;) {
+    if (goOn && !goOn()) {
+      why = "copying its archive was stopped";
+      return false;
+    }
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), archive.size - done));
     const std::span<std::uint8_t> piece(buffer.data(), size);
     if (const int error = ReadAt(in.Get(), archive.offset + done, piece)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace player {
@@ -13,6 +14,9 @@ namespace player {
 // back into the program), bytes that do not begin like a ZIP archive, or a failed read or
 // write. Without a program image to go by (a file that is no ELF program), only bytes
 // that begin like an archive count as a book, and everything else as a bare player.
-bool ExtractAppendedFile(const std::string& source, int destination, std::string& why);
+// `goOn`, when given, is asked before each piece; once it says no, the copy stops there
+// and fails with a `why` that says so.
+bool ExtractAppendedFile(const std::string& source, int destination, std::string& why,
+                         const std::function<bool()>& goOn = {});
 
 }  // namespace player

@@ -103,21 +103,34 @@ void TfrmPreview::FormCreate()
 
 void TfrmPreview::LoadPackage()
 {
-  // The archive is copied into the user's own data folder under a fresh name, never beside
-  // the program, whose folder may not be ours to write and whose names others can guess.
-  // The copy goes when `archive` does, whatever happens below.
-  const TempFile archive(FDataDir, common::FileNameNoExt(FExeName), ".KVR");
+  // Copying a large book out and unpacking it take a while: the progress shows, and a
+  // request to end the program (or Cancel) stops either at once.
+  UnpackProgress progress(FEndRequested);
+  const auto stopped = [&progress, this] { return progress.Cancelled() || (FEndRequested && FEndRequested()); };
+  // The archive is copied into a file without a name, in this player's own folder: nobody
+  // else can find or plant it, and it goes with the player however the player ends, even
+  // killed; its space is the disk's again once `archive` goes, whatever happens below.
+  const TempFile archive(FPreviewDir, common::FileNameNoExt(FExeName), ".KVR");
   if (!archive.IsOpen()) {
     AddStartError("The book in this program cannot be unpacked. " + archive.Error());
     return;
   }
   std::string why;
-  if (!ExtractAppendedFile(FExeName, archive.Fd(), why)) {
+  if (!ExtractAppendedFile(FExeName, archive.Fd(), why, [&progress] { return progress(0, 0); })) {
+    if (stopped()) {
+      FAbandoned = true;
+      return;
+    }
     // A bare player has nothing to tell; anything else after it was meant to be a book.
     if (!why.empty()) AddStartError("This program carries no book that can be played: " + why + ".");
     return;
   }
-  if (!UnzipPackage(archive.Path())) return;
+  const bool unpacked = UnzipPackage(archive.Fd(), progress);
+  if (stopped()) {
+    FAbandoned = true;
+    return;
+  }
+  if (!unpacked) return;
   const std::string movie = common::AddBackslash(FPreviewDir) + kMovieFileName;
   if (!QFileInfo(Q(movie)).isFile()) {
     AddStartError(std::string("The book in this program cannot be played: its viewer \"") + kMovieFileName +
@@ -128,17 +141,13 @@ void TfrmPreview::LoadPackage()
   fls1->Play();
 }
 
-bool TfrmPreview::UnzipPackage(const std::string& archive)
+bool TfrmPreview::UnzipPackage(int archive, UnpackProgress& progress)
 {
-  UnpackProgress progress(FEndRequested);
   const TUnzipResult result =
       player::UnzipPackage(archive, FPreviewDir, {}, [&progress](std::uint64_t done, std::uint64_t total) {
         return progress(done, total);
       });
-  if (progress.Cancelled() || (FEndRequested && FEndRequested())) {
-    FAbandoned = true;
-    return false;
-  }
+  if (progress.Cancelled() || (FEndRequested && FEndRequested())) return false;
   if (!result.Error.empty()) {
     AddStartError("The book in this program cannot be unpacked: " + result.Error + ".");
     return false;

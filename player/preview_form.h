@@ -14,6 +14,7 @@ class QKeyEvent;
 namespace player {
 
 class PlayerFolder;
+class UnpackProgress;
 
 // The control that plays the viewer.
 using TShockwaveFlash = MovieView;
@@ -37,8 +38,10 @@ class TfrmPreview : public QWidget {
   TShockwaveFlash* const fls1;
 
   void LoadPackage();
-  // False when the archive cannot be read at all.
-  bool UnzipPackage(const std::string& archive);
+  // Unpacks the archive in the open file `archive` into the player's folder, telling
+  // `progress`. False when nothing was unpacked (the reason is in StartError, unless the
+  // unpacking was stopped).
+  bool UnzipPackage(int archive, UnpackProgress& progress);
   void ReadExeConfig(const std::string& path);
   void ApplyWindowSettings();
   void EnterFullScreen();

@@ -37,8 +37,10 @@ bool UnpackProgress::operator()(std::uint64_t done, std::uint64_t total)
     FDialog->setAutoReset(false);
     FDialog->show();
   }
-  if (FDialog) {
-    FDialog->setValue(total == 0 ? kSteps : static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps));
+  // A total of 0: the archive is still being copied out or opened, and what the book
+  // takes is not known yet.
+  if (FDialog && total > 0) {
+    FDialog->setValue(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps));
   }
   QCoreApplication::processEvents();
   if (FDialog && FDialog->wasCanceled()) FCancelled = true;

@@ -22,7 +22,8 @@ class UnpackProgress {
   UnpackProgress(const UnpackProgress&) = delete;
   UnpackProgress& operator=(const UnpackProgress&) = delete;
 
-  // For player::UnzipPackage: false once the unpacking should stop.
+  // For player::UnzipPackage, and with 0 of 0 while the archive is copied out: false once
+  // the unpacking should stop.
   bool operator()(std::uint64_t done, std::uint64_t total);
   // The user pressed Cancel.
   bool Cancelled() const { return FCancelled; }

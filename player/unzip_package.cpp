@@ -2,6 +2,7 @@
 
 #include "common/folder_tree.h"
 #include "common/private_folder.h"
+#include "player/archive_source.h"
 #include "player/entry_name.h"
 #include "player/zip_end_record.h"
 #include "platform/resources/file_io.h"
@@ -216,17 +217,26 @@ std::string TooManyEntries(std::uint64_t count, const TUnzipLimits& limits)
          " a book may have";
 }
 
-// Why the archive's directory is not even read, judged from its end record; empty when
-// it may be.
-std::string EndRecordRefusal(const std::string& archivePath, const TUnzipLimits& limits)
+// Why the archive's directory is not even read, judged from the end records the library
+// will look at; empty when it may be. Only an end record whose comment runs to the end of
+// the archive has its directory read (`OpenArchiveFile`), so the bounds hold for that one;
+// more than one record claiming to close the archive would leave open which directory is
+// meant, and opening would cost a directory's reading for each. Every record still counts
+// with its entries: the library makes room for them before it passes a record by.
+std::string EndRecordRefusal(int archive, const TUnzipLimits& limits)
 {
-  const TZipEnd end = ReadZipEnd(archivePath);
-  if (!end.Found) return {};  // the ZIP reader tells what is wrong
-  if (end.Entries > static_cast<std::uint64_t>(limits.MaxEntries)) return TooManyEntries(end.Entries, limits);
-  if (end.DirectoryBytes > limits.MaxDirectoryBytes)
-    return "its list of files takes " + Megabytes(end.DirectoryBytes) + ", more than the " +
+  const std::vector<TZipEndRecord> records = ReadZipEnd(archive);
+  const TZipEndRecord* closing = nullptr;
+  for (const TZipEndRecord& end : records) {
+    if (end.Entries > static_cast<std::uint64_t>(limits.MaxEntries)) return TooManyEntries(end.Entries, limits);
+    if (!end.ClosesTheArchive()) continue;
+    if (closing) return "it has more than one end record, so which files it holds is not clear";
+    closing = &end;
+  }
+  if (closing && closing->DirectoryBytes > limits.MaxDirectoryBytes)
+    return "its list of files takes " + Megabytes(closing->DirectoryBytes) + ", more than the " +
            Megabytes(limits.MaxDirectoryBytes) + " a book's may take";
-  return {};
+  return {};  // with no end record at all, the ZIP reader tells what is wrong
 }
 
 // What unpacking the whole book makes: files and folders, also the folders that only the
@@ -315,21 +325,26 @@ void EmptyFolder(const std::string& folder)
 
 }  // namespace
 
-TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination, const TUnzipLimits& limits,
+TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUnzipLimits& limits,
                           const TUnzipProgress& progress)
 {
   TUnzipResult result;
+  Meter meter{0, 0, progress};
   // Reading the directory takes memory by the entry; a book that holds more than it may is
   // refused before that.
-  result.Error = EndRecordRefusal(archivePath, limits);
-  if (!result.Error.empty()) {
+  result.Error = EndRecordRefusal(archive, limits);
+  if (!result.Error.empty() || !meter.Tell()) {
+    if (meter.Stopped) result.Error = kStopped;
     EmptyFolder(destination);
     return result;
   }
   int code = 0;
-  const ZipArchive zip(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
+  const ZipArchive zip(OpenArchiveFile(archive, [&meter] { return meter.Tell(); }, code));
   if (!zip) {
-    result.Error = "its archive cannot be read (" + ZipErrorText(code) + ")";
+    // Read checking its consistency, the archive is refused when two entries share a name.
+    const std::string why = code == ZIP_ER_EXISTS ? "two of its files have the same name" : ZipErrorText(code);
+    result.Error = meter.Stopped ? std::string(kStopped) : "its archive cannot be read (" + why + ")";
+    EmptyFolder(destination);
     return result;
   }
 
@@ -342,10 +357,8 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
   }
   const UniqueFd root(rootFd);
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  struct stat archiveInfo {};
-  const std::uint64_t archiveSize =
-      ::stat(archivePath.c_str(), &archiveInfo) == 0 ? static_cast<std::uint64_t>(archiveInfo.st_size) : 0;
-  Meter meter{0, 0, progress};
+  std::uint64_t archiveSize = 0;
+  FileSize(archive, archiveSize);
   result.Error = RefusalOf(zip.get(), count, archiveSize, destination, limits, meter);
   const zip_int64_t unpacked = result.Error.empty() ? count : 0;
 
@@ -370,6 +383,18 @@ TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& des
     result.FilesWritten = 0;
   }
   return result;
+}
+
+TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination, const TUnzipLimits& limits,
+                          const TUnzipProgress& progress)
+{
+  UniqueFd archive;
+  if (const int error = OpenFile(archivePath, O_RDONLY, archive)) {
+    TUnzipResult result;
+    result.Error = "its archive cannot be read (" + ErrnoText(error) + ")";
+    return result;
+  }
+  return UnzipPackage(archive.Get(), destination, limits, progress);
 }
 
 }  // namespace player

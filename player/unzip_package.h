@@ -26,15 +26,17 @@ struct TUnzipLimits {
 };
 
 // Told after each piece written and each folder made, with what is done so far and all
-// the book will take on disk (bytes, each file and folder rounded up to whole blocks);
-// returns false to stop the unpacking.
+// the book will take on disk (bytes, each file and folder rounded up to whole blocks), and
+// before each read of the archive until then with 0 of 0 (not known yet); returns false
+// to stop the unpacking, also while the archive is still being opened.
 using TUnzipProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct TUnzipResult {
-  // Why the book was not unpacked: the archive's directory could not be read, the folder
-  // could not be made, the book asks for more than the limits or the free space allow, an
-  // entry held more data than the archive declares, or the unpacking was stopped. The
-  // unpack folder is then left empty. Written to follow "cannot be unpacked: ".
+  // Why the book was not unpacked: the archive's end or directory could not be read or is
+  // not plain, the folder could not be made, the book asks for more than the limits or the
+  // free space allow, an entry held more data than the archive declares, or the unpacking
+  // was stopped. The unpack folder is then left empty. Written to follow "cannot be
+  // unpacked: ".
   std::string Error;
   // "<entry name>: <why>" for each entry left out, in archive order. Names in messages
   // are cut to a readable length.
@@ -42,7 +44,7 @@ struct TUnzipResult {
   int FilesWritten = 0;
 };
 
-// Unpacks every entry of the ZIP archive into `destination` (made with its missing
+// Unpacks every entry of the ZIP archive in the open file `archive` into `destination` (made with its missing
 // folders), keeping the stored folders. Only plain files and folders below `destination`
 // are made: entries whose names lead outside it, links and other special files, and
 // encrypted entries (no password is known) are left out, as is an entry that cannot be
@@ -51,6 +53,13 @@ struct TUnzipResult {
 // in their way. An entry whose place would be longer than the system's path limit is left
 // out too (no path could name it). The destination and its missing
 // parents are made private to the user.
+//
+// Only an archive whose end is plain is opened: one end record that closes it (more would
+// leave open which list of files is meant), whose directory keeps within the limits, and
+// whose entries agree with their local headers.
+TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUnzipLimits& limits = {},
+                          const TUnzipProgress& progress = {});
+// The same for the archive file at `archivePath`.
 TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination,
                           const TUnzipLimits& limits = {}, const TUnzipProgress& progress = {});
 

@@ -3,10 +3,8 @@
 #include "platform/resources/file_io.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <optional>
+#include <span>
 
 namespace player {
 
@@ -15,69 +13,68 @@ namespace {
 constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::uint32_t kEnd64LocatorSignature = 0x07064b50;
 constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kEnd64LocatorSize = 20;
-constexpr std::size_t kEnd64Size = 56;
-constexpr std::size_t kLongestComment = 0xFFFF;
+constexpr std::uint64_t kEndSize = 22;
+constexpr std::uint64_t kEnd64LocatorSize = 20;
+constexpr std::uint64_t kEnd64Size = 56;
+// What the library reads from the archive's end: room for a 64-bit locator, a record and
+// the longest comment, counted as 65,536 bytes there. It looks for records from the 20th
+// of these bytes on, so a record may begin 65,558 bytes before the end.
+constexpr std::uint64_t kLibraryTail = kEnd64LocatorSize + kEndSize + 0x10000;
 
-std::uint64_t Little(const unsigned char* bytes, int count)
-{
+std::uint64_t Little(const std::uint8_t* bytes, int count) {
   std::uint64_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
   return value;
 }
 
-bool ReadAt(int fd, std::uint64_t offset, unsigned char* into, std::size_t size)
-{
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-void TakeLarger(TZipEnd& end, std::uint64_t entries, std::uint64_t directoryBytes)
-{
-  end.Entries = std::max(end.Entries, entries);
-  end.DirectoryBytes = std::max(end.DirectoryBytes, directoryBytes);
+// The directory a 64-bit end record names, when the locator in front of the classic
+// record at `recordOffset` leads to one; nothing when it does not (the library then
+// passes the record by without reading anything of it).
+std::optional<TZipEndRecord> Read64BitRecord(int fd, const std::uint8_t* locator, std::uint64_t recordOffset) {
+  const std::uint64_t offset = Little(locator + 8, 8);
+  const std::uint64_t locatorOffset = recordOffset - kEnd64LocatorSize;
+  if (offset > locatorOffset || locatorOffset - offset < kEnd64Size) return std::nullopt;
+  std::uint8_t record[kEnd64Size];
+  if (ReadAt(fd, offset, std::span(record)) != 0 || Little(record, 4) != kEnd64Signature) return std::nullopt;
+  TZipEndRecord end;
+  end.Entries = std::max(Little(record + 24, 8), Little(record + 32, 8));
+  end.DirectoryBytes = Little(record + 40, 8);
+  end.DirectoryOffset = Little(record + 48, 8);
+  end.FollowsItsDirectory = end.DirectoryOffset <= offset && offset - end.DirectoryOffset == end.DirectoryBytes;
+  return end;
 }
 
 }  // namespace
 
-TZipEnd ReadZipEnd(const std::string& archivePath)
-{
-  TZipEnd end;
-  const UniqueFd fd(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) return end;
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size < kEndSize) return end;
-  const std::uint64_t tailStart = size - std::min<std::uint64_t>(size, kEndSize + kLongestComment);
-  std::vector<unsigned char> tail(size - tailStart);
-  if (!ReadAt(fd.Get(), tailStart, tail.data(), tail.size())) return end;
+std::vector<TZipEndRecord> ReadZipEnd(int fd) {
+  std::vector<TZipEndRecord> records;
+  std::uint64_t size = 0;
+  if (FileSize(fd, size) != 0 || size < kEndSize) return records;
+  const std::uint64_t tailStart = size - std::min(size, kLibraryTail);
+  std::vector<std::uint8_t> tail(size - tailStart);
+  if (ReadAt(fd, tailStart, std::span(tail)) != 0) return records;
 
-  for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
-    const unsigned char* record = tail.data() + at;
-    if (Little(record, 4) != kEndSignature) continue;
-    end.Found = true;
-    TakeLarger(end, std::max(Little(record + 8, 2), Little(record + 10, 2)), Little(record + 12, 4));
-
-    const std::uint64_t recordOffset = tailStart + at;
-    if (recordOffset < kEnd64LocatorSize) continue;
-    unsigned char locator[kEnd64LocatorSize];
-    if (!ReadAt(fd.Get(), recordOffset - kEnd64LocatorSize, locator, sizeof locator) ||
-        Little(locator, 4) != kEnd64LocatorSignature)
-      continue;
-    unsigned char record64[kEnd64Size];
-    const std::uint64_t offset64 = Little(locator + 8, 8);
-    if (offset64 > size || size - offset64 < kEnd64Size || !ReadAt(fd.Get(), offset64, record64, sizeof record64) ||
-        Little(record64, 4) != kEnd64Signature)
-      continue;
-    TakeLarger(end, std::max(Little(record64 + 24, 8), Little(record64 + 32, 8)), Little(record64 + 40, 8));
+  const std::uint64_t firstAt = tail.size() == kLibraryTail ? kEnd64LocatorSize : 0;
+  for (std::uint64_t at = firstAt; at + kEndSize <= tail.size(); ++at) {
+    const std::uint8_t* bytes = tail.data() + at;
+    if (Little(bytes, 4) != kEndSignature) continue;
+    const std::uint64_t offset = tailStart + at;
+    TZipEndRecord end;
+    if (at >= kEnd64LocatorSize && Little(bytes - kEnd64LocatorSize, 4) == kEnd64LocatorSignature) {
+      const std::optional<TZipEndRecord> wide = Read64BitRecord(fd, bytes - kEnd64LocatorSize, offset);
+      if (!wide) continue;
+      end = *wide;
+    } else {
+      end.Entries = std::max(Little(bytes + 8, 2), Little(bytes + 10, 2));
+      end.DirectoryBytes = Little(bytes + 12, 4);
+      end.DirectoryOffset = Little(bytes + 16, 4);
+      end.FollowsItsDirectory = end.DirectoryOffset + end.DirectoryBytes == offset;
+    }
+    end.Offset = offset;
+    end.ReachesTheEnd = offset + kEndSize + Little(bytes + 20, 2) == size;
+    records.push_back(end);
   }
-  return end;
+  return records;
 }
 
 }  // namespace player

@@ -7,10 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace player_test;
+
+std::string ReadWhole(int fd)
+{
+  std::string bytes;
+  char buffer[1 << 16];
+  for (ssize_t got; (got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()))) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  return bytes;
+}
 
 TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer)
 {
@@ -26,7 +36,7 @@ TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer)
   ASSERT_TRUE(copy.IsOpen()) << copy.Error();
   std::string why;
   ASSERT_TRUE(player::ExtractAppendedFile(dir / "book.exe", copy.Fd(), why)) << why;
-  EXPECT_EQ(ReadFile(copy.Path()), zip);
+  EXPECT_EQ(ReadWhole(copy.Fd()), zip);
 }
 
 // A bare player is no fault; data after the program that is no book is reported.
@@ -49,21 +59,26 @@ TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppendedAndSaysWhenDataIsNoB
   EXPECT_NE(why, "");
 }
 
-TEST(TempFile, IsPrivateUnguessableAndGoesAway)
+// The copy of a book's archive has no name anyone could find, plant or leave behind: not
+// while it is open, nor once it has gone (also a killed player leaves none, see the EXE
+// book's tests).
+TEST(TempFile, HasNoNameIsPrivateAndGoesAway)
 {
   ScopedTempDir dir;
-  std::string first;
   {
     player::TempFile a(dir.Path(), "book", ".KVR");
     player::TempFile b(dir.Path(), "book", ".KVR");
-    ASSERT_TRUE(a.IsOpen());
-    ASSERT_TRUE(b.IsOpen());
-    EXPECT_NE(a.Path(), b.Path());
-    EXPECT_EQ(a.Path().substr(a.Path().size() - 4), ".KVR");
+    ASSERT_TRUE(a.IsOpen()) << a.Error();
+    ASSERT_TRUE(b.IsOpen()) << b.Error();
+    ASSERT_EQ(::pwrite(a.Fd(), "first", 5, 0), 5);
+    ASSERT_EQ(::pwrite(b.Fd(), "second", 6, 0), 6);
+    EXPECT_EQ(ReadWhole(a.Fd()), "first");
+    EXPECT_EQ(ReadWhole(b.Fd()), "second");
     struct stat info {};
-    ASSERT_EQ(::stat(a.Path().c_str(), &info), 0);
+    ASSERT_EQ(::fstat(a.Fd(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    first = a.Path();
+    EXPECT_EQ(info.st_nlink, 0u);
+    EXPECT_EQ(TreeBelow(dir.Path()), std::vector<std::string>{});
   }
   EXPECT_EQ(TreeBelow(dir.Path()), std::vector<std::string>{});
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -81,17 +82,67 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
 
 std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size)
 {
-  // Central directory records: signature, then the unpacked size at 24, the name's length
-  // at 28 and the name itself at 46.
-  const std::string signature("PK\x01\x02", 4);
-  for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(archive.at(at + i)); };
-    const std::size_t nameLength = byte(28) | (byte(29) << 8);
-    if (archive.compare(at + 46, nameLength, name) != 0) continue;
-    for (int i = 0; i < 4; ++i) archive[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-    return archive;
+  // Local headers hold the unpacked size at 22, the name's length at 26 and the name at
+  // 30; central directory records at 24, 28 and 46. A hostile archive lies in both alike.
+  bool found = false;
+  for (const auto& [signature, sizeAt, lengthAt, nameAt] : {std::tuple{std::string("PK\x03\x04", 4), 22, 26, 30},
+                                                             std::tuple{std::string("PK\x01\x02", 4), 24, 28, 46}}) {
+    for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
+      const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(archive.at(at + i)); };
+      const std::size_t nameLength = byte(lengthAt) | (byte(lengthAt + 1) << 8);
+      if (archive.compare(at + nameAt, nameLength, name) != 0) continue;
+      for (int i = 0; i < 4; ++i) archive[at + sizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+      found = true;
+      break;
+    }
   }
-  throw std::runtime_error("no entry " + name);
+  if (!found) throw std::runtime_error("no entry " + name);
+  return archive;
+}
+
+void PutLittle(std::string& out, std::uint64_t value, int bytes)
+{
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t GetLittle(const std::string& in, std::size_t at, int bytes)
+{
+  std::uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in.at(at + i));
+  return value;
+}
+
+ZipDirectory ZipDirectoryOf(const std::string& zip)
+{
+  const std::size_t end = zip.size() - 22;
+  return {GetLittle(zip, end + 10, 2), GetLittle(zip, end + 16, 4), GetLittle(zip, end + 12, 4)};
+}
+
+std::string WithSaturatedEnd(const std::string& zip)
+{
+  const ZipDirectory directory = ZipDirectoryOf(zip);
+  std::string out = zip.substr(0, zip.size() - 22);
+  const std::uint64_t record64 = out.size();
+  PutLittle(out, 0x06064b50, 4);
+  PutLittle(out, 44, 8);  // the size of the rest of the record
+  PutLittle(out, 45, 2);  // made by, needed
+  PutLittle(out, 45, 2);
+  PutLittle(out, 0, 4);  // disks
+  PutLittle(out, 0, 4);
+  PutLittle(out, directory.Entries, 8);
+  PutLittle(out, directory.Entries, 8);
+  PutLittle(out, directory.Bytes, 8);
+  PutLittle(out, directory.Offset, 8);
+  PutLittle(out, 0x07064b50, 4);  // the locator
+  PutLittle(out, 0, 4);
+  PutLittle(out, record64, 8);
+  PutLittle(out, 1, 4);
+  PutLittle(out, 0x06054b50, 4);
+  for (int i = 0; i < 4; ++i) PutLittle(out, 0xFFFF, 2);
+  PutLittle(out, 0xFFFFFFFF, 4);
+  PutLittle(out, 0xFFFFFFFF, 4);
+  PutLittle(out, 0, 2);
+  return out;
 }
 
 std::string AppendArchive(const std::string& program, const std::string& archive)

@@ -28,9 +28,27 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
 std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
                          const std::string& height);
 
-// The archive with the size its directory declares for the entry `name` unpacked set to
-// `size`, as a hostile archive would lie about it (its data stays as it was).
+// The archive with the size its local header and its directory declare for the entry
+// `name` unpacked set to `size`, as a hostile archive would lie about it (its data stays
+// as it was).
 std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size);
+
+// Little-endian numbers of the ZIP format.
+void PutLittle(std::string& out, std::uint64_t value, int bytes);
+std::uint64_t GetLittle(const std::string& in, std::size_t at, int bytes);
+
+// What the end record of an archive the library wrote (no comment) says of its directory.
+struct ZipDirectory {
+  std::uint64_t Entries;
+  std::uint64_t Offset;
+  std::uint64_t Bytes;
+};
+ZipDirectory ZipDirectoryOf(const std::string& zip);
+
+// The archive (written by the library, no comment) ending in a 64-bit end record and its
+// locator, and a classic record whose every field is saturated, as writers make it whose
+// archives may grow past the classic fields.
+std::string WithSaturatedEnd(const std::string& zip);
 
 // A program file carrying `archive`: `program`, then the archive, then its trailer.
 std::string AppendArchive(const std::string& program, const std::string& archive);

@@ -8,6 +8,7 @@
 #include "common/protocol/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
+#include "platform/resources/appended_package.h"
 #include "platform/resources/elf_section.h"
 #include "platform/resources/icon_file.h"
 #include "platform/resources/resource_module.h"
@@ -90,11 +91,26 @@ class ExeBookTest : public ::testing::Test {
   }
 
   // A book of the player itself and `entries`, without the editor's steps.
-  void MakeRawBook(const std::vector<ZipEntry>& entries)
+  void MakeRawBook(const std::vector<ZipEntry>& entries) { MakeRawBook(MakeZip(FHome / "files.zip", entries)); }
+  void MakeRawBook(const std::string& archive)
   {
     fs::create_directories(Shelf());
-    WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), MakeZip(FHome / "files.zip", entries)));
+    WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), archive));
     fs::permissions(BookFile(), fs::perms::owner_all);
+  }
+
+  static std::vector<ZipEntry> Pages(int count)
+  {
+    std::vector<ZipEntry> pages;
+    for (int i = 0; i < count; ++i) pages.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
+    return pages;
+  }
+  // A book that takes a while to unpack, its viewer last.
+  void MakeLongRawBook()
+  {
+    std::vector<ZipEntry> entries = Pages(60000);
+    entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
+    MakeRawBook(entries);
   }
 
   // Starts the book and returns once `file` is there below its unpack folder (or after a
@@ -174,6 +190,22 @@ TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScr
   EXPECT_EQ(store.ReadString("PExeIconPath"), Shelf() + "/Default.ico");
 }
 
+// A book whose archive ends in a 64-bit end record behind a saturated classic one, as
+// writers make it whose archives may grow past the classic fields, plays.
+TEST_F(ExeBookTest, ABookWithASaturatedClassicEndRecordPlays)
+{
+  MakeBook({"Atlas", 1, "640", "480"});
+  FileRange archive{};
+  ASSERT_EQ(LocateAppendedArchive(BookFile(), archive), 0);
+  const std::string book = ReadFile(BookFile());
+  WriteFile(BookFile(), AppendArchive(book.substr(0, archive.offset),
+                                      WithSaturatedEnd(book.substr(archive.offset, archive.size))));
+  const std::vector<QJsonObject> reports = Run();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0]["startError"].toString().toStdString(), "");
+  EXPECT_TRUE(reports[0]["playing"].toBool()) << "the viewer did not start the book's pages";
+}
+
 TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)
 {
   for (const auto& [mode, maximized, fullScreen] : {std::tuple{0, true, false}, std::tuple{2, false, true}}) {
@@ -207,10 +239,7 @@ TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
 // nothing of the book behind.
 TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
 {
-  std::vector<ZipEntry> entries;
-  for (int i = 0; i < 60000; ++i) entries.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
-  entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
-  MakeRawBook(entries);
+  MakeLongRawBook();
 
   QProcess book;
   ASSERT_TRUE(StartUntil(book, "files/normalpic/100.jpg", 5));
@@ -221,6 +250,49 @@ TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
   EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
   EXPECT_FALSE(fs::exists(PreviewDir()));
   for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+}
+
+// Killed while it unpacks (as by a power loss), the player leaves no copy of the book's
+// archive anywhere; the next start removes the folder it left.
+TEST_F(ExeBookTest, APlayerKilledWhileUnpackingLeavesNoCopyOfItsArchive)
+{
+  MakeLongRawBook();
+  QProcess book;
+  ASSERT_TRUE(StartUntil(book, "files/normalpic/100.jpg", 5));
+  const std::string killedFolder = PreviewDir();
+  book.kill();
+  ASSERT_TRUE(book.waitForFinished(60000));
+  EXPECT_EQ(book.exitStatus(), QProcess::CrashExit);
+  for (const std::string& name : TreeBelow(FHome / "data")) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+
+  MakeRawBook({{"Presenter.js", "// the viewer"}});
+  const std::vector<QJsonObject> reports = Run();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_FALSE(fs::exists(killedFolder));
+  for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_EQ(name.find(".KVR"), std::string::npos) << name;
+}
+
+// A book followed by thousands of copies of its end record held the player for minutes
+// inside the reading of its archive, deaf to a request to end: it is refused at once, and
+// a request to end made while it starts is obeyed.
+TEST_F(ExeBookTest, ABookEndingInManyEndRecordsIsRefusedAndTheEndIsObeyed)
+{
+  std::string archive = MakeZip(FHome / "files.zip", Pages(20000));
+  const std::string end = archive.substr(archive.size() - 22);
+  for (int i = 0; i < 2900; ++i) archive += end;
+  MakeRawBook(archive);
+
+  const std::vector<QJsonObject> reports = Run();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports[0]["startError"].toString().indexOf("more than one end record"), -1)
+      << reports[0]["startError"].toString().toStdString();
+
+  QProcess book;
+  ASSERT_TRUE(StartUntil(book, "", 5));  // its own folder is there: it reads the book now
+  book.terminate();
+  ASSERT_TRUE(book.waitForFinished(60000)) << "the player does not obey the request to end";
+  EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+  EXPECT_FALSE(fs::exists(PreviewDir()));
 }
 
 // A book that cannot be played says so in a message; asked to end while the message is

@@ -266,6 +266,7 @@ TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
   std::uint64_t declared = 0;
   const player::TUnzipResult result =
       player::UnzipPackage(Archive(), Destination(), {}, [&](std::uint64_t, std::uint64_t total) {
+        if (total == 0) return true;  // still opening the archive
         declared = total;
         return ++calls < 2;
       });
@@ -449,6 +450,164 @@ TEST_F(UnzipPackageTest, LongNamesAreCutInMessages)
   EXPECT_LT(result.Skipped[0].size(), 160u) << result.Skipped[0];
   EXPECT_NE(result.Skipped[0].find("\xE2\x80\xA6"), std::string::npos);
   EXPECT_NE(result.Skipped[0].find("/evil.lnk: it is a link or a special file"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::size_t kEndSize = 22;
+
+// A classic end record.
+std::string EndRecord(std::uint64_t entries, std::uint64_t directoryBytes, std::uint64_t directoryOffset,
+                      std::uint64_t commentLength = 0)
+{
+  std::string record;
+  PutLittle(record, 0x06054b50, 4);
+  PutLittle(record, 0, 4);  // this disk, the directory's disk
+  PutLittle(record, entries, 2);
+  PutLittle(record, entries, 2);
+  PutLittle(record, directoryBytes, 4);
+  PutLittle(record, directoryOffset, 4);
+  PutLittle(record, commentLength, 2);
+  return record;
+}
+
+// The archive's end record at `distance` bytes before its end, followed by a decoy at the
+// very end that lists only the archive's first entry (a copy of its directory record placed
+// right in front of the decoy). The real record's comment runs to the end where a comment
+// can; `gap` bytes between the directory and the record part them.
+std::string WithDecoyAtTheEnd(const std::string& zip, std::size_t distance, std::size_t gap)
+{
+  const ZipDirectory directory = ZipDirectoryOf(zip);
+  const std::size_t firstRecordSize = 46 + GetLittle(zip, directory.Offset + 28, 2);
+  const std::string firstRecord = zip.substr(directory.Offset, firstRecordSize);
+  const std::size_t afterRecord = distance - kEndSize;
+  std::string out = zip.substr(0, zip.size() - kEndSize) + std::string(gap, '\0');
+  out += EndRecord(directory.Entries, directory.Bytes, directory.Offset, afterRecord <= 0xFFFF ? afterRecord : 0);
+  out += std::string(afterRecord - firstRecordSize - kEndSize, '\0');
+  const std::uint64_t firstRecordAt = out.size();
+  out += firstRecord + EndRecord(1, firstRecordSize, firstRecordAt);
+  return out;
+}
+
+std::vector<ZipEntry> Pages(int count)
+{
+  std::vector<ZipEntry> pages;
+  for (int i = 0; i < count; ++i) pages.push_back({"page" + std::to_string(i) + ".jpg", "x"});
+  return pages;
+}
+
+struct PlacementCase {
+  std::size_t distance;  // from the record's first byte to the end of the archive
+  std::size_t gap;
+  const char* refusal;  // a part of the reason; empty when the decoy's one page is played
+};
+
+// Wherever the end records lie, the directory that is read is the one whose bounds were
+// judged: the library looks for records one byte further back than 64 KB and a comment
+// reach, and it never reads the directory of a record that does not close the archive.
+TEST_F(UnzipPackageTest, TheDirectoryReadIsTheOneJudgedWhereverTheEndRecordsLie)
+{
+  const std::string zip = MakeZip(FDir / "pages.zip", Pages(200));
+  player::TUnzipLimits limits;
+  limits.MaxDirectoryBytes = 4096;  // the whole directory is larger, the decoy's far smaller
+  ASSERT_GT(ZipDirectoryOf(zip).Bytes, limits.MaxDirectoryBytes);
+  const std::vector<PlacementCase> cases = {
+      {65557, 0, "more than one end record"},  // its comment reaches the end, like the decoy's
+      {65558, 0, "more than one end record"},  // right after its directory, like a writer puts it
+      {65558, 16, ""},                         // neither: the library passes it by
+      {65559, 0, ""},                          // too far back for the library to look
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.distance) + " bytes from the end, " + std::to_string(c.gap) + " apart");
+    std::filesystem::remove_all(FDir / "out");
+    WriteFile(Archive(), WithDecoyAtTheEnd(zip, c.distance, c.gap));
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination(), limits);
+    if (*c.refusal) {
+      EXPECT_NE(result.Error.find(c.refusal), std::string::npos) << result.Error;
+      EXPECT_EQ(TreeBelow(Destination()), Names{});
+    } else {
+      EXPECT_EQ(result.Error, "");
+      EXPECT_EQ(TreeBelow(Destination()), Names{"page0.jpg"});
+    }
+  }
+}
+
+// A book followed by thousands of copies of its end record made the library read its whole
+// directory once for each copy: such a book is refused before the library is asked.
+TEST_F(UnzipPackageTest, ABookEndingInManyEndRecordsIsRefused)
+{
+  std::string zip = MakeZip(Archive(), Pages(2000));
+  const std::string end = zip.substr(zip.size() - kEndSize);
+  for (int i = 0; i < 2900; ++i) zip += end;
+  WriteFile(Archive(), zip);
+  const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+  EXPECT_NE(result.Error.find("more than one end record"), std::string::npos) << result.Error;
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
+}
+
+// Books whose end is plain are played, whatever else their last bytes hold: a 64-bit end
+// record behind a saturated classic one, or an archive stored as the book's last file (its
+// own end record lies in the book's last 64 KB).
+TEST_F(UnzipPackageTest, BooksWithAPlainEndArePlayed)
+{
+  const std::string inner = MakeZip(FDir / "inner.zip", {{"word/document.xml", "<w:document/>"}});
+  const std::vector<ZipEntry> book = {{"Presenter.js", "// the viewer"}, {"files/normalpic/1.jpg", "a page"}};
+  std::vector<ZipEntry> withArchive = book;
+  withArchive.push_back({"files/attachment/report.docx", inner, Kind::File, 0, false, true});
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"saturated classic end record", WithSaturatedEnd(MakeZip(FDir / "book.zip", book))},
+      {"an archive stored last", MakeZip(FDir / "book.zip", withArchive)},
+  };
+  for (const auto& [what, archive] : cases) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove_all(FDir / "out");
+    WriteFile(Archive(), archive);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(ReadFile(Destination() + "/Presenter.js"), "// the viewer");
+    EXPECT_EQ(ReadFile(Destination() + "/files/normalpic/1.jpg"), "a page");
+  }
+}
+
+// The directory is believed only where the entries' own headers agree with it, and no
+// name stands for two files.
+TEST_F(UnzipPackageTest, AnArchiveWhoseEntriesDisagreeIsRefused)
+{
+  const std::string zip = MakeZip(FDir / "pages.zip", {{"a.txt", "first"}, {"b.txt", "second"}});
+  std::string twice = zip;
+  for (std::size_t at = twice.find("b.txt"); at != std::string::npos; at = twice.find("b.txt", at)) twice[at] = 'a';
+  std::string otherLocalName = zip;
+  otherLocalName[otherLocalName.find("b.txt")] = 'c';  // the local header comes first
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {twice, "two of its files have the same name"},
+      {otherLocalName, "its archive cannot be read"},
+  };
+  for (const auto& [archive, why] : cases) {
+    SCOPED_TRACE(why);
+    std::filesystem::create_directories(Destination());
+    WriteFile(Destination() + "/left-from-before.txt", "x");
+    WriteFile(Archive(), archive);
+    const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
+    EXPECT_NE(result.Error.find(why), std::string::npos) << result.Error;
+    EXPECT_EQ(TreeBelow(Destination()), Names{});
+  }
+}
+
+// Asked to stop while the archive is still being opened, the unpacking stops there.
+TEST_F(UnzipPackageTest, AStopWhileTheArchiveOpensStopsIt)
+{
+  MakeZip(Archive(), Pages(100));
+  bool askedWhileOpening = false;
+  const player::TUnzipResult result =
+      player::UnzipPackage(Archive(), Destination(), {}, [&](std::uint64_t, std::uint64_t total) {
+        askedWhileOpening = askedWhileOpening || total == 0;
+        return total != 0;
+      });
+  EXPECT_TRUE(askedWhileOpening);
+  EXPECT_EQ(result.Error, "unpacking was stopped");
+  EXPECT_EQ(TreeBelow(Destination()), Names{});
 }
 
 }  // namespace
