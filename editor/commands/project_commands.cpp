@@ -10,6 +10,7 @@
 #include "editor/book/project_writer.h"
 #include "editor/files/history_files.h"
 #include "editor/files/project_folder.h"
+#include "editor/files/save_places.h"
 #include "editor/jobs/copy_folder.h"
 #include "editor/mainwindow/attachment_rows.h"
 #include "editor/mainwindow/frmleafcast.h"
@@ -38,6 +39,7 @@ namespace {
 const QString kProjectFilter = QStringLiteral("XML Documents(*.xml)|*.xml");
 constexpr int kBookFileMissing = 79;
 constexpr int kRecentProjectMissing = 80;
+constexpr int kProjectPlaceRefused = 85;
 
 QString UiString(int index) { return QString::fromStdString(common::UiStrings.at(std::size_t(index))); }
 
@@ -74,8 +76,9 @@ bool ProjectCommands::actSaveProjectExecute() {
     Ask(16, AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
     return false;
   }
-  if (!BookFilesPresent()) return false;
   const QFileInfo project(F.FProjectFile);
+  if (PlaceRefused(project.absolutePath(), project.fileName())) return false;
+  if (!BookFilesPresent()) return false;
   WriteProjectFolder(project.absolutePath(), project.fileName());
   F.FModified = false;
   return true;
@@ -93,6 +96,7 @@ bool ProjectCommands::actSaveProjectAsExecute() {
   const QString folder = file.absolutePath() + QLatin1Char('/') + NameNoExt(chosen);
   const QString xml = folder + QLatin1Char('/') + file.fileName();
 
+  if (PlaceRefused(folder, file.fileName())) return false;
   if (!BookFilesPresent()) return false;
   if (QFileInfo::exists(folder) &&
       Ask(31, AppTitle(), MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
@@ -416,6 +420,14 @@ MessageAnswer ProjectCommands::Ask(int text, const QString& caption, MessageButt
 MessageAnswer ProjectCommands::Ask(const QString& text, const QString& caption, MessageButtons buttons,
                                    MessageIcon icon) {
   return F.Dialogs().ShowMessage(&F, text, caption, buttons, icon);
+}
+
+bool ProjectCommands::PlaceRefused(const QString& folder, const QString& xmlName) {
+  TKeptPlaces kept{F.FWorkDir, {}};
+  if (F.FHasProjectFile && !F.FProjectFile.isEmpty()) kept.ProjectFolder = QFileInfo(F.FProjectFile).absolutePath();
+  if (!ProjectFolderRefused(folder, xmlName, kept)) return false;
+  Ask(UiString(kProjectPlaceRefused, folder), AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
+  return true;
 }
 
 bool ProjectCommands::BookFilesPresent() {

@@ -378,6 +378,9 @@ TEST_F(ProjectCommandsTest, SavingNeedsAPictureOnEveryPage) {
 }
 
 std::map<std::string, std::string> Snapshot(const std::string& folder);
+// The names whose content differs between two snapshots, or that only one of them holds.
+std::set<std::string> Changed(const std::map<std::string, std::string>& before,
+                              const std::map<std::string, std::string>& after);
 
 // A save copies the pictures and narrations its pages name. One that is gone from the
 // working folder ends the save with its name, before anything is written: the last saved
@@ -666,6 +669,16 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeReadLeavesTheBookAndItsProject) 
 }
 
 // Every file below a folder, with its bytes.
+std::set<std::string> Changed(const std::map<std::string, std::string>& before,
+                              const std::map<std::string, std::string>& after) {
+  std::set<std::string> changed;
+  for (const auto& [name, content] : before)
+    if (!after.count(name) || after.at(name) != content) changed.insert(name);
+  for (const auto& entry : after)
+    if (!before.count(entry.first)) changed.insert(entry.first);
+  return changed;
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -1140,6 +1153,115 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
       form.ievMleft->removeImage(1);
     }
   }
+}
+
+// The editor empties or replaces some folders by itself: the working folder (at every import,
+// and as a whole when it closes) and the parts of the open project's folder (at its every
+// save). A project saved where one of them would take it away (or where it would replace one
+// of them) is refused by name before anything is written. Elsewhere, the open project's own
+// folder and a folder beside its parts among them, the project is saved and outlives an
+// import, an open and a save of the open project byte for byte.
+TEST_F(ProjectCommandsTest, AProjectIsSavedOnlyWhereTheEditorTakesNothingAway) {
+  common::UiStrings[85] = "Refused: \"%s\"";
+  fs::create_directories(Data("Corvale"));
+  fs::create_directory_symlink(Data("Corvale/leafcast"), FTemp / "linked work");
+  struct Case {
+    const char* name;
+    std::string open;    // the open project, saved first
+    std::string chosen;  // then Save Project as
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the working files folder", "books/Trip.xml", Data("Corvale/leafcast/files.xml"), false},
+      {"the working folder itself", "books/Trip.xml", Data("Corvale/leafcast.xml"), false},
+      {"a folder holding the working folder", "books/Trip.xml", Data("Corvale.xml"), false},
+      {"the working folder through a link", "books/Trip.xml", FTemp / "linked work/normalpic.xml", false},
+      {"the open project's picture folder", "books/Trip.xml", FTemp / "books/Trip/normalpic.xml", false},
+      {"inside the open project's logo folder", "books/Trip.xml", FTemp / "books/Trip/logo/Deep.xml", false},
+      {"a folder whose attachments hold the open project", "shelf/attachment/Trip.xml", FTemp / "shelf.xml", false},
+      {"the open project's folder", "books/Trip.xml", FTemp / "books/Trip.xml", true},
+      {"a sub-folder of the open project's folder", "books/Trip.xml", FTemp / "books/Trip/Sub.xml", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tfrmleafcast& form = StartShown();
+    AddPage(form, "1.jpg");
+    FDialogs.SaveAnswers.push_back(Path(c.open));
+    ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+    const QString open = form.FProjectFile;
+    const std::string openFolder = QFileInfo(open).absolutePath().toStdString();
+    const auto openBefore = Snapshot(openFolder);
+    AddPage(form, "2.jpg");
+    form.FModified = true;
+
+    const QFileInfo chosen(QString::fromStdString(c.chosen));
+    const QString folder = chosen.absolutePath() + "/" + chosen.completeBaseName();
+    const QString xml = folder + "/" + chosen.fileName();
+    const auto everything = Snapshot(FTemp.Path());
+    FDialogs.Log.clear();
+    FDialogs.SaveAnswers.push_back(chosen.filePath());
+    FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+    EXPECT_EQ(form.projectCommands->actSaveProjectAsExecute(), c.saved);
+    std::map<std::string, std::string> saved;
+    if (c.saved) {
+      EXPECT_EQ(form.FProjectFile, xml);
+      saved = Snapshot(folder.toStdString());
+      EXPECT_TRUE(saved.count("normalpic/2.jpg"));
+    } else {
+      EXPECT_EQ(Asked().join(" | ").toStdString(), ("save dialog | Refused: \"" + folder + "\" @ Leafcast - Trip.xml").toStdString());
+      EXPECT_EQ(Changed(everything, Snapshot(FTemp.Path())), std::set<std::string>{}) << "nothing is written";
+      EXPECT_EQ(form.FProjectFile, open);
+      EXPECT_TRUE(form.FModified);
+      EXPECT_EQ(form.historyfile->ShownFiles().value(0).toStdString(), open.toStdString()) << "not on the recent list";
+    }
+
+    // An import, then the open project opened and saved again, then the saved one opened.
+    form.ResetBook();
+    FDialogs.OpenAnswers.push_back({open});
+    form.actOpenProject->trigger();
+    ASSERT_EQ(form.FProjectFile, open);
+    EXPECT_TRUE(form.projectCommands->actSaveProjectExecute());
+    if (c.saved) {
+      FDialogs.OpenAnswers.push_back({xml});
+      form.actOpenProject->trigger();
+      EXPECT_EQ(form.FStepList.StepCount(), 2);
+      EXPECT_EQ(Changed(saved, Snapshot(folder.toStdString())), std::set<std::string>{});
+    } else {
+      EXPECT_EQ(form.FStepList.StepCount(), 1);
+      EXPECT_EQ(Changed(openBefore, Snapshot(openFolder)), std::set<std::string>{});
+    }
+    FDialogs.Log.clear();
+    Close();
+    for (const char* made : {"books", "shelf"}) fs::remove_all(FTemp / made);
+  }
+}
+
+// A project opened from inside the working folder (copied there by hand, or saved there by
+// an earlier version) would be saved where the next import deletes it: Save refuses it by
+// name, and Save Project as takes the book elsewhere.
+TEST_F(ProjectCommandsTest, SaveRefusesAProjectLyingInTheWorkingFolder) {
+  common::UiStrings[85] = "Refused: \"%s\"";
+  Tfrmleafcast& form = StartShown();
+  const QString xml = SaveTrip(form);
+  const QString inside = QString::fromStdString(WorkDir()) + "shelf/Trip";
+  fs::create_directories(inside.toStdString());
+  fs::copy(FTemp / "books/Trip", inside.toStdString(), fs::copy_options::recursive);
+  FDialogs.OpenAnswers.push_back({inside + "/Trip.xml"});
+  form.actOpenProject->trigger();
+  ASSERT_EQ(form.FProjectFile, inside + "/Trip.xml");
+  AddPage(form, "2.jpg");
+  form.FModified = true;
+  const auto before = Snapshot(inside.toStdString());
+
+  FDialogs.Log.clear();
+  EXPECT_FALSE(form.projectCommands->actSaveProjectExecute());
+  EXPECT_EQ(Asked().join(" | ").toStdString(), ("Refused: \"" + inside + "\" @ Leafcast - Trip.xml").toStdString());
+  EXPECT_EQ(Changed(before, Snapshot(inside.toStdString())), std::set<std::string>{});
+  EXPECT_TRUE(form.FModified);
+
+  FDialogs.SaveAnswers.push_back(Path("books/Again.xml"));
+  EXPECT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+  EXPECT_TRUE(fs::exists(FTemp / "books/Again/normalpic/2.jpg"));
 }
 
 }  // namespace

@@ -100,6 +100,24 @@ class PublishWindowTest : public MainWindowFixture {
   }
 
   QString Work(const QString& relative) const { return QString::fromStdString(WorkDir()) + relative; }
+
+  // Publishes an HTML book into `savePath`, Yes to every question; true when the dialog
+  // refused the choice and stayed open (it is then cancelled).
+  bool HtmlBookRefused(Tfrmleafcast& form, const QString& savePath) {
+    bool refused = false;
+    WhenShown<TfrmPublish>([&](TfrmPublish& dialog) {
+      dialog.rbhtml->setChecked(true);
+      dialog.edtSavePath->setText(savePath);
+      dialog.edtFileName->setText("book");
+      dialog.edtHtmlTitle->setText("Annual report");
+      dialog.btnOK->click();
+      refused = dialog.isVisible();
+      if (refused) dialog.btnCancel->click();
+    });
+    FDialogs.MessageAnswers = {MessageAnswer::Yes};
+    form.actPublish->trigger();
+    return refused;
+  }
 };
 
 TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
@@ -522,20 +540,7 @@ TEST_P(PublishKeptFolderTest, IsNeverReplaced) {
   }();
 
   FDialogs.Log.clear();
-  bool refused = false;
-  WhenShown<TfrmPublish>([&](TfrmPublish& dialog) {
-    dialog.rbhtml->setChecked(true);
-    dialog.edtSavePath->setText(savePath);
-    dialog.edtFileName->setText("book");
-    dialog.edtHtmlTitle->setText("Annual report");
-    dialog.btnOK->click();
-    refused = dialog.isVisible();
-    if (refused) dialog.btnCancel->click();
-  });
-  FDialogs.MessageAnswers = {MessageAnswer::Yes};
-  form.actPublish->trigger();
-
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(HtmlBookRefused(form, savePath));
   ASSERT_EQ(FDialogs.Log.size(), 2u);
   EXPECT_EQ(FDialogs.Log[0].Text, "Replace it?");
   EXPECT_EQ(FDialogs.Log[1].Text, "Kept: \"" + myFlash + "\"");
@@ -559,6 +564,40 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptFolderCase{"ThroughALinkedSavePath", "out/My Flash/Trip.xml", "linked-out", ""},
                       KeptFolderCase{"WorkingFolderInside", "", "out", "out/My Flash/data"}),
     [](const ::testing::TestParamInfo<KeptFolderCase>& info) { return std::string(info.param.name); });
+
+// A book published into the working folder goes when the editor closes, and one among the
+// open project's pictures or files goes at the project's next save: such a save path is
+// refused by name before anything is asked or written. Beside the project's parts it is not.
+TEST_F(PublishWindowTest, ABookIsPublishedOnlyWhereTheEditorTakesNothingAway) {
+  common::UiStrings[31] = "Replace it?";
+  common::UiStrings[86] = "Lost there: \"%s\"";
+  Tfrmleafcast& form = StartPublishing();
+  FDialogs.SaveAnswers.push_back(QString::fromStdString(FTemp / "books/Trip.xml"));
+  ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+  const struct {
+    const char* name;
+    QString savePath;
+    bool published;
+  } cases[] = {
+      {"the working folder", QString::fromStdString(WorkDir()), false},
+      {"the working picture folder", form.FNormalPicDir, false},
+      {"the open project's logo folder", QString::fromStdString(FTemp / "books/Trip/logo"), false},
+      {"the open project's own folder", QString::fromStdString(FTemp / "books/Trip"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FDialogs.Log.clear();
+    opened.clear();
+    EXPECT_EQ(HtmlBookRefused(form, c.savePath), !c.published);
+    EXPECT_EQ(QFileInfo::exists(c.savePath + "/My Flash"), c.published);
+    if (!c.published) {
+      ASSERT_EQ(FDialogs.Log.size(), 1u);
+      EXPECT_EQ(FDialogs.Log[0].Text, "Lost there: \"" + c.savePath + "\"");
+      EXPECT_TRUE(opened.isEmpty());
+    }
+  }
+  Close();
+}
 
 // However far an EXE book gets before the disk is full (the player's copy, its icon, the
 // archive after it), the message names the user's own file and the system's reason, never
