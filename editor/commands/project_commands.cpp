@@ -196,8 +196,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
   if (!stage.isValid())
     throw lc::FileAccessError(QStringLiteral("open the project in"), F.FWorkDir, stage.errorString());
   const QString staged = stage.path() + QStringLiteral("/files");
-  if (!QDir().mkpath(staged))
-    throw lc::FileAccessError(QStringLiteral("create"), staged, QStringLiteral("the folder cannot be made"));
+  MakeProjectFolder(staged);
   QStringList parts{lc::kProjectPicFolder, lc::kProjectMusicFolder, lc::kProjectAttachFolder};
   for (const QString& part :
        {lc::kProjectPicFolder, lc::kProjectLogoFolder, lc::kProjectMusicFolder, lc::kProjectAttachFolder}) {
@@ -206,8 +205,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
     if (!QFileInfo(source).isDir()) {
       // What the project lacks, it lacks: nothing of the old book may stand in for it.
       // A project without a logo keeps the one in use.
-      if (!QDir().mkpath(target))
-        throw lc::FileAccessError(QStringLiteral("create"), target, QStringLiteral("the folder cannot be made"));
+      MakeProjectFolder(target);
       continue;
     }
     if (part == lc::kProjectLogoFolder) parts << part;
@@ -231,8 +229,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
   // The thumbnails are remade from the pages by every pass; those of the book before
   // must not outlive it.
   const QString thumbnails = staged + QStringLiteral("/modepic");
-  if (!QDir().mkpath(thumbnails))
-    throw lc::FileAccessError(QStringLiteral("create"), thumbnails, QStringLiteral("the folder cannot be made"));
+  MakeProjectFolder(thumbnails);
   parts << QStringLiteral("modepic");
   ReplaceFolderParts(F.FWorkDir + QStringLiteral("files"), staged, parts);
   for (const auto& step : loaded.FSteps) {
@@ -288,10 +285,7 @@ bool ProjectCommands::EveryPageHasPicture() const {
 }
 
 void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& xmlName) {
-  if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-    throw lc::FileAccessError(QStringLiteral("make the project folder"), folder,
-                              QFileInfo(folder).exists() ? QStringLiteral("a file of that name is in the way")
-                                                         : QStringLiteral("the folder cannot be created"));
+  MakeProjectFolder(folder);
   ResolveLeftoverSwaps(folder);
   QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
   if (!stage.isValid()) throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
@@ -308,8 +302,7 @@ void ProjectCommands::WriteStagedProject(const QString& folder, const QString& s
   QStringList names;
   const QString logo = stagePath + QLatin1Char('/') + lc::kProjectLogoFolder;
   if (!QFileInfo(F.FLogoDir).exists()) {
-    if (!QDir().mkpath(logo))
-      throw lc::FileAccessError(QStringLiteral("create"), logo, QStringLiteral("the folder cannot be made"));
+    MakeProjectFolder(logo);
   } else if (const std::string failure = CopyFolderTree(F.FLogoDir.toStdString(), logo.toStdString());
              !failure.empty()) {
     throw lc::ProjectFileError(failure);
@@ -333,8 +326,7 @@ void ProjectCommands::WriteStagedProject(const QString& folder, const QString& s
     names << part.name;
   }
   const QString attachments = stagePath + QLatin1Char('/') + lc::kProjectAttachFolder;
-  if (!QDir().mkpath(attachments))
-    throw lc::FileAccessError(QStringLiteral("create"), attachments, QStringLiteral("the folder cannot be made"));
+  MakeProjectFolder(attachments);
   lc::SaveAttachmentList(attachments + QLatin1Char('/') + ListFileName(xmlName),
                          CollectFileAttachments(attachments, ListFileName(xmlName)));
   names << lc::kProjectAttachFolder;

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -1103,9 +1104,10 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
   const auto before = Snapshot(FTemp / "books/Trip");
   const struct {
     const char* name;
+    const char* named;           // the file the message names, in the project folder
     std::function<void()> grow;  // what the new copy needs room for
   } cases[] = {
-      {"a page picture",
+      {"a page picture", "normalpic/2.jpg",
        [&] {
          QImage noise(400, 400, QImage::Format_RGB32);
          for (int y = 0; y < noise.height(); ++y)
@@ -1116,7 +1118,7 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
          form.FStepList.AddStep(step);
          form.ievMleft->appendImage(step->FPath);
        }},
-      {"the project file",
+      {"the project file", "Trip.xml",
        [&] {
          QString text;
          for (int i = 0; i < 12000; ++i) text += QString::number(i * 7919 % 104729, 36);
@@ -1141,7 +1143,8 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
       ADD_FAILURE() << "the save went through";
     } catch (const lc::ProjectFileError& error) {
       EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
-      EXPECT_NE(std::string(error.what()).find(FTemp / "books/Trip"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("\"" + FTemp / "books/Trip/" + c.named + "\""), std::string::npos)
+          << error.what();
       // The hidden copy being made is nothing the user knows of.
       EXPECT_EQ(std::string(error.what()).find(".saving-"), std::string::npos) << error.what();
     }
@@ -1262,6 +1265,42 @@ TEST_F(ProjectCommandsTest, SaveRefusesAProjectLyingInTheWorkingFolder) {
   FDialogs.SaveAnswers.push_back(Path("books/Again.xml"));
   EXPECT_TRUE(form.projectCommands->actSaveProjectAsExecute());
   EXPECT_TRUE(fs::exists(FTemp / "books/Again/normalpic/2.jpg"));
+}
+
+// Whatever stops a save (a file where its folder goes, a disk that takes no writing), the
+// message names the place the user chose and the system's own reason, and the last saved
+// copy stays as it was.
+TEST_F(ProjectCommandsTest, AFailedSaveNamesTheUsersPathAndTheSystemsReason) {
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  const auto saveFails = [&](const std::function<bool()>& save, const std::string& path, int reason) {
+    try {
+      save();
+      ADD_FAILURE() << "the save went through";
+    } catch (const lc::ProjectFileError& error) {
+      const std::string told = error.what();
+      EXPECT_NE(told.find("\"" + path + "\""), std::string::npos) << told;
+      EXPECT_NE(told.find(std::strerror(reason)), std::string::npos) << told;
+      EXPECT_EQ(told.find(".saving-"), std::string::npos) << told;
+    }
+  };
+  WriteFile(FTemp / "notes", "a file");
+  FDialogs.SaveAnswers.push_back(Path("notes/Trip.xml"));
+  saveFails([&] { return form.projectCommands->actSaveProjectAsExecute(); }, FTemp / "notes/Trip", ENOTDIR);
+
+  const SmallDisk disk(FTemp / "books", 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const QString xml = SaveTrip(form);
+  const auto before = Snapshot(FTemp / "books/Trip");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  AddPage(form, "2.jpg");
+  form.FModified = true;
+  saveFails([&] { return form.projectCommands->actSaveProjectExecute(); }, FTemp / "books/Trip", EROFS);
+  FDialogs.SaveAnswers.push_back(Path("books/Other.xml"));
+  saveFails([&] { return form.projectCommands->actSaveProjectAsExecute(); }, FTemp / "books/Other", EROFS);
+  EXPECT_EQ(Changed(before, Snapshot(FTemp / "books/Trip")), std::set<std::string>{});
+  EXPECT_EQ(form.FProjectFile, xml);
+  EXPECT_TRUE(form.FModified);
 }
 
 }  // namespace
