@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -596,6 +597,66 @@ TEST_F(PublishWindowTest, ABookIsPublishedOnlyWhereTheEditorTakesNothingAway) {
       EXPECT_TRUE(opened.isEmpty());
     }
   }
+  Close();
+}
+
+// A project edited by hand or by another tool may have pages that name one picture (here
+// rows 1, 1, 2, 3 and 1). Each page is its own page all the same: it can be shown and edited
+// alone, and removing one of them takes nothing from the others, so the book is then saved
+// and published whole.
+TEST_F(PublishWindowTest, PagesThatSharedAPictureAreSavedAndPublishedAfterOneIsRemoved) {
+  const QString project = QString::fromStdString(FTemp / "shared");
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) {
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(colours[i]);
+    QDir().mkpath(project + "/normalpic");
+    ASSERT_TRUE(picture.save(project + QStringLiteral("/normalpic/%1.jpg").arg(i + 1), "JPG", 100));
+  }
+  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><leafcast>";
+  const int rows[] = {1, 1, 2, 3, 1};
+  for (int row = 0; row < 5; ++row)
+    xml += "<Image Path=\"%Path%/files/normalpic/" + QByteArray::number(rows[row]) + ".jpg\" Description=\"" +
+           ("row " + QByteArray::number(row + 1)).toBase64() + "\"/>";
+  xml += "</leafcast>\n";
+  WriteFile(project.toStdString() + "/Shared.xml", xml.toStdString());
+
+  Tfrmleafcast& form = StartPublishing();
+  FDialogs.MessageAnswers = {MessageAnswer::No};  // the imported book is not kept
+  FDialogs.OpenAnswers.push_back({project + "/Shared.xml"});
+  form.actOpenProject->trigger();
+  ASSERT_EQ(form.FStepList.StepCount(), 5);
+  QSet<QString> pictures;
+  for (int i = 0; i < 5; ++i) pictures << form.FStepList.GetStep(i)->FPath;
+  EXPECT_EQ(pictures.size(), 5);
+  form.ievMleft->selectWithoutEvent(4);
+  emit form.ievMleft->imageSelect(4);
+  EXPECT_EQ(form.FCurrentStep, form.FStepList.GetStep(4));
+  EXPECT_EQ(form.mmoDescription->toPlainText(), "row 5");
+
+  form.activateWindow();
+  form.ievMleft->selectWithoutEvent(0);
+  form.ievMleft->setFocus();
+  form.actRemoveLeft->trigger();
+  ASSERT_EQ(form.FStepList.StepCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(QFileInfo(form.FStepList.GetStep(i)->FPath).isFile()) << i;
+
+  FDialogs.Log.clear();
+  EXPECT_TRUE(form.projectCommands->actSaveProjectExecute());
+  EXPECT_TRUE(FDialogs.Log.empty()) << FDialogs.Log.front().Text.toStdString();
+  EXPECT_EQ(Entries(project + "/normalpic").size(), 4u);
+
+  Publish(form, "rbhtml");
+  ASSERT_EQ(FDialogs.Log.size(), 1u);
+  EXPECT_EQ(FDialogs.Log[0].Text, "Open the folder?");
+  const Names book = FilesBelow(out + "/My Flash");
+  Names published;
+  for (const QString& name : book)
+    if (name.startsWith("files/normalpic/")) published.insert(name);
+  ASSERT_EQ(published.size(), 4u);
+  // The last page, row 5, shows the red picture of row 1 it was made with.
+  const QString last = out + "/My Flash/files/normalpic/" + QFileInfo(form.FStepList.GetStep(3)->FPath).fileName();
+  EXPECT_GT(lc::LoadPicture(last).pixelColor(200, 150).red(), 230);
   Close();
 }
 
