@@ -124,6 +124,7 @@ class PublishWindowTest : public MainWindowFixture {
 TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
   Tfrmleafcast& form = StartPublishing();
   EXPECT_FALSE(form.pgc1->isTabVisible(form.pgc1->indexOf(form.tsCode)));
+  const Names workBefore = Entries(Work(""));
 
   Publish(form, "rbhtml");
   const QString html = out + "/My Flash";
@@ -163,6 +164,8 @@ TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
   EXPECT_EQ(form.mmoCode->toPlainText(), EmbedCode());
   EXPECT_FALSE(QFileInfo::exists(Work("Publish")));
   EXPECT_FALSE(QFileInfo::exists(Work("files.zip")));
+  // Nothing of the three runs is left in the working folder, the book's page included.
+  EXPECT_EQ(Entries(Work("")), workBefore);
   ASSERT_EQ(FDialogs.Log.size(), 3u);
   EXPECT_EQ(FDialogs.Log[0].Text, "Open the folder?");
 }
