@@ -36,10 +36,11 @@ std::string WriteRenamed(const std::string& path, std::string_view data, mode_t 
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return SystemError("Cannot create a temporary file for", path);
   std::string error;
-  if (::fchmod(fd, mode) != 0) error = SystemError("Cannot set the mode of", tmp);
-  if (error.empty() && !WriteAll(fd, data)) error = SystemError("Cannot write", tmp);
-  if (error.empty() && sync && ::fsync(fd) != 0) error = SystemError("Cannot flush", tmp);
-  if (::close(fd) != 0 && error.empty()) error = SystemError("Cannot close", tmp);
+  // Told with the file the caller names: the temporary name means nothing to a user.
+  if (::fchmod(fd, mode) != 0) error = SystemError("Cannot set the mode of", path);
+  if (error.empty() && !WriteAll(fd, data)) error = SystemError("Cannot write", path);
+  if (error.empty() && sync && ::fsync(fd) != 0) error = SystemError("Cannot write", path);
+  if (::close(fd) != 0 && error.empty()) error = SystemError("Cannot write", path);
   if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
     error = SystemError("Cannot replace", path);
   if (!error.empty()) ::unlink(tmp.c_str());

@@ -1,15 +1,19 @@
 #include "editor/book/project_reader.h"
 
+#include "common/text_helpers.h"
 #include "editor/book/base64_text.h"
 #include "editor/book/project_file.h"
 #include "editor/book/step_list.h"
 #include "editor/book/strict_int.h"
 #include "editor/book/xml_element.h"
+#include "platform/atomic_file.h"
 #include "platform/vector/vect_document.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <set>
 
 namespace lc {
 
@@ -68,6 +72,40 @@ QString MediaName(const QString& path, const QString& workDir)
     return ProjectMediaName(resolved);
 }
 
+// A page's picture as pages are told apart by it: its path in any letter case, without
+// the blanks around it.
+std::string PictureKey(const QString& path)
+{
+    return common::LowerTrim(path.toStdString());
+}
+
+// Pages are told apart by their pictures, and removing a page deletes its picture: a page
+// that names the picture of an earlier page (a project edited by hand or by another tool)
+// gets a copy of its own beside it, "<name> (2).jpg" and so on.
+void GiveEachPageItsPicture(TStepList& book)
+{
+    std::set<std::string> named;
+    for (const auto& step : book.FSteps)
+        named.insert(PictureKey(step->FPath));
+    std::set<std::string> seen;
+    for (const auto& step : book.FSteps) {
+        if (seen.insert(PictureKey(step->FPath)).second)
+            continue;
+        const QFileInfo picture(step->FPath);
+        const QString suffix = picture.suffix().isEmpty() ? QString() : QLatin1Char('.') + picture.suffix();
+        QString copy;
+        for (int n = 2; copy.isEmpty() || QFileInfo::exists(copy) || named.count(PictureKey(copy)); ++n)
+            copy = picture.dir().filePath(picture.completeBaseName() + QStringLiteral(" (%1)").arg(n) + suffix);
+        if (const std::string failure = platform::CopyFileContents(QFile::encodeName(step->FPath).toStdString(),
+                                                                   QFile::encodeName(copy).toStdString());
+            !failure.empty())
+            throw ProjectFileError(failure);
+        step->FPath = copy;
+        named.insert(PictureKey(copy));
+        seen.insert(PictureKey(copy));
+    }
+}
+
 } // namespace
 
 bool LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
@@ -118,6 +156,7 @@ bool LoadProject(TStepList& steps, const QString& file, const VectDocument& edit
                                   + e.what());
         }
     }
+    GiveEachPageItsPicture(book);
     steps.FSteps = std::move(book.FSteps);
     return true;
 }

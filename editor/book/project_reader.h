@@ -17,8 +17,10 @@ struct XmlElement;
 // A missing file, or one that holds no element, changes nothing and answers false. Every page picture and
 // sound is taken by its file name alone from the working folder; a picture that is
 // not there but lies beside the project file is copied in, and a page whose picture is
-// found in neither place is left out. Throws ProjectFileError for a file that is not
-// well-formed XML and ConversionError for a number that is not an integer; the book
+// found in neither place is left out. A page that names the picture of an earlier page gets
+// a copy of its own beside it ("1 (2).jpg"), since pages are told apart by their pictures and
+// removing a page deletes its picture. Throws ProjectFileError for a file that is not
+// well-formed XML (or such a copy that cannot be made) and ConversionError for a number that is not an integer; the book
 // then stays as it was.
 bool LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
                  const QString& workDir);

@@ -10,6 +10,7 @@
 #include "editor/book/project_writer.h"
 #include "editor/files/history_files.h"
 #include "editor/files/project_folder.h"
+#include "editor/files/save_places.h"
 #include "editor/jobs/copy_folder.h"
 #include "editor/mainwindow/attachment_rows.h"
 #include "editor/mainwindow/frmleafcast.h"
@@ -38,6 +39,7 @@ namespace {
 const QString kProjectFilter = QStringLiteral("XML Documents(*.xml)|*.xml");
 constexpr int kBookFileMissing = 79;
 constexpr int kRecentProjectMissing = 80;
+constexpr int kProjectPlaceRefused = 85;
 
 QString UiString(int index) { return QString::fromStdString(common::UiStrings.at(std::size_t(index))); }
 
@@ -74,8 +76,9 @@ bool ProjectCommands::actSaveProjectExecute() {
     Ask(16, AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
     return false;
   }
-  if (!BookFilesPresent()) return false;
   const QFileInfo project(F.FProjectFile);
+  if (PlaceRefused(project.absolutePath(), project.fileName())) return false;
+  if (!BookFilesPresent()) return false;
   WriteProjectFolder(project.absolutePath(), project.fileName());
   F.FModified = false;
   return true;
@@ -93,6 +96,7 @@ bool ProjectCommands::actSaveProjectAsExecute() {
   const QString folder = file.absolutePath() + QLatin1Char('/') + NameNoExt(chosen);
   const QString xml = folder + QLatin1Char('/') + file.fileName();
 
+  if (PlaceRefused(folder, file.fileName())) return false;
   if (!BookFilesPresent()) return false;
   if (QFileInfo::exists(folder) &&
       Ask(31, AppTitle(), MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes)
@@ -192,8 +196,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
   if (!stage.isValid())
     throw lc::FileAccessError(QStringLiteral("open the project in"), F.FWorkDir, stage.errorString());
   const QString staged = stage.path() + QStringLiteral("/files");
-  if (!QDir().mkpath(staged))
-    throw lc::FileAccessError(QStringLiteral("create"), staged, QStringLiteral("the folder cannot be made"));
+  MakeProjectFolder(staged);
   QStringList parts{lc::kProjectPicFolder, lc::kProjectMusicFolder, lc::kProjectAttachFolder};
   for (const QString& part :
        {lc::kProjectPicFolder, lc::kProjectLogoFolder, lc::kProjectMusicFolder, lc::kProjectAttachFolder}) {
@@ -202,8 +205,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
     if (!QFileInfo(source).isDir()) {
       // What the project lacks, it lacks: nothing of the old book may stand in for it.
       // A project without a logo keeps the one in use.
-      if (!QDir().mkpath(target))
-        throw lc::FileAccessError(QStringLiteral("create"), target, QStringLiteral("the folder cannot be made"));
+      MakeProjectFolder(target);
       continue;
     }
     if (part == lc::kProjectLogoFolder) parts << part;
@@ -227,8 +229,7 @@ void ProjectCommands::OpenProject(const QString& file, const std::function<void(
   // The thumbnails are remade from the pages by every pass; those of the book before
   // must not outlive it.
   const QString thumbnails = staged + QStringLiteral("/modepic");
-  if (!QDir().mkpath(thumbnails))
-    throw lc::FileAccessError(QStringLiteral("create"), thumbnails, QStringLiteral("the folder cannot be made"));
+  MakeProjectFolder(thumbnails);
   parts << QStringLiteral("modepic");
   ReplaceFolderParts(F.FWorkDir + QStringLiteral("files"), staged, parts);
   for (const auto& step : loaded.FSteps) {
@@ -284,10 +285,7 @@ bool ProjectCommands::EveryPageHasPicture() const {
 }
 
 void ProjectCommands::WriteProjectFolder(const QString& folder, const QString& xmlName) {
-  if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-    throw lc::FileAccessError(QStringLiteral("make the project folder"), folder,
-                              QFileInfo(folder).exists() ? QStringLiteral("a file of that name is in the way")
-                                                         : QStringLiteral("the folder cannot be created"));
+  MakeProjectFolder(folder);
   ResolveLeftoverSwaps(folder);
   QTemporaryDir stage(folder + QStringLiteral("/.saving-XXXXXX"));
   if (!stage.isValid()) throw lc::FileAccessError(QStringLiteral("write into"), folder, stage.errorString());
@@ -304,8 +302,7 @@ void ProjectCommands::WriteStagedProject(const QString& folder, const QString& s
   QStringList names;
   const QString logo = stagePath + QLatin1Char('/') + lc::kProjectLogoFolder;
   if (!QFileInfo(F.FLogoDir).exists()) {
-    if (!QDir().mkpath(logo))
-      throw lc::FileAccessError(QStringLiteral("create"), logo, QStringLiteral("the folder cannot be made"));
+    MakeProjectFolder(logo);
   } else if (const std::string failure = CopyFolderTree(F.FLogoDir.toStdString(), logo.toStdString());
              !failure.empty()) {
     throw lc::ProjectFileError(failure);
@@ -329,8 +326,7 @@ void ProjectCommands::WriteStagedProject(const QString& folder, const QString& s
     names << part.name;
   }
   const QString attachments = stagePath + QLatin1Char('/') + lc::kProjectAttachFolder;
-  if (!QDir().mkpath(attachments))
-    throw lc::FileAccessError(QStringLiteral("create"), attachments, QStringLiteral("the folder cannot be made"));
+  MakeProjectFolder(attachments);
   lc::SaveAttachmentList(attachments + QLatin1Char('/') + ListFileName(xmlName),
                          CollectFileAttachments(attachments, ListFileName(xmlName)));
   names << lc::kProjectAttachFolder;
@@ -416,6 +412,14 @@ MessageAnswer ProjectCommands::Ask(int text, const QString& caption, MessageButt
 MessageAnswer ProjectCommands::Ask(const QString& text, const QString& caption, MessageButtons buttons,
                                    MessageIcon icon) {
   return F.Dialogs().ShowMessage(&F, text, caption, buttons, icon);
+}
+
+bool ProjectCommands::PlaceRefused(const QString& folder, const QString& xmlName) {
+  TKeptPlaces kept{F.FWorkDir, {}};
+  if (F.FHasProjectFile && !F.FProjectFile.isEmpty()) kept.ProjectFolder = QFileInfo(F.FProjectFile).absolutePath();
+  if (!ProjectFolderRefused(folder, xmlName, kept)) return false;
+  Ask(UiString(kProjectPlaceRefused, folder), AppTitle(), MessageButtons::Ok, MessageIcon::Warning);
+  return true;
 }
 
 bool ProjectCommands::BookFilesPresent() {

@@ -68,6 +68,10 @@ class ProjectCommands : public QObject {
   bool AskToSave(const QString& caption, MessageIcon icon, bool& reset);
   MessageAnswer Ask(int text, const QString& caption, MessageButtons buttons, MessageIcon icon);
   MessageAnswer Ask(const QString& text, const QString& caption, MessageButtons buttons, MessageIcon icon);
+  // Whether the project folder `folder` is one where the project would be lost, or would
+  // take the book being edited or the open project with it; such a place is told, by name,
+  // before anything is written.
+  bool PlaceRefused(const QString& folder, const QString& xmlName);
   // Whether every page picture and narration the book names is in the working folder;
   // the first one missing is told, and the save it would break does not start.
   bool BookFilesPresent();

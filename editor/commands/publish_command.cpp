@@ -53,13 +53,15 @@ bool PublishBook(TPublishRun& run) {
       PublishTarget(settings.FlashType, Text(settings.FlashSavePath), Text(settings.FlashName));
   const bool replaceAgreed = QFileInfo::exists(earlierTarget) || QFileInfo(earlierTarget).isSymLink();
 
-  const QString page = run.FWorkDir + Text(settings.FlashName) + QStringLiteral(".html");
+  // The page is written into the publish folder, where the outputs take it from: nothing of
+  // the run stays in the working folder once the folder goes.
+  const QString page = T + QLatin1Char('/') + Text(settings.FlashName) + QStringLiteral(".html");
   // Writing waits for the disk; the window goes on meanwhile.
   RunOffWindowThread([&] {
-    WriteHtmlPageFrom((run.ProgramFolder + QLatin1String(kPresenterTemplate)).toStdString(), page.toStdString(),
-                      settings.FlashTitle);
     if (!QDir().mkpath(T + QStringLiteral("/files/normalpic")))
       throw std::runtime_error(QStringLiteral("Cannot make the folder \"%1\".").arg(T).toStdString());
+    WriteHtmlPageFrom((run.ProgramFolder + QLatin1String(kPresenterTemplate)).toStdString(), page.toStdString(),
+                      settings.FlashTitle);
   });
   run.FExeConfigPath = T + QLatin1Char('/') + QLatin1String(kExeConfigFileName);
 

@@ -27,7 +27,7 @@ struct TPublishRun {
   std::function<void(const QString& folder)> ShowFolder;
 };
 
-// Publishes the book as the publish dialog chose: the HTML page from the template, the
+// Publishes the book as the publish dialog chose: the HTML page from the template and the
 // rendering pass into the working folder's "Publish" folder, then the HTML folder, ZIP
 // archive or EXE book, and the offer to open the folder that holds it. Returns true when
 // the output is complete; false when its archive could not be written (the user has been

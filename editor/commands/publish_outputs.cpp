@@ -75,7 +75,9 @@ void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder)
 
 void AddViewerAndPage(const PublishSources& sources) {
   CopyFileOver(sources.Viewer, In(sources.PublishDir, QLatin1String(kPresenterFileName)));
-  CopyFileOver(sources.HtmlPage, In(sources.PublishDir, NameOf(sources.HtmlPage)));
+  // A page written into T already is where the archive takes it from.
+  const QString page = In(sources.PublishDir, NameOf(sources.HtmlPage));
+  if (QFileInfo(page) != QFileInfo(sources.HtmlPage)) CopyFileOver(sources.HtmlPage, page);
 }
 
 bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,

@@ -18,7 +18,7 @@ class TcdSettings;
 struct PublishSources {
   QString PublishDir;  // T, the scratch folder of the run
   QString Viewer;      // the installed viewer script
-  QString HtmlPage;    // the rendered page, named after the book's file name
+  QString HtmlPage;    // the rendered page, named after the book's file name (in T, or elsewhere)
 };
 
 // Copies a file over `target`; throws std::runtime_error when the copy fails.
@@ -29,7 +29,8 @@ void CopyFileOver(const QString& source, const QString& target);
 // Throws std::runtime_error when a part cannot be copied or the folder put in place.
 void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder);
 
-// The viewer and the page go into T beside T/files, where the archive takes them from.
+// The viewer and the page (unless it is there already) go into T beside T/files, where the
+// archive takes them from.
 void AddViewerAndPage(const PublishSources& sources);
 
 // The ZIP book `archive`. False when the archive could not be written, which has been

@@ -16,6 +16,7 @@
 #include "common/translate_form.h"
 #include "common/ui_strings.h"
 #include "editor/dialogs/advanced_output_dialog.h"
+#include "editor/files/save_places.h"
 #include "editor/publish/publish_target.h"
 #include "editor/settings/cd_settings.h"
 #include "editor/widgets/app_title.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kPictureSide = 32;
 constexpr int kHoldsKeptFolder = 71;
+constexpr int kSaveFolderRefused = 86;
 
 QString Text(const std::string& value) { return QString::fromStdString(value); }
 QString UiText(int index) { return QString::fromStdString(common::UiStrings[index]); }
@@ -200,6 +202,14 @@ void TfrmPublish::btnOKClick() {
     Refuse(27, edtSavePath);
     return;
   }
+  // A book in the working folder goes with it; one among the open project's pictures or
+  // files goes at the project's next save.
+  if (SaveFolderRefused(savePath, FKept)) {
+    FDialogs.ShowMessage(this, Text(common::FormatText(common::UiStrings[kSaveFolderRefused], {savePath.toStdString()})),
+                         UiText(14), MessageButtons::Ok, MessageIcon::Warning);
+    edtSavePath->setFocus();
+    return;
+  }
   if (!IsPublishFileName(edtFileName->text())) {
     Refuse(29, edtFileName);
     return;
@@ -233,7 +243,9 @@ bool TfrmPublish::MayReplace(const QString& target, QLineEdit* edit) {
   }
   // The run replaces the target as a whole: it would take the open project, or the book
   // being edited, with it.
-  if (HoldsKeptFolder(target, FKeptFolders)) {
+  QStringList keptFolders{FKept.WorkDir};
+  if (!FKept.ProjectFolder.isEmpty()) keptFolders << FKept.ProjectFolder;
+  if (HoldsKeptFolder(target, keptFolders)) {
     FDialogs.ShowMessage(this, Text(common::FormatText(common::UiStrings[kHoldsKeptFolder], {target.toStdString()})),
                          UiText(14), MessageButtons::Ok, MessageIcon::Warning);
     edit->setFocus();

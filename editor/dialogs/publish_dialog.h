@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "editor/files/save_places.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,9 +56,10 @@ class TfrmPublish : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnCancel;
 
-  // Folders that publishing must never replace: the folder of the open project's file and
-  // the working folder. An output in their place is refused with a message naming it.
-  void KeepFolders(const QStringList& folders) { FKeptFolders = folders; }
+  // Folders that publishing must never replace nor write into: the folder of the open
+  // project's file and the working folder. An output in their place, and a save path inside
+  // the working folder or a part of the open project, are refused with a message naming it.
+  void KeepFolders(const TKeptPlaces& kept) { FKept = kept; }
 
   void ShowSettings();
   void rbhtmlClick();
@@ -78,5 +81,5 @@ class TfrmPublish : public QDialog {
   editor::TcdSettings& FSettings;
   UserDialogs& FDialogs;
   FolderOpener FShowFolder;
-  QStringList FKeptFolders;
+  TKeptPlaces FKept;
 };

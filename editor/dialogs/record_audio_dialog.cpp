@@ -147,7 +147,8 @@ void TfrmRecordAudio::btnDeleteClick() {
   if (!page) return;
   FinishEncoding();
   if (!QFile::exists(page->FPlayName)) return;
-  if (!QFile::remove(page->FPlayName)) {
+  // A narration that other pages name too stays for them; this page only lets go of it.
+  if (!narration::UsedByOtherPage(page->FPlayName, FContext.FStepList, *page) && !QFile::remove(page->FPlayName)) {
     ShowError(QStringLiteral("\"%1\" cannot be deleted.").arg(page->FPlayName));
     return;
   }

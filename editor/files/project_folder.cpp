@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -75,6 +76,16 @@ std::vector<fs::path> EntriesOf(const fs::path& folder) {
 }
 
 }  // namespace
+
+void MakeProjectFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.exists() && !info.isDir())
+    throw lc::FileAccessError(QStringLiteral("make the folder"), folder,
+                              QStringLiteral("a file of that name is in the way"));
+  std::error_code error;
+  fs::create_directories(QFile::encodeName(folder).toStdString(), error);
+  if (error) throw lc::FileAccessError(QStringLiteral("make the folder"), folder, Reason(error.value()));
+}
 
 void ReplaceFolderParts(const QString& folder, const QString& staged, const QStringList& parts,
                         const common::TPathMoves& moves) {

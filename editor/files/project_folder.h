@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// Makes `folder` with every missing folder above it. Throws lc::ProjectFileError naming
+// `folder` and the system's reason (a read-only disk, say), or a file in the way.
+void MakeProjectFolder(const QString& folder);
+
 // Moves the parts named (files or folders) from `staged` into `folder`, replacing parts
 // of the same names; anything else in `folder` stays. Each part takes its old one's place
 // in one step where the file system can exchange two names (else the old one steps aside

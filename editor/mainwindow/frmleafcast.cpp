@@ -10,6 +10,8 @@
 #include "editor/commands/project_commands.h"
 #include "editor/files/history_files.h"
 #include "editor/jobs/copy_folder.h"
+#include "editor/publish/publish_target.h"
+#include "editor/publish/run_leftovers.h"
 #include "editor/settings/cd_settings.h"
 #include "editor/settings/settings_problems.h"
 #include "editor/widgets/app_title.h"
@@ -165,6 +167,13 @@ void Tfrmleafcast::FormCreate() {
   if (const std::string problem = CreateWorkFolder(data, kWorkBelowData); !problem.empty())
     throw std::runtime_error(problem);
   CreateWorkFolders();
+  // An earlier run the program did not see to its end (killed, or the machine stopped) left
+  // its scratch in the working folder, and maybe a hidden copy beside the last book.
+  if (editor::GlobalSettings) {
+    const editor::TcdSettings& settings = *editor::GlobalSettings;
+    RemoveRunLeftovers(FWorkDir, PublishTarget(settings.FlashType, QString::fromStdString(settings.FlashSavePath),
+                                               QString::fromStdString(settings.FlashName)));
+  }
 
   FillFontList(cbbFontName);
 

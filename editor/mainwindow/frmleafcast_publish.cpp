@@ -33,8 +33,8 @@ void Tfrmleafcast::ConnectPublishCommands() {
 void Tfrmleafcast::actPublishExecute() {
   if (!editor::GlobalSettings) throw std::logic_error("the settings are not loaded");
   TfrmPublish frmPublish(*editor::GlobalSettings, FDialogs, ShowFolder, this);
-  QStringList kept{FWorkDir};
-  if (FHasProjectFile && !FProjectFile.isEmpty()) kept << QFileInfo(FProjectFile).absolutePath();
+  TKeptPlaces kept{FWorkDir, {}};
+  if (FHasProjectFile && !FProjectFile.isEmpty()) kept.ProjectFolder = QFileInfo(FProjectFile).absolutePath();
   frmPublish.KeepFolders(kept);
   if (frmPublish.exec() != QDialog::Accepted) {
     lblShow->clear();

@@ -54,42 +54,52 @@ void Remove(const QString& path) {
     fs::remove(FsPath(path), ignored);
 }
 
-// The hidden siblings of `target` whose names start with ".<name><suffix>".
+// The hidden siblings of `target` named as HiddenSibling names them: ".<name><suffix>" and
+// ".<name><suffix>-<n>". Another output's siblings (".<name>.new-2.exe.new", say) are not.
 std::vector<fs::path> Leftovers(const QString& target, const QString& suffix) {
   const QFileInfo info(target);
   const std::string prefix = (QLatin1Char('.') + info.fileName() + suffix).toStdString();
+  const auto numbered = [&prefix](const std::string& name) {
+    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + '-') != 0) return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()) + 1, name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  };
   std::vector<fs::path> found;
   std::error_code ignored;
   for (const fs::directory_entry& entry : fs::directory_iterator(FsPath(info.absolutePath()), ignored)) {
     const std::string name = entry.path().filename().string();
-    if (name == prefix || name.rfind(prefix + '-', 0) == 0) found.push_back(entry.path());
+    if (name == prefix || numbered(name)) found.push_back(entry.path());
   }
   std::sort(found.begin(), found.end());
   return found;
 }
 
-// An old output stands aside only while a new one is moved in. When a run stopped there,
-// an output whose name stands empty gets the old one back, whole; the new one beside it
-// was never said to be done, and goes. An old output beside a present one is what a
-// finished run had not yet removed.
-void ResolveLeftovers(const QString& target, const common::TPathMoves& moves) {
+}  // namespace
+
+// A run that stopped between its moves left one of these beside the target:
+// - before its first move, the new output as far as it got (".new"), the old one in place;
+// - after a folder exchange, the new output in place and the old one under the staged name
+//   (".new"), or, a move later, under the name that says so (".old"), maybe half removed;
+// - between two renames, where the file system cannot exchange, the target's name empty, the
+//   old output aside (".old") and the new one beside it (".new").
+// An output whose name stands empty gets the old one back, whole; every other sibling is no
+// output of anyone's, and goes.
+void ResolveStagedLeftovers(const QString& target, const common::TPathMoves& moves) {
   std::vector<fs::path> old = Leftovers(target, QStringLiteral(".old"));
-  if (old.empty()) return;
-  if (!Occupied(target)) {
+  const std::vector<fs::path> fresh = Leftovers(target, QStringLiteral(".new"));
+  if (old.empty() && fresh.empty()) return;
+  if (!Occupied(target) && !old.empty()) {
     if (const int error = moves.Rename(old.front(), FsPath(target)))
       Fail(QStringLiteral("Cannot put back the output"), target, std::error_code(error, std::generic_category()));
     old.erase(old.begin());
-    for (const fs::path& leftover : Leftovers(target, QStringLiteral(".new")))
-      Remove(QFile::decodeName(leftover.c_str()));
   }
+  old.insert(old.end(), fresh.begin(), fresh.end());
   for (const fs::path& leftover : old) Remove(QFile::decodeName(leftover.c_str()));
 }
 
-}  // namespace
-
 StagedOutput::StagedOutput(const QString& target, Kind kind, common::TPathMoves moves)
     : FTarget(target), FMoves(std::move(moves)) {
-  ResolveLeftovers(target, FMoves);
+  ResolveStagedLeftovers(target, FMoves);
   for (int attempt = 1; attempt <= kMaxNameTries && FPath.isEmpty(); ++attempt) {
     const QString candidate = HiddenSibling(target, QStringLiteral(".new"), attempt);
     if (Occupied(candidate)) continue;

@@ -12,9 +12,9 @@ class StagedOutput {
   enum class Kind { Folder, File };
 
   // Reserves a fresh name beside `target` and makes the empty folder or file there.
-  // What an earlier run that stopped between its moves left beside `target` is resolved
-  // first: a target whose name stands empty gets the old output back, and the hidden
-  // leftovers go. Throws std::runtime_error when nothing can be made in the target's folder.
+  // What an earlier run that stopped at any point left beside `target` is resolved first
+  // (ResolveStagedLeftovers). Throws std::runtime_error when nothing can be made in the
+  // target's folder.
   StagedOutput(const QString& target, Kind kind, common::TPathMoves moves = common::SystemPathMoves());
   // Removes the staged output unless it was put in place.
   ~StagedOutput();
@@ -34,3 +34,10 @@ class StagedOutput {
   QString FPath;
   bool FCommitted = false;
 };
+
+// Resolves what a staged output of `target` that stopped at any point (the program ended
+// during it) left beside `target`: a target whose name stands empty gets the old output back,
+// whole, and every hidden sibling a staged output makes (".<name>.new", ".<name>.old", and
+// those numbered "-2" and on) goes. Throws std::runtime_error when the old output cannot be
+// put back.
+void ResolveStagedLeftovers(const QString& target, const common::TPathMoves& moves = common::SystemPathMoves());

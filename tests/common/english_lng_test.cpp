@@ -15,7 +15,7 @@ TEST(EnglishLanguageFileTest, EveryMessageTheEditorShowsHasAText)
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
   for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39,
-                41, 44, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 95})
+                41, 44, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 85, 86, 95})
     EXPECT_FALSE(table[static_cast<size_t>(i)].empty()) << "UI string " << i;
   EXPECT_EQ(table[33].back(), ' ');  // the error text follows it directly
   const platform::IniFile ini = common::OpenLanguageFile(kEnglish);
@@ -55,7 +55,7 @@ TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
   EXPECT_NE(s95.find("/docs/book.pdf"), std::string::npos) << s95;
 
   // The messages that name a folder, settings or a file name them.
-  for (int i : {71, 72, 73}) {
+  for (int i : {71, 72, 73, 85, 86}) {
     const std::string s = FormatText(table[static_cast<size_t>(i)], {std::string("/out/My Flash")});
     EXPECT_EQ(s.find('%'), std::string::npos) << s;
     EXPECT_NE(s.find("/out/My Flash"), std::string::npos) << s;

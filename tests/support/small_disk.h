@@ -30,6 +30,11 @@ class SmallDisk {
   SmallDisk& operator=(const SmallDisk&) = delete;
 
   bool Mounted() const { return FMounted; }
+  // From now on nothing on the disk can be written ("Read-only file system").
+  bool MakeReadOnly() const
+  {
+    return FMounted && ::mount(nullptr, FFolder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
   const std::string& Reason() const { return FReason; }
 
  private:

@@ -302,6 +302,35 @@ TEST_F(ProjectFileTest, PicturesAreFoundBesideTheProjectAndCopiedIn)
     EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/3.jpg")));
 }
 
+// Pages are told apart by their pictures, in any letter case: a page that names the picture
+// of an earlier page gets a copy under a name that no page names and no file holds.
+TEST_F(ProjectFileTest, PagesThatNameOnePictureEachGetTheirOwn)
+{
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write(picDir + QStringLiteral("/1.jpg"), "one");
+    write(picDir + QStringLiteral("/1.JPG"), "upper");
+    write(picDir + QStringLiteral("/1 (2).jpg"), "two");
+    const QString file = WriteXml("<leafcast><Image Path=\"%Path%/files/normalpic/1.jpg\"/>"
+                                  "<Image Path=\"%Path%/files/normalpic/1.jpg\"/>"
+                                  "<Image Path=\"%Path%/files/normalpic/1.JPG\"/>"
+                                  "<Image Path=\"%Path%/files/normalpic/1 (2).jpg\"/></leafcast>");
+    TStepList book;
+    ASSERT_TRUE(LoadProject(book, file, editor, work));
+    ASSERT_EQ(book.StepCount(), 4);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } pages[] = {{"1.jpg", "one"}, {"1 (3).jpg", "one"}, {"1 (4).JPG", "upper"}, {"1 (2).jpg", "two"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(book.GetStep(i)->FPath, picDir + QLatin1Char('/') + QLatin1String(pages[i].name)) << i;
+        EXPECT_EQ(ReadFile(book.GetStep(i)->FPath), pages[i].content) << i;
+    }
+}
+
 TEST_F(ProjectFileTest, PathsOfAProjectNeverLeadOutOfTheWorkingFolder)
 {
     // Files a hostile project might name: outside the working folder, and one level
@@ -327,10 +356,11 @@ TEST_F(ProjectFileTest, PathsOfAProjectNeverLeadOutOfTheWorkingFolder)
     TStepList book;
     LoadProject(book, file, editor, work);
     ASSERT_EQ(book.StepCount(), 2);
-    for (const auto& step : book.FSteps) {
-        EXPECT_EQ(step->FPath, picDir + QStringLiteral("/1.jpg"));
+    // The second page that names 1.jpg gets its own copy beside it.
+    EXPECT_EQ(book.GetStep(0)->FPath, picDir + QStringLiteral("/1.jpg"));
+    EXPECT_EQ(book.GetStep(1)->FPath, picDir + QStringLiteral("/1 (2).jpg"));
+    for (const auto& step : book.FSteps)
         EXPECT_TRUE(step->FPlayName.startsWith(musicDir + QLatin1Char('/'))) << step->FPlayName.toStdString();
-    }
     EXPECT_EQ(book.GetStep(0)->FPlayName, musicDir + QStringLiteral("/passwd"));
     EXPECT_EQ(book.GetStep(1)->FPlayName, musicDir + QStringLiteral("/secret.jpg"));
     EXPECT_FALSE(QFileInfo::exists(picDir + QStringLiteral("/secret.jpg")));

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -378,6 +379,9 @@ TEST_F(ProjectCommandsTest, SavingNeedsAPictureOnEveryPage) {
 }
 
 std::map<std::string, std::string> Snapshot(const std::string& folder);
+// The names whose content differs between two snapshots, or that only one of them holds.
+std::set<std::string> Changed(const std::map<std::string, std::string>& before,
+                              const std::map<std::string, std::string>& after);
 
 // A save copies the pictures and narrations its pages name. One that is gone from the
 // working folder ends the save with its name, before anything is written: the last saved
@@ -666,6 +670,16 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeReadLeavesTheBookAndItsProject) 
 }
 
 // Every file below a folder, with its bytes.
+std::set<std::string> Changed(const std::map<std::string, std::string>& before,
+                              const std::map<std::string, std::string>& after) {
+  std::set<std::string> changed;
+  for (const auto& [name, content] : before)
+    if (!after.count(name) || after.at(name) != content) changed.insert(name);
+  for (const auto& entry : after)
+    if (!before.count(entry.first)) changed.insert(entry.first);
+  return changed;
+}
+
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -1090,9 +1104,10 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
   const auto before = Snapshot(FTemp / "books/Trip");
   const struct {
     const char* name;
+    const char* named;           // the file the message names, in the project folder
     std::function<void()> grow;  // what the new copy needs room for
   } cases[] = {
-      {"a page picture",
+      {"a page picture", "normalpic/2.jpg",
        [&] {
          QImage noise(400, 400, QImage::Format_RGB32);
          for (int y = 0; y < noise.height(); ++y)
@@ -1103,7 +1118,7 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
          form.FStepList.AddStep(step);
          form.ievMleft->appendImage(step->FPath);
        }},
-      {"the project file",
+      {"the project file", "Trip.xml",
        [&] {
          QString text;
          for (int i = 0; i < 12000; ++i) text += QString::number(i * 7919 % 104729, 36);
@@ -1128,7 +1143,8 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
       ADD_FAILURE() << "the save went through";
     } catch (const lc::ProjectFileError& error) {
       EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
-      EXPECT_NE(std::string(error.what()).find(FTemp / "books/Trip"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("\"" + FTemp / "books/Trip/" + c.named + "\""), std::string::npos)
+          << error.what();
       // The hidden copy being made is nothing the user knows of.
       EXPECT_EQ(std::string(error.what()).find(".saving-"), std::string::npos) << error.what();
     }
@@ -1140,6 +1156,151 @@ TEST_F(ProjectCommandsTest, AFullDiskSaysSoAndKeepsTheLastSavedCopy) {
       form.ievMleft->removeImage(1);
     }
   }
+}
+
+// The editor empties or replaces some folders by itself: the working folder (at every import,
+// and as a whole when it closes) and the parts of the open project's folder (at its every
+// save). A project saved where one of them would take it away (or where it would replace one
+// of them) is refused by name before anything is written. Elsewhere, the open project's own
+// folder and a folder beside its parts among them, the project is saved and outlives an
+// import, an open and a save of the open project byte for byte.
+TEST_F(ProjectCommandsTest, AProjectIsSavedOnlyWhereTheEditorTakesNothingAway) {
+  common::UiStrings[85] = "Refused: \"%s\"";
+  fs::create_directories(Data("Corvale"));
+  fs::create_directory_symlink(Data("Corvale/leafcast"), FTemp / "linked work");
+  struct Case {
+    const char* name;
+    std::string open;    // the open project, saved first
+    std::string chosen;  // then Save Project as
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the working files folder", "books/Trip.xml", Data("Corvale/leafcast/files.xml"), false},
+      {"the working folder itself", "books/Trip.xml", Data("Corvale/leafcast.xml"), false},
+      {"a folder holding the working folder", "books/Trip.xml", Data("Corvale.xml"), false},
+      {"the working folder through a link", "books/Trip.xml", FTemp / "linked work/normalpic.xml", false},
+      {"the open project's picture folder", "books/Trip.xml", FTemp / "books/Trip/normalpic.xml", false},
+      {"inside the open project's logo folder", "books/Trip.xml", FTemp / "books/Trip/logo/Deep.xml", false},
+      {"a folder whose attachments hold the open project", "shelf/attachment/Trip.xml", FTemp / "shelf.xml", false},
+      {"the open project's folder", "books/Trip.xml", FTemp / "books/Trip.xml", true},
+      {"a sub-folder of the open project's folder", "books/Trip.xml", FTemp / "books/Trip/Sub.xml", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tfrmleafcast& form = StartShown();
+    AddPage(form, "1.jpg");
+    FDialogs.SaveAnswers.push_back(Path(c.open));
+    ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+    const QString open = form.FProjectFile;
+    const std::string openFolder = QFileInfo(open).absolutePath().toStdString();
+    const auto openBefore = Snapshot(openFolder);
+    AddPage(form, "2.jpg");
+    form.FModified = true;
+
+    const QFileInfo chosen(QString::fromStdString(c.chosen));
+    const QString folder = chosen.absolutePath() + "/" + chosen.completeBaseName();
+    const QString xml = folder + "/" + chosen.fileName();
+    const auto everything = Snapshot(FTemp.Path());
+    FDialogs.Log.clear();
+    FDialogs.SaveAnswers.push_back(chosen.filePath());
+    FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+    EXPECT_EQ(form.projectCommands->actSaveProjectAsExecute(), c.saved);
+    std::map<std::string, std::string> saved;
+    if (c.saved) {
+      EXPECT_EQ(form.FProjectFile, xml);
+      saved = Snapshot(folder.toStdString());
+      EXPECT_TRUE(saved.count("normalpic/2.jpg"));
+    } else {
+      EXPECT_EQ(Asked().join(" | ").toStdString(), ("save dialog | Refused: \"" + folder + "\" @ Leafcast - Trip.xml").toStdString());
+      EXPECT_EQ(Changed(everything, Snapshot(FTemp.Path())), std::set<std::string>{}) << "nothing is written";
+      EXPECT_EQ(form.FProjectFile, open);
+      EXPECT_TRUE(form.FModified);
+      EXPECT_EQ(form.historyfile->ShownFiles().value(0).toStdString(), open.toStdString()) << "not on the recent list";
+    }
+
+    // An import, then the open project opened and saved again, then the saved one opened.
+    form.ResetBook();
+    FDialogs.OpenAnswers.push_back({open});
+    form.actOpenProject->trigger();
+    ASSERT_EQ(form.FProjectFile, open);
+    EXPECT_TRUE(form.projectCommands->actSaveProjectExecute());
+    if (c.saved) {
+      FDialogs.OpenAnswers.push_back({xml});
+      form.actOpenProject->trigger();
+      EXPECT_EQ(form.FStepList.StepCount(), 2);
+      EXPECT_EQ(Changed(saved, Snapshot(folder.toStdString())), std::set<std::string>{});
+    } else {
+      EXPECT_EQ(form.FStepList.StepCount(), 1);
+      EXPECT_EQ(Changed(openBefore, Snapshot(openFolder)), std::set<std::string>{});
+    }
+    FDialogs.Log.clear();
+    Close();
+    for (const char* made : {"books", "shelf"}) fs::remove_all(FTemp / made);
+  }
+}
+
+// A project opened from inside the working folder (copied there by hand, or saved there by
+// an earlier version) would be saved where the next import deletes it: Save refuses it by
+// name, and Save Project as takes the book elsewhere.
+TEST_F(ProjectCommandsTest, SaveRefusesAProjectLyingInTheWorkingFolder) {
+  common::UiStrings[85] = "Refused: \"%s\"";
+  Tfrmleafcast& form = StartShown();
+  const QString xml = SaveTrip(form);
+  const QString inside = QString::fromStdString(WorkDir()) + "shelf/Trip";
+  fs::create_directories(inside.toStdString());
+  fs::copy(FTemp / "books/Trip", inside.toStdString(), fs::copy_options::recursive);
+  FDialogs.OpenAnswers.push_back({inside + "/Trip.xml"});
+  form.actOpenProject->trigger();
+  ASSERT_EQ(form.FProjectFile, inside + "/Trip.xml");
+  AddPage(form, "2.jpg");
+  form.FModified = true;
+  const auto before = Snapshot(inside.toStdString());
+
+  FDialogs.Log.clear();
+  EXPECT_FALSE(form.projectCommands->actSaveProjectExecute());
+  EXPECT_EQ(Asked().join(" | ").toStdString(), ("Refused: \"" + inside + "\" @ Leafcast - Trip.xml").toStdString());
+  EXPECT_EQ(Changed(before, Snapshot(inside.toStdString())), std::set<std::string>{});
+  EXPECT_TRUE(form.FModified);
+
+  FDialogs.SaveAnswers.push_back(Path("books/Again.xml"));
+  EXPECT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+  EXPECT_TRUE(fs::exists(FTemp / "books/Again/normalpic/2.jpg"));
+}
+
+// Whatever stops a save (a file where its folder goes, a disk that takes no writing), the
+// message names the place the user chose and the system's own reason, and the last saved
+// copy stays as it was.
+TEST_F(ProjectCommandsTest, AFailedSaveNamesTheUsersPathAndTheSystemsReason) {
+  Tfrmleafcast& form = StartShown();
+  AddPage(form, "1.jpg");
+  const auto saveFails = [&](const std::function<bool()>& save, const std::string& path, int reason) {
+    try {
+      save();
+      ADD_FAILURE() << "the save went through";
+    } catch (const lc::ProjectFileError& error) {
+      const std::string told = error.what();
+      EXPECT_NE(told.find("\"" + path + "\""), std::string::npos) << told;
+      EXPECT_NE(told.find(std::strerror(reason)), std::string::npos) << told;
+      EXPECT_EQ(told.find(".saving-"), std::string::npos) << told;
+    }
+  };
+  WriteFile(FTemp / "notes", "a file");
+  FDialogs.SaveAnswers.push_back(Path("notes/Trip.xml"));
+  saveFails([&] { return form.projectCommands->actSaveProjectAsExecute(); }, FTemp / "notes/Trip", ENOTDIR);
+
+  const SmallDisk disk(FTemp / "books", 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const QString xml = SaveTrip(form);
+  const auto before = Snapshot(FTemp / "books/Trip");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  AddPage(form, "2.jpg");
+  form.FModified = true;
+  saveFails([&] { return form.projectCommands->actSaveProjectExecute(); }, FTemp / "books/Trip", EROFS);
+  FDialogs.SaveAnswers.push_back(Path("books/Other.xml"));
+  saveFails([&] { return form.projectCommands->actSaveProjectAsExecute(); }, FTemp / "books/Other", EROFS);
+  EXPECT_EQ(Changed(before, Snapshot(FTemp / "books/Trip")), std::set<std::string>{});
+  EXPECT_EQ(form.FProjectFile, xml);
+  EXPECT_TRUE(form.FModified);
 }
 
 }  // namespace

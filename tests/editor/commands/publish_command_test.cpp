@@ -140,9 +140,10 @@ TEST_F(PublishCommandTest, EachOutputHoldsTheBookAndItsFolderIsOffered) {
     EXPECT_EQ(dialogs.Log[0].Buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialogs.Log[0].Icon, MessageIcon::Question);
     EXPECT_EQ(opened, QStringList{type == 0 ? out + "/My Flash" : out}) << type;
-    EXPECT_EQ(ReadFileBytes(work + "book.html"), "<title>Title &lt;1&gt;</title>\r\n");
     EXPECT_EQ(exeConfigPath, T + "/ExeConfig.xml");
     ExpectCleanedUp("published");
+    // Nothing of the run stays in the working folder, the book's page included.
+    EXPECT_EQ(Entries(work), Names{}) << type;
   }
   // Nothing but the three outputs in the save folder: no empty HTML folder for the
   // archive and the program, nothing half-made left beside them.

@@ -557,6 +557,23 @@ TEST_F(RecordAudioTest, DeletingRemovesTheFileUnlessItIsAlreadyGone) {
   EXPECT_EQ(Step(2).FPlayTime, 8);
 }
 
+// Pages of a project may name one narration file together; deleting it from one of them
+// leaves the file to the others, until the last lets go of it.
+TEST_F(RecordAudioTest, DeletingASharedNarrationKeepsTheFileForTheOtherPages) {
+  GiveNarration(0, QStringLiteral("shared.mp3"), 12);
+  GiveNarration(3, QStringLiteral("shared.mp3"), 12);
+  Open();
+  dialog->btnDelete->click();
+  EXPECT_TRUE(Step(0).FPlayName.isEmpty());
+  EXPECT_EQ(Content(File(QStringLiteral("shared.mp3"))), QStringLiteral("mp3 12"));
+  EXPECT_EQ(Step(3).FPlayName, File(QStringLiteral("shared.mp3")));
+
+  ChoosePage(3);
+  dialog->btnDelete->click();
+  EXPECT_TRUE(Step(3).FPlayName.isEmpty());
+  EXPECT_FALSE(QFile::exists(File(QStringLiteral("shared.mp3"))));
+}
+
 TEST_F(RecordAudioTest, DeletingRightAfterRecordingDeletesTheNewNarration) {
   Open();
   Record(2);

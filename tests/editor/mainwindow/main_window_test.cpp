@@ -1,5 +1,6 @@
 #include "editor/widgets/app_title.h"
 #include "tests/editor/mainwindow/main_window_fixture.h"
+#include "editor/settings/cd_settings.h"
 
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -25,6 +26,7 @@
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -137,6 +139,51 @@ TEST_F(StartUpTest, LeftoverOfACrashIsReusedAndTheViewerRenewed) {
   EXPECT_EQ(ReadFile(WorkDir() + "effectpreview/SlideShow.js"), "// effect preview\n");
   EXPECT_EQ(ReadFile(WorkDir() + "effectpreview/extra.txt"), "left over");
   for (const char* sub : kSubFolders) EXPECT_TRUE(fs::is_directory(WorkDir() + sub)) << sub;
+}
+
+// A Preview or Publish run that the program did not see to its end (killed, or the machine
+// stopped) leaves its scratch in the working folder, and may leave a hidden copy beside the
+// last book: the old book after a folder exchange, or the old and the new one between two
+// renames. The next start removes the one and resolves the other, and keeps the book.
+TEST_F(StartUpTest, WhatARunEndedMidwayLeftGoesAtTheNextStart) {
+  InstallViewer();
+  const std::string out = FTemp / "out";
+  editor::GlobalSettings->FlashType = 0;
+  editor::GlobalSettings->FlashSavePath = out;
+  editor::GlobalSettings->FlashName = "book";
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> beside;  // hidden copy, the book it holds
+    const char* published;                                     // the book "My Flash" holds, if any
+    const char* kept;                                          // the book it holds afterwards
+  } cases[] = {
+      {"after the exchange", {{".My Flash.new", "old"}}, "new", "new"},
+      {"between two renames", {{".My Flash.old", "old"}, {".My Flash.new", "new"}}, nullptr, "old"},
+      {"before the first move", {{".My Flash.new", "half"}, {".My Flash.new-2", "half"}}, "old", "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    for (const auto& [copy, book] : c.beside) WriteFile(out + "/" + copy + "/book.html", book);
+    if (c.published) WriteFile(out + "/My Flash/book.html", c.published);
+    WriteFile(WorkDir() + "files/normalpic/1.jpg", "page one");
+    WriteFile(WorkDir() + "Publish/files/normalpic/1.jpg", "flattened");
+    WriteFile(WorkDir() + "Preview/Presenter.js", "viewer");
+    WriteFile(WorkDir() + "files.zip", "archive");
+    WriteFile(WorkDir() + "files.zip.Ab12Cd", "half an archive");
+    WriteFile(WorkDir() + "book.html", "<html/>");
+
+    Start();
+    std::set<std::string> work;
+    for (const auto& entry : fs::directory_iterator(WorkDir())) work.insert(entry.path().filename().string());
+    EXPECT_EQ(work, (std::set<std::string>{"Presenter.js", "effectpreview", "files"}));
+    EXPECT_EQ(ReadFile(WorkDir() + "files/normalpic/1.jpg"), "page one");
+    std::set<std::string> saved;
+    for (const auto& entry : fs::directory_iterator(out)) saved.insert(entry.path().filename().string());
+    EXPECT_EQ(saved, std::set<std::string>{"My Flash"});
+    EXPECT_EQ(ReadFile(out + "/My Flash/book.html"), c.kept);
+    Close();
+  }
 }
 
 TEST_F(StartUpTest, MissingInstalledFilesAreNotReported) {

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -100,11 +101,30 @@ class PublishWindowTest : public MainWindowFixture {
   }
 
   QString Work(const QString& relative) const { return QString::fromStdString(WorkDir()) + relative; }
+
+  // Publishes an HTML book into `savePath`, Yes to every question; true when the dialog
+  // refused the choice and stayed open (it is then cancelled).
+  bool HtmlBookRefused(Tfrmleafcast& form, const QString& savePath) {
+    bool refused = false;
+    WhenShown<TfrmPublish>([&](TfrmPublish& dialog) {
+      dialog.rbhtml->setChecked(true);
+      dialog.edtSavePath->setText(savePath);
+      dialog.edtFileName->setText("book");
+      dialog.edtHtmlTitle->setText("Annual report");
+      dialog.btnOK->click();
+      refused = dialog.isVisible();
+      if (refused) dialog.btnCancel->click();
+    });
+    FDialogs.MessageAnswers = {MessageAnswer::Yes};
+    form.actPublish->trigger();
+    return refused;
+  }
 };
 
 TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
   Tfrmleafcast& form = StartPublishing();
   EXPECT_FALSE(form.pgc1->isTabVisible(form.pgc1->indexOf(form.tsCode)));
+  const Names workBefore = Entries(Work(""));
 
   Publish(form, "rbhtml");
   const QString html = out + "/My Flash";
@@ -144,6 +164,8 @@ TEST_F(PublishWindowTest, EachOutputHoldsTheAnnotatedBook) {
   EXPECT_EQ(form.mmoCode->toPlainText(), EmbedCode());
   EXPECT_FALSE(QFileInfo::exists(Work("Publish")));
   EXPECT_FALSE(QFileInfo::exists(Work("files.zip")));
+  // Nothing of the three runs is left in the working folder, the book's page included.
+  EXPECT_EQ(Entries(Work("")), workBefore);
   ASSERT_EQ(FDialogs.Log.size(), 3u);
   EXPECT_EQ(FDialogs.Log[0].Text, "Open the folder?");
 }
@@ -522,20 +544,7 @@ TEST_P(PublishKeptFolderTest, IsNeverReplaced) {
   }();
 
   FDialogs.Log.clear();
-  bool refused = false;
-  WhenShown<TfrmPublish>([&](TfrmPublish& dialog) {
-    dialog.rbhtml->setChecked(true);
-    dialog.edtSavePath->setText(savePath);
-    dialog.edtFileName->setText("book");
-    dialog.edtHtmlTitle->setText("Annual report");
-    dialog.btnOK->click();
-    refused = dialog.isVisible();
-    if (refused) dialog.btnCancel->click();
-  });
-  FDialogs.MessageAnswers = {MessageAnswer::Yes};
-  form.actPublish->trigger();
-
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(HtmlBookRefused(form, savePath));
   ASSERT_EQ(FDialogs.Log.size(), 2u);
   EXPECT_EQ(FDialogs.Log[0].Text, "Replace it?");
   EXPECT_EQ(FDialogs.Log[1].Text, "Kept: \"" + myFlash + "\"");
@@ -559,6 +568,100 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptFolderCase{"ThroughALinkedSavePath", "out/My Flash/Trip.xml", "linked-out", ""},
                       KeptFolderCase{"WorkingFolderInside", "", "out", "out/My Flash/data"}),
     [](const ::testing::TestParamInfo<KeptFolderCase>& info) { return std::string(info.param.name); });
+
+// A book published into the working folder goes when the editor closes, and one among the
+// open project's pictures or files goes at the project's next save: such a save path is
+// refused by name before anything is asked or written. Beside the project's parts it is not.
+TEST_F(PublishWindowTest, ABookIsPublishedOnlyWhereTheEditorTakesNothingAway) {
+  common::UiStrings[31] = "Replace it?";
+  common::UiStrings[86] = "Lost there: \"%s\"";
+  Tfrmleafcast& form = StartPublishing();
+  FDialogs.SaveAnswers.push_back(QString::fromStdString(FTemp / "books/Trip.xml"));
+  ASSERT_TRUE(form.projectCommands->actSaveProjectAsExecute());
+  const struct {
+    const char* name;
+    QString savePath;
+    bool published;
+  } cases[] = {
+      {"the working folder", QString::fromStdString(WorkDir()), false},
+      {"the working picture folder", form.FNormalPicDir, false},
+      {"the open project's logo folder", QString::fromStdString(FTemp / "books/Trip/logo"), false},
+      {"the open project's own folder", QString::fromStdString(FTemp / "books/Trip"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FDialogs.Log.clear();
+    opened.clear();
+    EXPECT_EQ(HtmlBookRefused(form, c.savePath), !c.published);
+    EXPECT_EQ(QFileInfo::exists(c.savePath + "/My Flash"), c.published);
+    if (!c.published) {
+      ASSERT_EQ(FDialogs.Log.size(), 1u);
+      EXPECT_EQ(FDialogs.Log[0].Text, "Lost there: \"" + c.savePath + "\"");
+      EXPECT_TRUE(opened.isEmpty());
+    }
+  }
+  Close();
+}
+
+// A project edited by hand or by another tool may have pages that name one picture (here
+// rows 1, 1, 2, 3 and 1). Each page is its own page all the same: it can be shown and edited
+// alone, and removing one of them takes nothing from the others, so the book is then saved
+// and published whole.
+TEST_F(PublishWindowTest, PagesThatSharedAPictureAreSavedAndPublishedAfterOneIsRemoved) {
+  const QString project = QString::fromStdString(FTemp / "shared");
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) {
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(colours[i]);
+    QDir().mkpath(project + "/normalpic");
+    ASSERT_TRUE(picture.save(project + QStringLiteral("/normalpic/%1.jpg").arg(i + 1), "JPG", 100));
+  }
+  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><leafcast>";
+  const int rows[] = {1, 1, 2, 3, 1};
+  for (int row = 0; row < 5; ++row)
+    xml += "<Image Path=\"%Path%/files/normalpic/" + QByteArray::number(rows[row]) + ".jpg\" Description=\"" +
+           ("row " + QByteArray::number(row + 1)).toBase64() + "\"/>";
+  xml += "</leafcast>\n";
+  WriteFile(project.toStdString() + "/Shared.xml", xml.toStdString());
+
+  Tfrmleafcast& form = StartPublishing();
+  FDialogs.MessageAnswers = {MessageAnswer::No};  // the imported book is not kept
+  FDialogs.OpenAnswers.push_back({project + "/Shared.xml"});
+  form.actOpenProject->trigger();
+  ASSERT_EQ(form.FStepList.StepCount(), 5);
+  QSet<QString> pictures;
+  for (int i = 0; i < 5; ++i) pictures << form.FStepList.GetStep(i)->FPath;
+  EXPECT_EQ(pictures.size(), 5);
+  form.ievMleft->selectWithoutEvent(4);
+  emit form.ievMleft->imageSelect(4);
+  EXPECT_EQ(form.FCurrentStep, form.FStepList.GetStep(4));
+  EXPECT_EQ(form.mmoDescription->toPlainText(), "row 5");
+
+  form.activateWindow();
+  form.ievMleft->selectWithoutEvent(0);
+  form.ievMleft->setFocus();
+  form.actRemoveLeft->trigger();
+  ASSERT_EQ(form.FStepList.StepCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(QFileInfo(form.FStepList.GetStep(i)->FPath).isFile()) << i;
+
+  FDialogs.Log.clear();
+  EXPECT_TRUE(form.projectCommands->actSaveProjectExecute());
+  EXPECT_TRUE(FDialogs.Log.empty()) << FDialogs.Log.front().Text.toStdString();
+  EXPECT_EQ(Entries(project + "/normalpic").size(), 4u);
+
+  Publish(form, "rbhtml");
+  ASSERT_EQ(FDialogs.Log.size(), 1u);
+  EXPECT_EQ(FDialogs.Log[0].Text, "Open the folder?");
+  const Names book = FilesBelow(out + "/My Flash");
+  Names published;
+  for (const QString& name : book)
+    if (name.startsWith("files/normalpic/")) published.insert(name);
+  ASSERT_EQ(published.size(), 4u);
+  // The last page, row 5, shows the red picture of row 1 it was made with.
+  const QString last = out + "/My Flash/files/normalpic/" + QFileInfo(form.FStepList.GetStep(3)->FPath).fileName();
+  EXPECT_GT(lc::LoadPicture(last).pixelColor(200, 150).red(), 230);
+  Close();
+}
 
 // However far an EXE book gets before the disk is full (the player's copy, its icon, the
 // archive after it), the message names the user's own file and the system's reason, never
