@@ -20,27 +20,31 @@ if [[ ! -f "$log_dir/LastTest.log" ]]; then
 fi
 # CTest's log opens each try of a test with the lines "<i>/<n> Testing: <name>" and
 # "<i>/<n> Test: <name>"; the tests that failed in the end are in LastTestsFailed.log as
-# "<i>:<name>".
-mapfile -t tried_twice < <(awk '
+# "<i>:<name>". Tests are told apart by their number <i>: two tests may share a name.
+failed_log="$log_dir/LastTestsFailed.log"
+[[ -f "$failed_log" ]] || failed_log=/dev/null
+mapfile -t second_try < <(awk '
+  FILENAME == ARGV[1] {
+    if (match($0, /^[0-9]+:/)) lost[substr($0, 1, RLENGTH - 1)] = 1
+    next
+  }
   pending != "" && /^[0-9]+\/[0-9]+ Test: / {
+    number = $0
+    sub(/\/.*/, "", number)
     name = $0
     sub(/^[0-9]+\/[0-9]+ Test: /, "", name)
-    if (name == pending) tries[name]++
+    if (number == pending) {
+      tries[number]++
+      names[number] = name
+    }
   }
   { pending = "" }
   /^[0-9]+\/[0-9]+ Testing: / {
     pending = $0
-    sub(/^[0-9]+\/[0-9]+ Testing: /, "", pending)
+    sub(/\/.*/, "", pending)
   }
-  END { for (name in tries) if (tries[name] > 1) print name }' "$log_dir/LastTest.log" | LC_ALL=C sort)
-failed_in_the_end=""
-if [[ -f "$log_dir/LastTestsFailed.log" ]]; then
-  failed_in_the_end=$(sed 's/^[0-9]*://' "$log_dir/LastTestsFailed.log")
-fi
-second_try=()
-for name in "${tried_twice[@]}"; do
-  grep -qxF -- "$name" <<<"$failed_in_the_end" || second_try+=("$name")
-done
+  END { for (number in tries) if (tries[number] > 1 && !(number in lost)) print names[number] }' \
+  "$failed_log" "$log_dir/LastTest.log" | LC_ALL=C sort)
 
 if ((${#second_try[@]} == 0)); then
   echo "$heading: none"

@@ -4,7 +4,8 @@
 # Run with -DSOURCE_DIR=... -DWORK_DIR=... -P.
 set(heading "Tests that passed only on their second try")
 
-# A project whose tests are `names` (each "name|kind", kind: passes, fails_once, fails), run
+# A project whose tests are the further arguments (each "name|kind", kind: passes, fails_once,
+# fails, or twins: two tests of that name that pass, as a test discovery may register), run
 # through the script. Sets `result` and `output`.
 function(run_project project)
   set(source ${WORK_DIR}/${project}/source)
@@ -15,7 +16,11 @@ function(run_project project)
     string(REPLACE "|" ";" test "${test}")
     list(GET test 0 name)
     list(GET test 1 kind)
-    if(kind STREQUAL "passes")
+    if(kind STREQUAL "twins")
+      file(WRITE ${source}/twins.cmake "add_test(\"${name}\" true)\nadd_test(\"${name}\" true)\n")
+      string(APPEND text "set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES \${CMAKE_SOURCE_DIR}/twins.cmake)\n")
+      continue()
+    elseif(kind STREQUAL "passes")
       set(command "true")
     elseif(kind STREQUAL "fails")
       set(command "false")
@@ -65,7 +70,7 @@ endfunction()
 run_project(clean "first|passes" "second|passes")
 expect(clean "a run without second tries says so" passes "${heading}: none\n")
 
-run_project(flaky "steady|passes" "once|fails_once" "with spaces (and brackets)|fails_once")
+run_project(flaky "steady|passes" "once|fails_once" "with spaces (and brackets)|fails_once" "twin|twins")
 expect(flaky "tests that passed on their second try pass the run and are listed, sorted" passes
        "${heading} (2):\n  once\n  with spaces (and brackets)\n")
 
