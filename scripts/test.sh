@@ -8,8 +8,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 # The PDF reader reads untrusted files: its tests also run under sanitizers, with short fuzz runs.
 scripts/test-sanitized.sh
 # Tests that need a real display server get one from Xvfb; the rest use Qt's offscreen platform.
-# A test that fails is run once more: the browser and input tests drive real engines on a
-# fully loaded machine, where an event can come late; a real fault fails both times, and the
-# first failure stays in the log.
+# A test that fails is run once more, and the run ends by listing the tests that passed only
+# then (scripts/ctest-retry.sh).
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2
+  scripts/ctest-retry.sh "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 300

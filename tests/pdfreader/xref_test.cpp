@@ -11,14 +11,14 @@ namespace {
 // Reads a file text and records every callback in order.
 struct XRefRun {
   explicit XRefRun(std::string text) : Text(std::move(text)), Stream(Text), Reader(Stream, std::make_shared<TPDFBudget>()) {
-    Reader.OnXRefEntry = [this](std::int32_t n, std::int32_t a, std::int32_t b, char type) {
+    Reader.OnXRefEntry = [this](std::int32_t n, std::int64_t a, std::int32_t b, char type) {
       Events.push_back("e" + std::to_string(n) + ":" + std::to_string(a) + "," + std::to_string(b) + type);
     };
     Reader.OnTrailer = [this](const std::string& trailer) {
       Events.push_back("t");
       Trailers.push_back(trailer);
     };
-    Reader.OnXRefSection = [this](std::int32_t offset) {
+    Reader.OnXRefSection = [this](std::int64_t offset) {
       Events.push_back("s" + std::to_string(offset));
       return 0;
     };
@@ -238,6 +238,29 @@ TEST(XRefStream, PrevZeroHasNoPredecessor) {
   XRefRun run(XRefStream("/Size 1 /W [1 1 1] /Prev 0", Bytes({1, 5, 0})));
   EXPECT_TRUE(run.Reader.ReadXRefSection(0));
   EXPECT_EQ(run.Joined(), "e0:5,0n t s0");
+}
+
+// Objects of files past 4 GiB: offsets are reported whole, from a table's ten digits and from
+// a stream's wide fields.
+TEST(XRefOffsets, PastFourGiBAreReportedWhole) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string events;
+  } cases[] = {
+      {"table", "xref\n0 2\n0000000000 65535 f \n9999999999 00000 n \ntrailer\n<</Size 2>>",
+       "e0:0,65535f e1:9999999999,0n t s0"},
+      {"stream, 5-byte offsets",
+       XRefStream("/Size 2 /W [1 5 1]", Bytes({1, 0x01, 0x23, 0x45, 0x67, 0x89, 0, 1, 0x01, 0, 0, 0, 0, 3})),
+       "e0:4886718345,0n e1:4294967296,3n t s0"},
+      {"stream, 8-byte offsets", XRefStream("/Size 1 /W [1 8 1]", Bytes({1, 0, 0, 0, 0x10, 0, 0, 0, 7, 0}), true),
+       "e0:68719476743,0n t s0"},
+  };
+  for (const auto& c : cases) {
+    XRefRun run(c.text);
+    EXPECT_TRUE(run.Reader.ReadXRefSection(0)) << c.name;
+    EXPECT_EQ(run.Joined(), c.events) << c.name;
+  }
 }
 
 TEST(XRefHybrid, TableFirstThenItsStreamThenPrev) {
