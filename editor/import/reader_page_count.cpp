@@ -37,6 +37,9 @@ bool RendererMayCount(const TReaderPageCount& Count)
     case TImportFailure::NoPages:
     case TImportFailure::Damaged:
     case TImportFailure::UnsupportedEncryption:
+    // Our reader takes a few valid key lengths for another revision and asks for a password
+    // where the empty one opens the file; the renderer asks none where it is not needed.
+    case TImportFailure::PasswordNeeded:
         return true;
     default:
         return false;

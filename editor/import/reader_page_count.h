@@ -26,6 +26,7 @@ TImportFailure FailureOfCount(const TReaderPageCount& Count);
 
 // Whether a file the reader cannot count is worth asking the page renderer about before it is
 // refused: the reader found no page, or failed for a reason the renderer may not share (damage,
-// or a filter or security handler that the reader does not decode). A file that is missing, no
-// PDF, beyond the reader's limits or that needs a password is refused on the reader's word.
+// a filter or security handler that the reader does not decode, or a password it asks where the
+// empty one would do). A file that is missing, no PDF or beyond the reader's limits is refused
+// on the reader's word.
 bool RendererMayCount(const TReaderPageCount& Count);

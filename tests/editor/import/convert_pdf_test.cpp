@@ -145,7 +145,7 @@ TEST_F(ConvertPdfTest, AbsurdPageCountCanBeCancelled)
 
 // A file the reader cannot count is refused for the reader's reason, with no renderer started,
 // where that reason holds for any reader. Otherwise (no page found, damage, a method the reader
-// does not decode) the renderer is asked: its count decides how many pages are drawn, and
+// does not decode, a password it asks) the renderer is asked: its count decides how many pages are drawn, and
 // without one the file is refused for the reader's reason.
 TEST_F(ConvertPdfTest, FilesTheReaderCannotCountAreRefusedOrCountedByTheRenderer)
 {
@@ -160,14 +160,15 @@ TEST_F(ConvertPdfTest, FilesTheReaderCannotCountAreRefusedOrCountedByTheRenderer
     const TReaderPageCount noPages{0, pdfreader::pdfLoadOk};
     const TReaderPageCount encryption{1, pdfreader::pdfLoadUnsupportedEncryption};
     const TReaderPageCount damaged{1, pdfreader::pdfLoadDamaged};
+    const TReaderPageCount password{1, pdfreader::pdfLoadPasswordNeeded};
     const TReaderPageCount unknown{1, 99};
     const Case cases[] = {
         {"not a pdf", {1, pdfreader::pdfLoadNotPdf}, "pages=3", TImportFailure::NotPdf, 0, false},
-        {"password", {1, pdfreader::pdfLoadPasswordNeeded}, "pages=3", TImportFailure::PasswordNeeded, 0, false},
         {"too large", {1, pdfreader::pdfLoadTooLarge}, "pages=3", TImportFailure::TooLarge, 0, false},
         {"no file", {1, pdfreader::pdfLoadNoFile}, "pages=3", TImportFailure::NoFile, 0, false},
         {"no pages, the renderer counts 2", noPages, "pages=2", TImportFailure::None, 2, true},
         {"encryption, the renderer counts 3", encryption, "pages=3", TImportFailure::None, 3, true},
+        {"password, the renderer counts 3", password, "pages=3", TImportFailure::None, 3, true},
         {"damaged, the renderer counts 1", damaged, "pages=1", TImportFailure::None, 1, true},
         {"unknown reason, the renderer counts 2", unknown, "pages=2", TImportFailure::None, 2, true},
         {"no pages, the renderer does not tell", noPages, "", TImportFailure::NoPages, 0, true},
@@ -177,6 +178,8 @@ TEST_F(ConvertPdfTest, FilesTheReaderCannotCountAreRefusedOrCountedByTheRenderer
         {"damaged, the renderer refuses the file", damaged, "refuse-job", TImportFailure::Damaged, 0, true},
         {"encryption, the renderer refuses the file", encryption, "refuse-job,pages=3",
          TImportFailure::UnsupportedEncryption, 0, true},
+        {"password, the renderer refuses the file", password, "refuse-job,pages=3", TImportFailure::PasswordNeeded, 0,
+         true},
         // Not a word on the file: no renderer could be asked.
         {"no pages, the renderer does not start", noPages, "exit-at-start", TImportFailure::RendererNotStarted, 0,
          true},

@@ -651,6 +651,7 @@ TEST_F(ImportCommandsTest, FilesOurReaderCannotCountAreImportedWhereTheRendererC
   constexpr TReaderPageCount kThreePages{3, pdfreader::pdfLoadOk};
   constexpr TReaderPageCount kUnsupported{1, pdfreader::pdfLoadUnsupportedEncryption};
   constexpr TReaderPageCount kDamagedFile{1, pdfreader::pdfLoadDamaged};
+  constexpr TReaderPageCount kPasswordAsked{1, pdfreader::pdfLoadPasswordNeeded};
   const Case cases[] = {
       {"object stream in ASCIIHex", written("hex.pdf", ObjectStreamPdf(fills, "/ASCIIHexDecode", AsciiHexEncoded)),
        kNoPage, 3, 0},
@@ -672,6 +673,9 @@ TEST_F(ImportCommandsTest, FilesOurReaderCannotCountAreImportedWhereTheRendererC
       {"unknown handler /V 99 over plain objects", written("v99-plain.pdf", UnknownHandlerPdf(fills)), kThreePages, 3,
        0},
       {"unknown handler /V 99 over encrypted objects", unknownEncrypted, kUnsupported, 0, kUnsupportedEncryption},
+      // Our reader takes the key length for the revision and finds the empty password wrong.
+      {"RC4 40-bit key under revision 3, empty user password",
+       written("rc4-40-r3.pdf", FortyBitRevision3Pdf(fills)), kPasswordAsked, 3, 0},
       {"/Size short of the entries listed", written("short-size.pdf", SizeShortOfEntriesPdf(fills)), kDamagedFile, 0,
        kDamaged},
   };

@@ -1,6 +1,9 @@
 #include "tests/editor/import/uncounted_pdfs.h"
 
 #include "pdfreader/pdf_flate.h"
+#include "pdfreader/pdf_md5.h"
+#include "pdfreader/pdf_password_padding.h"
+#include "pdfreader/pdf_rc4.h"
 #include "tests/pdfreader/test_support.h"
 
 #include <algorithm>
@@ -90,4 +93,57 @@ std::string SizeShortOfEntriesPdf(const std::vector<TFill>& fills) {
   // The same length, so that every offset stays right.
   text.replace(size, end - size, "/Size 2" + std::string(end - size - 7, ' '));
   return text;
+}
+
+std::string FortyBitRevision3Pdf(const std::vector<TFill>& fills) {
+  // The standard's algorithms for revision 3, with a key of n = 5 bytes.
+  constexpr std::size_t n = 5;
+  const std::string& padding = pdfreader::kPasswordPadding;
+  const std::string id0 = "0123456789abcdef";
+  const auto md5 = [](const std::string& bytes) { return pdfreader::MD5ToBytes(pdfreader::MD5String(bytes)); };
+  const auto rounds = [](std::string key, std::string data) {
+    for (int i = 0; i <= 19; ++i) {
+      std::string k = key;
+      for (char& c : k) c = static_cast<char>(c ^ i);
+      data = pdfreader::RC4Crypt(k, data);
+    }
+    return data;
+  };
+  // O from an owner password, the user password being empty.
+  std::string k = md5("owner" + padding.substr(0, 27));
+  for (int i = 0; i < 50; ++i) k = md5(k.substr(0, n));
+  const std::string o = rounds(k.substr(0, n), padding);
+  // The document key, then U.
+  const std::string p("\xfc\xff\xff\xff", 4);  // /P -4
+  k = md5(padding + o + p + id0);
+  for (int i = 0; i < 50; ++i) k = md5(k.substr(0, n));
+  const std::string key = k.substr(0, n);
+  const std::string u = rounds(key, md5(padding + id0)) + std::string(16, '\0');
+
+  pdfs::PdfBuilder pdf;
+  const std::vector<std::string> objects = AddPages(pdf, fills);
+  for (int i = 0; i < static_cast<int>(objects.size()); ++i) pdf.Add(1 + i, objects[static_cast<std::size_t>(i)]);
+  const int count = static_cast<int>(fills.size());
+  for (int i = 0; i < count; ++i) {
+    // Each content stream again, encrypted with its object's key.
+    const int number = 3 + count + i;
+    const TFill& fill = fills[static_cast<std::size_t>(i)];
+    char content[96];
+    std::snprintf(content, sizeof content, "%.3f %.3f %.3f rg 0 0 200 100 re f", fill[0], fill[1], fill[2]);
+    const std::string objectKey =
+        md5(key + std::string{static_cast<char>(number), 0, 0} + std::string(2, '\0')).substr(0, n + 5);
+    pdf.Add(number, pdfs::StreamBody("", pdfreader::RC4Crypt(objectKey, content)));
+  }
+  const auto hex = [](const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (const char c : bytes) {
+      out += kDigits[static_cast<unsigned char>(c) >> 4];
+      out += kDigits[static_cast<unsigned char>(c) & 15];
+    }
+    return out + ">";
+  };
+  const int encrypt = 3 + 2 * count;
+  pdf.Add(encrypt, "<< /Filter /Standard /V 2 /R 3 /Length 40 /P -4 /O " + hex(o) + " /U " + hex(u) + " >>");
+  return pdf.Build("/Root 1 0 R /Encrypt " + std::to_string(encrypt) + " 0 R /ID [" + hex(id0) + " " + hex(id0) + "]");
 }

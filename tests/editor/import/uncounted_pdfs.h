@@ -28,3 +28,8 @@ std::string UnknownHandlerPdf(const std::vector<TFill>& fills);
 // ObjectStreamPdf without a filter, whose cross-reference stream says /Size 2 where it lists an
 // entry for every object: the page tree and the pages lie past its /Size.
 std::string SizeShortOfEntriesPdf(const std::vector<TFill>& fills);
+
+// A file of plain objects whose contents are encrypted with RC4 under a 40-bit key by the
+// revision 3 algorithms (/V 2 /R 3 /Length 40), with an empty user password: a valid file that
+// common readers open, whose key length our reader takes for revision 2.
+std::string FortyBitRevision3Pdf(const std::vector<TFill>& fills);
