@@ -4,14 +4,12 @@
 #include "editor/book/step_list.h"
 #include "editor/import/page_images.h"
 #include "editor/jobs/page_pool.h"
-#include "platform/imaging/picture_file.h"
 #include "platform/thumbs/thumb_list_view.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -21,22 +19,10 @@ constexpr int kTurnMs = 20;
 // How often a wait for the next thumbnail looks whether the user cancelled.
 constexpr int kStopPollMs = 50;
 
-// Like the list's own thumbnails: shrunk to fit the box, never enlarged.
-QImage ThumbPicture(const QImage& Picture, QSize Box) {
-  if (Picture.width() > Box.width() || Picture.height() > Box.height())
-    return Picture.scaled(Box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return Picture;
-}
-
-// Runs on the page pool: the picture read once, and its thumbnail made from it. A picture
-// that cannot be read still becomes a page, with an empty thumbnail.
-QImage PageThumbnail(const QString& Path, QSize Box) {
-  try {
-    return ThumbPicture(lc::LoadPicture(Path), Box);
-  } catch (const std::runtime_error&) {
-    return QImage();
-  }
-}
+// Runs on the page pool: the picture read once, scaled to the list's box as it is read, as the
+// list reads its own thumbnails. A picture that cannot be read still becomes a page, with an
+// empty thumbnail.
+QImage PageThumbnail(const QString& Path, QSize Box) { return lc::LoadThumbPicture(Path, Box); }
 
 void AddPage(const QString& FileName, QImage Thumbnail, TPageImagesTarget& Target) {
   auto Step = std::make_shared<lc::TStepItems>();

@@ -200,9 +200,13 @@ int Tfrmleafcast::AddImportedPages() {
   TPageImagesTarget target{FStepList,
                            *ievMleft,
                            mmoDescription->toPlainText(),
-                           [this] {
-                             mmoDescription->clear();
-                             ievMleftImageSelect(0);
+                           [this, &firstShown] {
+                             // Page 1 is shown since its run went in, and nothing could change it
+                             // since; it is read again only when no page went in before.
+                             if (!firstShown) {
+                               mmoDescription->clear();
+                               ievMleftImageSelect(0);
+                             }
                              UpdateObjectToolbar();
                              UpdateToolActions();
                              UpdatePageActions();
