@@ -23,20 +23,20 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QFile>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 void Tfrmleafcast::ConnectImport() {
