@@ -11,7 +11,7 @@ namespace platform {
 // One job run away from the calling thread, on a thread of the process's shared pool
 // (QThreadPool::globalInstance()), so that the program's end waits for every job it started.
 // Everything in the editor that leaves the window thread starts here, either directly or
-// through a helper built on it; only page-parallel rendering has a pool of its own.
+// through a helper built on it; only page-parallel work (the page pool) has a pool of its own.
 //
 // Ownership: the handle owns the job. The job's body, its stop flag, its failure and its end
 // are shared with the pool's thread, so a released handle leaves a job that still runs to its

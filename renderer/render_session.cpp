@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace rp = renderer_protocol;
 
@@ -89,41 +91,63 @@ std::int64_t RenderSession::RenderPage(int page)
 {
     const std::shared_ptr<PageRenderPool> pool = pool_;
     if (!pool)
-        return 0;
+        return rp::kPageNotDrawn;
     std::optional<QByteArray> taken;
     while (!(taken = pool->TryTake(page)))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const QByteArray jpeg = std::move(*taken);
     if (pool != pool_) {
         Complain(QStringLiteral("page %1 given up: the job ended").arg(page));
-        return 0;
+        return rp::kPageNotDrawn;
     }
     if (jpeg.isEmpty()) {
         Complain(QStringLiteral("page %1 could not be rendered").arg(page));
-        return 0;
+        return rp::kPageNotDrawn;
     }
     QString error;
-    if (!WritePagePicture(parameters_.OutputFolder, page, jpeg, error)) {
+    if (const int systemError = WritePagePicture(parameters_.OutputFolder, page, jpeg, error)) {
         Complain(error);
-        return 0;
+        return rp::PageNotWritten(systemError);
     }
-    return 1;
+    return rp::kPageWritten;
 }
 
-bool WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error)
+int WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error)
 {
     const QString target = QDir(folder).filePath(QStringLiteral("%1.jpg").arg(page));
+    const auto failed = [&](int systemError) {
+        error = QStringLiteral("cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(std::strerror(systemError)));
+        return systemError;
+    };
     // The temporary name does not end in ".jpg": whoever lists the folder never takes it for
     // a page. No flush to disk: the editor reads the picture from the same machine at once.
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".page-XXXXXX.part")));
-    if (!file.open() || file.write(jpeg) != jpeg.size() || !file.flush()) {
-        error = QStringLiteral("cannot write \"%1\": %2").arg(target, file.errorString());
-        return false;
+    QByteArray temporary = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".page-XXXXXX.part")));
+    const int fd = ::mkstemps(temporary.data(), 5);
+    if (fd < 0)
+        return failed(errno);
+    const auto discard = [&](int systemError) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failed(systemError);
+    };
+    for (qsizetype done = 0; done < jpeg.size();) {
+        const ssize_t wrote = ::write(fd, jpeg.constData() + done, std::size_t(jpeg.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return discard(wrote < 0 ? errno : EIO);
+        done += wrote;
     }
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        error = QStringLiteral("cannot write \"%1\": %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+    // Some file systems tell a full disk only when the file is closed.
+    if (::close(fd) != 0) {
+        const int systemError = errno;
+        ::unlink(temporary.constData());
+        return failed(systemError);
     }
-    file.setAutoRemove(false);
-    return true;
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int systemError = errno;
+        ::unlink(temporary.constData());
+        return failed(systemError);
+    }
+    return 0;
 }

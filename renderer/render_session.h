@@ -17,7 +17,7 @@ public:
     RenderSession(int quality, int threads, std::function<void()> quit);
 
     // Handles one message from the editor; the result is the answer to a sent one
-    // (1: done, 0: not done).
+    // (1: done, 0: not done; a page whose picture cannot be written: see renderer_protocol.h).
     std::int64_t Handle(const platform::Message& message);
     // Ends the job: a page being drawn is given up.
     void EndJob();
@@ -36,5 +36,7 @@ private:
 };
 
 // Writes one page picture: first to a temporary file beside it, then renamed over the
-// final name, so the folder never shows a half-written "<page>.jpg".
-bool WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error);
+// final name, so the folder never shows a half-written "<page>.jpg". Answers 0, or the
+// system's error number of the step that failed (with `error` naming the picture and the
+// reason); nothing of a failed write is left behind.
+int WritePagePicture(const QString& folder, int page, const QByteArray& jpeg, QString& error);

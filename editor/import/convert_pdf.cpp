@@ -68,7 +68,7 @@ public:
     }
     ~TProgressShown()
     {
-        if (FWindow)
+        if (FWindow && !FKeptUp)
             FWindow->hide();
     }
     TProgressShown(const TProgressShown&) = delete;
@@ -78,9 +78,12 @@ public:
     explicit operator bool() const { return FWindow != nullptr; }
     // Closed by the user, or gone with its owner.
     bool Cancelled() const { return !FWindow || FWindow->FCancelled; }
+    // The caller goes on showing progress in it.
+    void KeepUp() { FKeptUp = true; }
 
 private:
     QPointer<TfrmProgress> FWindow;
+    bool FKeptUp = false;
 };
 
 }  // namespace
@@ -135,6 +138,7 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         Connector->EndJob();
         return CancelledAfter(0);
     case TRendererAnswer::Refused:
+    case TRendererAnswer::NotWritten:
         Connector->EndJob();
         return Failed(ReaderFailure != TImportFailure::None ? ReaderFailure : TImportFailure::RendererCannotOpen);
     case TRendererAnswer::NotReady:
@@ -177,9 +181,21 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
             return CancelledAfter(Written);
         }
         // A page counts only with its picture: the folder is what the book is made from.
-        const bool PictureThere = QFileInfo(QDir(Context.NormalPicDir).filePath(QStringLiteral("%1.jpg").arg(p))).isFile();
+        const QString Picture = QDir(Context.NormalPicDir).filePath(QStringLiteral("%1.jpg").arg(p));
+        const bool PictureThere = QFileInfo(Picture).isFile();
         if (Answer != TRendererAnswer::Done || !PictureThere) {
+            const int SystemError = Connector->PageError();
             Connector->EndJob();
+            // The pages written so far go on into the book.
+            if (Context.ProgressStaysUp && Written > 0)
+                Progress.KeepUp();
+            if (Answer == TRendererAnswer::NotWritten) {
+                // The disk's failure, not the renderer's: told with the picture and the reason.
+                TConvertResult Result = Failed(TImportFailure::PageNotWritten, p, Written);
+                Result.SystemError = SystemError;
+                Result.Picture = Picture;
+                return Result;
+            }
             return Failed(FailureOfPage(Answer), p, Written);
         }
         Written = p;
@@ -196,7 +212,10 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         QCoreApplication::processEvents();
     }
 
-    FreeProgressWindow();
+    if (Context.ProgressStaysUp && Written > 0)
+        Progress.KeepUp();
+    else
+        FreeProgressWindow();
     Connector->EndJob();
     TConvertResult Result;
     Result.Written = Written;

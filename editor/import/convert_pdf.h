@@ -25,12 +25,18 @@ struct TConvertPdfContext {
     // The main window: the progress window is centred on it, and its commands are blocked
     // while the conversion runs.
     QWidget* MainWindow = nullptr;
+    // The caller goes on with the pages written (it makes them into the book) and shows that
+    // too: a conversion that wrote pages and was not cancelled leaves the progress window up
+    // for the caller, who frees it. Otherwise a whole conversion frees it.
+    bool ProgressStaysUp = false;
     TConnectorTimeouts Timeouts;
 };
 
 struct TConvertResult {
     TImportFailure Failure = TImportFailure::None;
     int Page = 0;            // the page the renderer failed on
+    int SystemError = 0;     // PageNotWritten: the system's reason (errno) the picture could not be written
+    QString Picture;         // PageNotWritten: the picture that could not be written
     int Written = 0;         // pages written, from page 1 on
     int FilePages = 0;       // after a whole conversion: the pages the reader counted, which
                              // may be more than the renderer could draw (and write); the

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <cstring>
+
 TImportFailure FailureOfLoadError(std::int32_t LoadError)
 {
     switch (LoadError) {
@@ -26,12 +28,24 @@ TImportFailure FailureOfLoadError(std::int32_t LoadError)
     }
 }
 
+namespace {
+
+// A picture that cannot be written: the file cannot be imported (the book is as it was), or
+// the import is incomplete (the book holds the pages before it).
+constexpr std::size_t kNotWrittenMessage = 96;
+constexpr std::size_t kIncompleteMessage = 97;
+
+}  // namespace
+
 int FailureMessageIndex(TImportFailure Failure)
 {
-    // The messages stand in the table in the order of the reasons, from 60 on.
+    // The messages stand in the table in the order of the reasons, from 60 on; the one added
+    // later stands after the others.
     constexpr int kFirstMessage = 60;
     if (Failure == TImportFailure::None)
         return -1;
+    if (Failure == TImportFailure::PageNotWritten)
+        return int(kNotWrittenMessage);
     return kFirstMessage - 1 + static_cast<int>(Failure);
 }
 
@@ -53,4 +67,15 @@ QString ImportFailureText(TImportFailure Failure, const QString& PdfPath, int Pa
     return QString::fromStdString(common::FormatText(
         common::UiStrings[static_cast<std::size_t>(Index)],
         {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Page)}));
+}
+
+QString ImportNotWrittenText(const QString& PdfPath, int Page, const QString& Picture, int SystemError,
+                             int PagesKept)
+{
+    // The file is argument 0, the page 1, the picture 2, the reason 3 and the last page kept 4.
+    return QString::fromStdString(common::FormatText(
+        common::UiStrings[PagesKept > 0 ? kIncompleteMessage : kNotWrittenMessage],
+        {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Page),
+         QDir::toNativeSeparators(Picture).toStdString(), std::string(std::strerror(SystemError)),
+         static_cast<std::int64_t>(PagesKept)}));
 }

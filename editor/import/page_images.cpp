@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,13 +87,13 @@ void RemovePagePictures(const QString& Folder)
     }
 }
 
-void MovePagePictures(const QString& From, const QString& To)
+TPictureMove MovePagePictures(const QString& From, const QString& To)
 {
-    for (const QString& Path : ListJpegFiles(From)) {
-        if (!FileNumber(Path))
-            continue;
+    for (const QString& Path : ListPageImages(From)) {
         const QString Target = QDir(To).filePath(QFileInfo(Path).fileName());
-        QFile::remove(Target);
-        QFile::rename(Path, Target);
+        // Both folders are in the working folder: a rename, which replaces the old picture at once.
+        if (::rename(QFile::encodeName(Path).constData(), QFile::encodeName(Target).constData()) != 0)
+            return {errno, FileNumber(Path).value_or(0), Target};
     }
+    return {};
 }

@@ -28,5 +28,15 @@ bool IsPageImageFile(const QString& Path);
 // that a new conversion cannot take them for its own pages. Other files stay.
 void RemovePagePictures(const QString& Folder);
 
-// Moves the page pictures of From into To, replacing pictures of the same name there.
-void MovePagePictures(const QString& From, const QString& To);
+// Where a move of page pictures stopped: the picture it could not make in To, and the
+// system's reason (errno); no error when every picture moved.
+struct TPictureMove {
+    int SystemError = 0;
+    qint64 Page = 0;
+    QString Target;
+};
+
+// Moves the page pictures of From into To in page order, replacing pictures of the same
+// name there, and stops at the first that cannot be moved, so that To holds the pages before
+// it and none after.
+TPictureMove MovePagePictures(const QString& From, const QString& To);

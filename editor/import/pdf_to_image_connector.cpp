@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <cerrno>
 #include <limits>
 #include <stdexcept>
 
@@ -137,9 +138,17 @@ TRendererAnswer TPDFToImageConnector::OpenDocument(const QString& PdfPath, const
 
 TRendererAnswer TPDFToImageConnector::RenderPage(int Page, bool Posted)
 {
+    FPageError = 0;
     if (FState != rp::kStateReady)
         return TRendererAnswer::NotReady;
-    return Deliver(MakeMessage(rp::kRenderPage, static_cast<std::uint64_t>(Page)), Posted, true);
+    std::int64_t Answer = rp::kPageWritten;
+    const TRendererAnswer Result =
+        Deliver(MakeMessage(rp::kRenderPage, static_cast<std::uint64_t>(Page)), Posted, true, &Answer);
+    if (Result == TRendererAnswer::Done && Answer < 0) {
+        FPageError = Answer >= -std::numeric_limits<int>::max() ? static_cast<int>(-Answer) : EIO;
+        return TRendererAnswer::NotWritten;
+    }
+    return Result;
 }
 
 TRendererAnswer TPDFToImageConnector::DocumentPageCount(int& Count)

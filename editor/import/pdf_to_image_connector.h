@@ -18,6 +18,7 @@
 enum class TRendererAnswer {
     Done,          // the renderer did it (a page: its picture is written)
     Refused,       // the renderer answered that it could not
+    NotWritten,    // a page was drawn but its picture could not be written (PageError() says why)
     TimedOut,      // no answer in time: the renderer is taken for hung and stopped
     RendererGone,  // the renderer ended, or its channel broke
     Cancelled,     // the user cancelled while waiting; the renderer gets little more time
@@ -46,6 +47,8 @@ public:
     TRendererAnswer OpenDocument(const QString& PdfPath, const QString& OutputFolder, int Value8, std::uint8_t Value9);
     // A sent request returns once the renderer has written the page; a posted one at once.
     TRendererAnswer RenderPage(int Page, bool Posted = false);
+    // After RenderPage answered NotWritten: the system's error number of the failed write.
+    int PageError() const { return FPageError; }
     // After the start of the job: the number of pages the renderer can draw of the document
     // (0 when it does not tell). It may differ from what the file says it holds.
     TRendererAnswer DocumentPageCount(int& Count);
@@ -88,4 +91,5 @@ private:
     TConnectorTimeouts FTimeouts;
     std::function<bool()> FCancelled;
     bool FRequestCancelled = false;  // a request was left unanswered when the user cancelled
+    int FPageError = 0;
 };

@@ -477,6 +477,9 @@ class Tfrmleafcast : public QMainWindow {
   // its first page.
   bool MayReplaceBook();
   void ImportPdf(const QString& PdfPath, bool BusyCursor);
+  // Makes the page pictures of the working folder into the book's pages, with the progress
+  // window counting them; answers how many went in.
+  int AddImportedPages();
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

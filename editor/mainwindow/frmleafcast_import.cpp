@@ -14,6 +14,8 @@
 #include "editor/import/convert_pdf.h"
 #include "editor/import/import_failure.h"
 #include "editor/import/page_images.h"
+#include "editor/jobs/command_block.h"
+#include "editor/jobs/progress_window.h"
 #include "editor/jobs/wait_cursor.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
@@ -21,16 +23,20 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 void Tfrmleafcast::ConnectImport() {
@@ -97,6 +103,8 @@ void Tfrmleafcast::ResetBook() {
 
 void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
   TConvertResult result;
+  // Pages of this import that are in the book.
+  int pagesIn = 0;
   {
     // The arrow with the small hourglass: the window stays usable during the import.
     std::optional<WaitCursor> cursor;
@@ -117,6 +125,14 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
                            MessageButtons::Ok, MessageIcon::Warning);
       return;
     }
+    // Nothing may change the book, or start another import, until the last page is in the
+    // list: the window handles its events all along.
+    const TCommandBlock block(this);
+    // The conversion leaves the progress window up while the pages go into the book; once
+    // they are in, or on an error, it goes. A window the user closed stays hidden for the next job.
+    const auto progressDone = qScopeGuard([] {
+      if (TfrmProgress* progress = frmProgress(); progress && progress->isVisible()) FreeProgressWindow();
+    });
     bool bookReplaced = false;
 
     TConvertPdfContext context;
@@ -125,6 +141,7 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
     context.PageCount = FImportPageCount;
     context.MainWindow = this;
     context.Timeouts = FImportTimeouts;
+    context.ProgressStaysUp = true;
     context.FirstPageWritten = [this, &bookReplaced] {
       // Pages only exist here when the user agreed to replace them.
       if (ievMleft->imageCount() > 0) {
@@ -141,43 +158,77 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
     result = ConvertPdf(PdfPath, context);
 
     if (bookReplaced) {
-      MovePagePictures(staging, FNormalPicDir);
-      // Every picture passes through the editor view on its way in; the user sees the first
-      // page once it exists and nothing else until the import ends, not a run of pages under
-      // the demo label.
-      QWidget* surface = ievPreview->viewport();
-      surface->setUpdatesEnabled(false);
-      const auto thaw = qScopeGuard([surface] { surface->setUpdatesEnabled(true); });
-      const auto showFirstPage = [this, surface](int k) {
-        if (k != 0) return;
-        lbdemo->hide();
-        surface->setUpdatesEnabled(true);
-        surface->repaint();
-        surface->setUpdatesEnabled(false);
-      };
-      TPageImagesTarget target{FStepList,
-                               FCurrentStep,
-                               *ievMleft,
-                               *ievPreview,
-                               mmoDescription->toPlainText(),
-                               [this, surface] {
-                                 mmoDescription->clear();
-                                 // Page 1 is back in the view before the view paints again.
-                                 ievMleftImageSelect(0);
-                                 surface->setUpdatesEnabled(true);
-                                 UpdateObjectToolbar();
-                                 UpdateToolActions();
-                                 UpdatePageActions();
-                               },
-                               showFirstPage};
-      AddPageImages(ListPageImages(FNormalPicDir), target);
+      // A picture that cannot be moved in ends the book before it, as one that could not be
+      // written does: the book's page N is always the file's page N.
+      const TPictureMove moved = MovePagePictures(staging, FNormalPicDir);
+      if (moved.SystemError != 0) {
+        result.Failure = TImportFailure::PageNotWritten;
+        result.Page = int(moved.Page);
+        result.SystemError = moved.SystemError;
+        result.Picture = moved.Target;
+        result.Cancelled = false;
+      }
+      pagesIn = AddImportedPages();
     }
     common::DeleteFolderTree(staging.toStdString());
   }
-  if (result.Failure != TImportFailure::None)
+  if (result.Failure == TImportFailure::PageNotWritten)
+    FDialogs.ShowMessage(this, ImportNotWrittenText(PdfPath, result.Page, result.Picture, result.SystemError, pagesIn),
+                         QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
+  else if (result.Failure != TImportFailure::None)
     FDialogs.ShowMessage(this, ImportFailureText(result.Failure, PdfPath, result.Page),
                          QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
   else if (!result.Cancelled && result.Written > 0 && result.Written < result.FilePages)
     FDialogs.ShowMessage(this, ImportShortfallText(PdfPath, result.Written, result.FilePages),
                          QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
+}
+
+int Tfrmleafcast::AddImportedPages() {
+  const QStringList pictures = ListPageImages(FNormalPicDir);
+  // The progress window counts this part too, unless the user closed it: a close now stops
+  // the adding, and the book keeps the pages in the list.
+  const QPointer<TfrmProgress> progress = frmProgress() && frmProgress()->isVisible() ? frmProgress() : nullptr;
+  const bool counted = progress;
+  const auto showCount = [&progress, total = int(pictures.size())](int added) {
+    if (!progress) return;
+    progress->pbImport->setRange(0, total);
+    progress->pbImport->setValue(added);
+    progress->lblCaption->setText(QStringLiteral("thumbnail %1 of %2").arg(added).arg(total));
+  };
+  showCount(0);
+  bool firstShown = false;
+  TPageImagesTarget target{FStepList,
+                           *ievMleft,
+                           mmoDescription->toPlainText(),
+                           [this, &firstShown] {
+                             // Page 1 is shown since its run went in, and nothing could change it
+                             // since; it is read again only when no page went in before.
+                             if (!firstShown) {
+                               mmoDescription->clear();
+                               ievMleftImageSelect(0);
+                             }
+                             UpdateObjectToolbar();
+                             UpdateToolActions();
+                             UpdatePageActions();
+                           },
+                           [this, &showCount, &firstShown](int added) {
+                             // Page 1 is shown as soon as it is in, and the status and the title
+                             // tell the book as it stands while the rest come; they are right
+                             // before showing the page lets the window's events through.
+                             const bool first = !std::exchange(firstShown, true);
+                             if (first) {
+                               lbdemo->hide();
+                               ievMleft->selectWithoutEvent(0);
+                             }
+                             UpdatePageActions();
+                             ShowModifiedMark();
+                             showCount(added);
+                             if (first) ievMleftImageSelect(0);
+                           },
+                           [&progress, counted] { return counted && (!progress || progress->FCancelled); }};
+  const int added = AddPageImages(pictures, target);
+  // Pictures whose pages did not go in are no part of the book.
+  for (int i = added; i < pictures.size(); ++i) QFile::remove(pictures[i]);
+  ShowModifiedMark();
+  return added;
 }

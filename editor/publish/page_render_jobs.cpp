@@ -6,12 +6,8 @@
 #include "platform/imaging/picture_file.h"
 #include "platform/vector/vect_document.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QScopeGuard>
 
-#include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -66,83 +62,22 @@ struct TPageRenderer::TBuffers {
     }
 };
 
-struct TPageRenderer::TFinished {
-    std::mutex Lock;
-    std::vector<int> Pages;
-    // A hand-over is queued on the creating thread and has not yet taken `Pages`.
-    bool Queued = false;
-
-    // True when the caller is to queue a hand-over.
-    bool Add(int page)
-    {
-        const std::lock_guard<std::mutex> hold(Lock);
-        Pages.push_back(page);
-        return !std::exchange(Queued, true);
-    }
-    std::vector<int> TakeAll()
-    {
-        const std::lock_guard<std::mutex> hold(Lock);
-        Queued = false;
-        return std::exchange(Pages, {});
-    }
-};
-
 TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone)
-    : FPool(std::make_unique<QThreadPool>())
-    , FNotifier(std::make_unique<QObject>())
-    , FPageDone(std::move(pageDone))
-    , FJobs(std::make_shared<const std::vector<TPageJob>>(std::move(jobs)))
-    , FCancelled(std::make_shared<std::atomic<bool>>(false))
+    : FJobs(std::make_shared<const std::vector<TPageJob>>(std::move(jobs)))
     , FBuffers(std::make_shared<TBuffers>())
-    , FFinished(std::make_shared<TFinished>())
+    , FResults(std::make_shared<std::vector<TPageResult>>(FJobs->size()))
+    , FPool(int(FJobs->size()),
+            [jobs = FJobs, buffers = FBuffers, results = FResults](int page) {
+                QImage buffer = buffers->Take();
+                const auto giveBack = qScopeGuard([&] { buffers->Give(std::move(buffer)); });
+                (*results)[std::size_t(page)] = RenderPageJob(jobs->at(std::size_t(page)), buffer);
+            },
+            std::move(pageDone))
 {
-    FResults.reserve(FJobs->size());
-    QObject* notifier = FNotifier.get();
-    for (std::size_t i = 0; i < FJobs->size(); ++i) {
-        FResults.push_back(QtConcurrent::run(FPool.get(), [this, notifier, jobs = FJobs, cancelled = FCancelled,
-                                                           buffers = FBuffers, finished = FFinished,
-                                                           i]() -> TOutcome {
-            if (*cancelled)
-                return {{}, QStringLiteral("cancelled")};
-            TOutcome outcome;
-            QImage buffer = buffers->Take();
-            try {
-                outcome = {RenderPageJob(jobs->at(i), buffer), QString()};
-            } catch (const std::exception& error) {
-                outcome = {{}, QString::fromUtf8(error.what())};
-            }
-            buffers->Give(std::move(buffer));
-            // The notifier outlives every page (the destructor waits for them), and a call
-            // still queued when it goes is dropped with it.
-            if (FPageDone && finished->Add(int(i)))
-                QMetaObject::invokeMethod(notifier, [this, finished] {
-                    for (const int page : finished->TakeAll())
-                        FPageDone(page);
-                }, Qt::QueuedConnection);
-            return outcome;
-        }));
-    }
-}
-
-TPageRenderer::~TPageRenderer()
-{
-    *FCancelled = true;
-    for (QFuture<TOutcome>& result : FResults)
-        result.waitForFinished();
 }
 
 TPageResult TPageRenderer::Result(int index)
 {
-    const QFuture<TOutcome>& result = FResults.at(std::size_t(index));
-    if (!result.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<TOutcome> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(result);
-        loop.exec();
-    }
-    const TOutcome outcome = result.result();
-    if (!outcome.Error.isEmpty())
-        throw std::runtime_error(outcome.Error.toStdString());
-    return outcome.Sizes;
+    FPool.Wait(index);
+    return FResults->at(std::size_t(index));
 }

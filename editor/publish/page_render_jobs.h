@@ -1,15 +1,13 @@
 #pragma once
 
 #include "editor/book/step_items.h"
+#include "editor/jobs/page_pool.h"
 #include "platform/vector/vect_object.h"
 
-#include <QFuture>
 #include <QImage>
-#include <QThreadPool>
 #include <QSize>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,51 +44,32 @@ struct TPageResult {
 // every page; it may be empty.
 TPageResult RenderPageJob(const TPageJob& job, QImage& buffer);
 
-// Renders pages side by side on the machine's cores and hands the results back in page
+// Renders pages side by side on the page pool (TPagePool) and hands the results back in page
 // order, so that whatever follows from them (thumbnail lines) keeps the order of the page
 // list. `pageDone`, when set, is called on the creating thread for every finished page,
 // in the order they finish, with the page's index, so progress shows what is on disk.
 // Pages that finish while the thread is busy are handed over together, so the thread is
-// woken once for them rather than once a page.
-// This is the page pool, the one pool for page-parallel work; a single job away from the
-// window goes through platform::WorkerJob instead. The renderer owns its threads and its
-// copies of the pages; going away is its only cancel (pages not yet started are dropped),
-// and it joins every page that was started before it goes.
+// woken once for them rather than once a page. The renderer owns its copies of the pages;
+// going away is its only cancel (pages not yet started are dropped), and it joins every page
+// that was started before it goes.
 class TPageRenderer {
 public:
     explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});
-    // Pages not yet started are dropped; the caller returns only when no page is being
-    // written any more, so the folders can safely be removed after an error.
-    ~TPageRenderer();
     TPageRenderer(const TPageRenderer&) = delete;
     TPageRenderer& operator=(const TPageRenderer&) = delete;
 
-    int Count() const { return int(FResults.size()); }
+    int Count() const { return FPool.Count(); }
     // Waits for page `index`, handling the thread's events meanwhile, and gives its sizes;
     // rethrows the page's error as std::runtime_error.
     TPageResult Result(int index);
 
 private:
-    struct TOutcome {
-        TPageResult Sizes;
-        QString Error;
-    };
-
-    // The pages' own threads: the shared pool stays free for the work Qt itself spreads
-    // over threads, such as painting the window, which would otherwise wait behind every
-    // page of the book.
-    std::unique_ptr<QThreadPool> FPool;
-    // Receives the pages' ends on the creating thread; it goes only after every page has
-    // stopped.
-    std::unique_ptr<QObject> FNotifier;
-    std::function<void(int page)> FPageDone;
     std::shared_ptr<const std::vector<TPageJob>> FJobs;
-    std::shared_ptr<std::atomic<bool>> FCancelled;
     // Page pictures no longer in use, taken up again by the next page a worker renders.
     struct TBuffers;
     std::shared_ptr<TBuffers> FBuffers;
-    // Finished pages not yet handed to `FPageDone`.
-    struct TFinished;
-    std::shared_ptr<TFinished> FFinished;
-    std::vector<QFuture<TOutcome>> FResults;
+    std::shared_ptr<std::vector<TPageResult>> FResults;
+    // Last, so that it goes first: no page is being written any more when the rest goes, and
+    // the folders can safely be removed after an error.
+    TPagePool FPool;
 };

@@ -20,6 +20,8 @@ const QColor kMarkColor(255, 0, 0);
 constexpr int kMarkWidth = 3;
 constexpr int kShadowDepth = 3;
 
+} // namespace
+
 QImage LoadThumbPicture(const QString& fileName, QSize box)
 {
     // An empty thumbnail, whose picture comes later.
@@ -32,8 +34,6 @@ QImage LoadThumbPicture(const QString& fileName, QSize box)
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
     return reader.read();
 }
-
-} // namespace
 
 ThumbListView::ThumbListView(QWidget* parent)
     : QAbstractScrollArea(parent)

@@ -31,6 +31,11 @@ struct ThumbItem {
     quint64 id = 0; // follows the thumbnail through moves, for the selection
 };
 
+// A picture's thumbnail for a box of the list: read scaled down to fit it (never enlarged),
+// turned upright as the file says; empty for no file or one that cannot be read. Reading
+// scaled lets the picture's decoder skip most of the pixels. Safe on any thread.
+QImage LoadThumbPicture(const QString& fileName, QSize box);
+
 // A vertical list of picture thumbnails with multiple selection. Dragging is the
 // list's own: a left press followed by a move of dragThreshold pixels starts it,
 // moves report dragOver, the release reports dragDrop, and leaving the list ends it

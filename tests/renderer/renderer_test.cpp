@@ -4,6 +4,7 @@
 #include "platform/messages/channel_pair.h"
 #include "platform/messages/message_channel.h"
 #include "test_pdf.h"
+#include "tests/support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,38 @@ TEST_F(RendererTest, BadInputWritesNothingAndKeepsServing)
     EXPECT_EQ(connector->State(), rp::kStateReady);
 
     connector->RenderPage(2);
+    connector->EndJob();
+    EXPECT_EQ(Written(), QStringList{"2.jpg"});
+}
+
+// A picture that finds no room on the disk is answered as such, with the system's reason, apart
+// from a page that cannot be drawn; nothing of it is left behind, and once there is room again
+// the renderer writes the next page.
+TEST_F(RendererTest, APictureWithNoRoomIsToldWithTheSystemsReason)
+{
+    ASSERT_TRUE(WriteTestPdf(Pdf(), {Qt::red, Qt::green}));
+    const SmallDisk disk(Out().toStdString(), 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    QFile filler(QDir(Out()).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    auto connector = Start();
+    ASSERT_EQ(connector->OpenDocument(Pdf(), Out(), 125, 1), TRendererAnswer::Done);
+    EXPECT_EQ(connector->RenderPage(1), TRendererAnswer::NotWritten);
+    EXPECT_EQ(connector->PageError(), ENOSPC);
+    EXPECT_EQ(Written(), QStringList{"filler"});
+    EXPECT_EQ(connector->State(), rp::kStateReady);
+
+    ASSERT_TRUE(filler.remove());
+    EXPECT_EQ(connector->RenderPage(2), TRendererAnswer::Done);
+    EXPECT_EQ(connector->PageError(), 0);
+    EXPECT_EQ(connector->RenderPage(3), TRendererAnswer::Refused);  // no such page: not drawn
+    EXPECT_EQ(connector->PageError(), 0);
     connector->EndJob();
     EXPECT_EQ(Written(), QStringList{"2.jpg"});
 }

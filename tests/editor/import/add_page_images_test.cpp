@@ -3,7 +3,6 @@
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "platform/thumbs/thumb_list_view.h"
-#include "platform/vector/vect_view.h"
 
 #include <QDir>
 #include <QImage>
@@ -28,24 +27,31 @@ TEST(AddPageImages, MakesOnePageAndThumbnailPerPicture)
         files << path;
     }
     lc::TStepList steps;
-    std::shared_ptr<lc::TStepItems> current;
     lc::ThumbListView thumbs;
-    lc::VectView preview;
     int afterAdding = 0;
     int pagesWhenDone = 0;
-    TPageImagesTarget target{steps, current, thumbs, preview, "Intro", [&] {
+    // Every run of pages that went in is told with the pages in the list, which agree.
+    QList<int> told;
+    TPageImagesTarget target{steps, thumbs, "Intro",
+                             [&] {
                                  ++afterAdding;
                                  pagesWhenDone = steps.StepCount();
+                             },
+                             [&](int added) {
+                                 EXPECT_EQ(added, steps.StepCount());
+                                 EXPECT_EQ(added, thumbs.imageCount());
+                                 told << added;
                              }};
 
-    AddPageImages(files, target);
+    EXPECT_EQ(AddPageImages(files, target), 3);
 
     const QStringList taken{files[0], files[1], files[5]};
     ASSERT_EQ(steps.StepCount(), 3);
     ASSERT_EQ(thumbs.imageCount(), 3);
     EXPECT_EQ(afterAdding, 1);
     EXPECT_EQ(pagesWhenDone, 3);
-    EXPECT_EQ(current, steps.GetStep(2));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), 3);
     const QSize box(thumbs.thumbGeometry().thumbWidth, thumbs.thumbGeometry().thumbHeight);
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
@@ -64,6 +70,35 @@ TEST(AddPageImages, MakesOnePageAndThumbnailPerPicture)
         EXPECT_TRUE(thumb.width() <= box.width() && thumb.height() <= box.height());
         EXPECT_NEAR(double(thumb.width()) / thumb.height(), 4.0 / 3.0, 0.05);
     }
+}
+
+// A stop ends the adding between pages: the pages that are in stay, in order, and the main
+// window's part still runs.
+TEST(AddPageImages, AStopKeepsThePagesAlreadyIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (int i = 1; i <= 6; ++i) {
+        files << dir.filePath(QStringLiteral("%1.jpg").arg(i));
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(files.last(), "JPEG"));
+    }
+    lc::TStepList steps;
+    lc::ThumbListView thumbs;
+    int afterAdding = 0;
+    TPageImagesTarget target{steps, thumbs, QString(), [&] { ++afterAdding; }, {},
+                             [&] { return steps.StepCount() >= 2; }};
+
+    EXPECT_EQ(AddPageImages(files, target), 2);
+    ASSERT_EQ(steps.StepCount(), 2);
+    ASSERT_EQ(thumbs.imageCount(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(steps.GetStep(k)->FPath, files[k]);
+        EXPECT_EQ(thumbs.imageFileName(k), files[k]);
+    }
+    EXPECT_EQ(afterAdding, 1);
 }
 
 }  // namespace

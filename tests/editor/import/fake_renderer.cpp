@@ -4,7 +4,9 @@
 // FAKE_RENDERER_LOG: file that gets one line per event. FAKE_RENDERER_SCRIPT: comma-separated
 // steps: report=<state> (start-up reports, in order; default report=3), exit-at-start,
 // no-idle, state0-on-page=<n>, die-on-page=<n>, hang-on-page=<n>, refuse-page=<n> (answers 0
-// and writes nothing), refuse-job (answers 0 to the start of the job), gate-posted (a posted
+// and writes nothing), cannot-write-page=<n> (answers as the renderer does when the page's
+// picture cannot be written for a full disk, and writes nothing), refuse-job (answers 0 to the
+// start of the job), gate-posted (a posted
 // page waits until the file "<log>.release" exists), pages=<n> (the answer to the page count,
 // 0 by default: not told). Everything else is answered with 1.
 
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace rp = renderer_protocol;
@@ -34,6 +37,7 @@ struct Script {
     int DieOnPage = 0;
     int HangOnPage = 0;
     int RefusePage = 0;
+    int CannotWritePage = 0;
     bool RefuseJob = false;
     bool GatePosted = false;
     int Pages = 0;
@@ -59,6 +63,8 @@ Script ReadScript()
             script.HangOnPage = value;
         else if (name == "refuse-page")
             script.RefusePage = value;
+        else if (name == "cannot-write-page")
+            script.CannotWritePage = value;
         else if (name == "refuse-job")
             script.RefuseJob = true;
         else if (name == "gate-posted")
@@ -137,7 +143,9 @@ int main(int argc, char* argv[])
             return 1;
         const int page = static_cast<int>(m.WParam);
         if (page == script.RefusePage)
-            return 0;
+            return rp::kPageNotDrawn;
+        if (page == script.CannotWritePage)
+            return rp::PageNotWritten(ENOSPC);
         if (page == script.DieOnPage)
             ::_exit(1);
         if (page == script.HangOnPage)

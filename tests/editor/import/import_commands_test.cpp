@@ -12,6 +12,7 @@
 #include "platform/vector/vect_view.h"
 #include "tests/editor/import/uncounted_pdfs.h"
 #include "tests/renderer/test_pdf.h"
+#include "tests/support/small_disk.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,12 +31,14 @@
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -183,18 +186,85 @@ TEST_F(ImportCommandsTest, AnImportIntoAnEmptyBookLeavesNoFilesOfAnEarlierBook) 
     EXPECT_FALSE(QFileInfo::exists(stray)) << stray.toStdString();
 }
 
-// A close of the progress window seen after page 3 of 10 still lets page 4 through.
+// A close of the progress window seen after page 3 of 10 still lets page 4 through. Whenever
+// the window turns while those pages go in, and right after the command without a click, the
+// view is on page 1, the status tells it of the pages in the list and the title carries the
+// unsaved mark.
 TEST_F(ImportCommandsTest, ClosingTheProgressWindowKeepsThePagesSoFar) {
   TfrmProgress* progress = ObtainProgressWindow(FForm.get());
   QObject::connect(progress->pbImport, &QProgressBar::valueChanged, progress, [](int value) {
     if (value == 3)
       frmProgress()->close();
   });
+  struct Seen {
+    int pages;
+    QString status;
+    bool onPageOne;
+    bool marked;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&] {
+    const int pages = Form().ievMleft->imageCount();
+    const bool onPageOne = Form().ievMleft->selectedIndex() == 0 && Form().FStepList.StepCount() > 0 &&
+                           Form().FCurrentStep == Form().FStepList.GetStep(0) &&
+                           Form().FCurrentImage == Form().FStepList.GetStep(0)->FPath;
+    seen.push_back({pages, Form().lblSlide->text(), onPageOne, Form().isWindowModified()});
+  };
+  QTimer turns;
+  QObject::connect(&turns, &QTimer::timeout, [&] {
+    if (Form().ievMleft->imageCount() > 0)
+      look();
+  });
+  turns.start(0);
   Import(MakePdf("ten.pdf", 10));
+  turns.stop();
+  look();
+
   EXPECT_EQ(Pictures(), Numbered(4));
-  EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 4");
   ASSERT_EQ(frmProgress(), progress);
   EXPECT_FALSE(progress->isVisible());
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.pages);
+    EXPECT_EQ(s.status, QStringLiteral("Page 1 of %1").arg(s.pages));
+    EXPECT_TRUE(s.onPageOne);
+    EXPECT_TRUE(s.marked);
+  }
+  EXPECT_EQ(seen.back().pages, 4);
+}
+
+// The progress window stays up until the last page is in the list and counts those pages too;
+// it goes once they are in.
+TEST_F(ImportCommandsTest, TheProgressWindowCountsThePagesIntoTheList) {
+  QStringList shown;  // what the progress window shows as each page goes into the list
+  QObject::connect(Form().ievMleft, &lc::ThumbListView::progress, FForm.get(), [&](int percent) {
+    if (percent == 100)
+      shown << (frmProgress() && frmProgress()->isVisible() ? frmProgress()->lblCaption->text() : "no window");
+  });
+  Import(MakePdf("six.pdf", 6));
+  EXPECT_EQ(Pictures(), Numbered(6));
+  ASSERT_EQ(shown.size(), 6);
+  for (const QString& caption : shown)
+    EXPECT_TRUE(caption.startsWith("thumbnail ") && caption.endsWith(" of 6")) << caption.toStdString();
+  EXPECT_EQ(frmProgress(), nullptr);
+}
+
+// Closing the progress window while the pages go into the list stops there: the book keeps the
+// pages in the list, the pictures of the others go, and nothing is told.
+TEST_F(ImportCommandsTest, ClosingTheProgressWindowWhileThePagesGoInKeepsThoseIn) {
+  bool closed = false;
+  QObject::connect(Form().ievMleft, &lc::ThumbListView::progress, FForm.get(), [&](int percent) {
+    if (percent == 100 && !std::exchange(closed, true) && frmProgress())
+      frmProgress()->close();
+  });
+  Import(MakePdf("twelve.pdf", 12));
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(Pictures(), Numbered(1));
+  EXPECT_EQ(QDir(Form().FNormalPicDir).entryList(QDir::Files), Numbered(1));
+  EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 1");
+  EXPECT_EQ(Asked(), QStringList{"open file"});
+  ASSERT_NE(frmProgress(), nullptr);
+  EXPECT_FALSE(frmProgress()->isVisible());
+  EXPECT_TRUE(Form().actOpenPDF->isEnabled());
 }
 
 TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
@@ -235,11 +305,12 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
     const bool replaced = c.answer == MessageAnswer::Yes && c.chooseFile;
     EXPECT_EQ(QFileInfo::exists(stray), !replaced);
     EXPECT_EQ(Form().FModified, !replaced);
-    EXPECT_EQ(Form().windowTitle(), replaced ? "Leafcast" : "Leafcast - old.xml");
+    // The unsaved mark follows the book.
+    EXPECT_EQ(Form().windowTitle().remove("[*]"), replaced ? "Leafcast" : "Leafcast - old.xml");
     EXPECT_EQ(Form().lblSlide->text(), QStringLiteral("Page 1 of %1").arg(c.pictures.size()));
     EXPECT_EQ(Form().actPublish->isEnabled(), !c.pictures.isEmpty());
     EXPECT_TRUE(QDir(Form().FNormalPicDir).exists());
-    EXPECT_EQ(ApplicationTitle(), Form().windowTitle());
+    EXPECT_EQ(ApplicationTitle(), Form().windowTitle().remove("[*]"));
     EXPECT_EQ(FDialogs.Log[0].Caption, "Leafcast - old.xml");
     EXPECT_EQ(FDialogs.Log[0].Buttons, MessageButtons::YesNo);
     EXPECT_EQ(FDialogs.Log[0].Icon, MessageIcon::Question);
@@ -710,20 +781,132 @@ TEST_F(ImportCommandsTest, FilesOurReaderCannotCountAreImportedWhereTheRendererC
 }
 
 // Once the first page is there the book is replaced; a failure further on keeps the pages
-// drawn so far and says where it stopped.
+// drawn so far and says where it stopped and why: the renderer could not draw the page, or its
+// picture could not be written or moved into the book, told with the picture and the
+// system's reason. Either way the view is on page 1 and the book is marked changed.
 TEST_F(ImportCommandsTest, AFailureAfterTheFirstPageKeepsThePagesSoFar) {
   common::UiStrings[69] = "UI 69 %0:s page %1:d";
-  Import(MakePdf("two.pdf", 2));
+  common::UiStrings[97] = "UI 97 %0:s page %1:d picture %2:s: %3:s; pages 1 to %4:d";
   const QString five = MakePdf("five.pdf", 5);
-  ScopedEnv script("FAKE_RENDERER_SCRIPT", "refuse-page=3");
-  FDialogs.Log.clear();
-  FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
-  Import(five);
-  EXPECT_EQ(Pictures(), Numbered(2));
-  EXPECT_EQ(Form().windowTitle(), "Leafcast");
-  ASSERT_EQ(FDialogs.Log.size(), 3u);
-  EXPECT_EQ(FDialogs.Log[2].Text, QStringLiteral("UI 69 %1 page 3").arg(QDir::toNativeSeparators(five)));
-  EXPECT_TRUE(Form().actPublish->isEnabled());
+  const QString name = QDir::toNativeSeparators(five);
+  const QString staged = Form().FWorkDir + ".import/3.jpg";
+  const QString moved = Form().FNormalPicDir + "/3.jpg";
+  const struct {
+    const char* name;
+    const char* script;
+    bool blockMove;  // a folder stands where page 3's picture is to go
+    QString told;
+  } cases[] = {
+      {"the renderer cannot draw page 3", "refuse-page=3", false, QStringLiteral("UI 69 %1 page 3").arg(name)},
+      {"page 3 cannot be written", "cannot-write-page=3", false,
+       QStringLiteral("UI 97 %1 page 3 picture %2: %3; pages 1 to 2").arg(name, staged, std::strerror(ENOSPC))},
+      {"page 3 cannot be moved into the book", "", true,
+       QStringLiteral("UI 97 %1 page 3 picture %2: %3; pages 1 to 2").arg(name, moved, std::strerror(EISDIR))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form().ResetBook();
+    Import(MakePdf("two.pdf", 2));
+    ASSERT_EQ(Pictures(), Numbered(2));
+    ScopedEnv script("FAKE_RENDERER_SCRIPT", c.script);
+    // Page 1 is there and the old book gone once the bar shows it.
+    TfrmProgress* progress = ObtainProgressWindow(FForm.get());
+    QObject::connect(progress->pbImport, &QProgressBar::valueChanged, progress, [&](int value) {
+      if (value == 1 && c.blockMove)
+        QDir().mkpath(moved);
+    });
+    FDialogs.Log.clear();
+    FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+    Import(five);
+
+    EXPECT_EQ(Pictures(), Numbered(2));
+    EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 2");
+    EXPECT_EQ(Form().FCurrentStep, Form().FStepList.GetStep(0));
+    EXPECT_EQ(Form().windowTitle(), "Leafcast[*]");
+    EXPECT_TRUE(Form().isWindowModified());
+    ASSERT_EQ(FDialogs.Log.size(), 3u);
+    EXPECT_EQ(FDialogs.Log[2].Text, c.told);
+    EXPECT_TRUE(Form().actPublish->isEnabled());
+    QDir(moved).removeRecursively();
+    FreeProgressWindow();
+  }
+}
+
+// On a disk that fills up during the import the message tells the disk's reason and the
+// picture, never the renderer. When page 1 finds no room, the book that was open stays whole,
+// unsaved edits and all; later, the book holds the pages written so far and the message says
+// that the import is incomplete.
+TEST_F(ImportCommandsTest, AFullDiskIsToldAsSuchAndLeavesABookWhole) {
+  common::UiStrings[96] = "UI 96 %0:s page %1:d picture %2:s: %3:s";
+  common::UiStrings[97] = "UI 97 %0:s page %1:d picture %2:s: %3:s; pages 1 to %4:d";
+  // The editor starts again with its working folder on a small disk of its own.
+  FForm.reset();
+  const SmallDisk disk(WorkDir(), 1024);
+  if (!disk.Mounted())
+    GTEST_SKIP() << disk.Reason();
+  Start();
+  FForm->show();
+  InstallRenderer(REAL_RENDERER);
+  const QString twelve = MakePdf("twelve.pdf", 12);
+  const QString filler = QString::fromStdString(WorkDir() + "filler");
+  const struct {
+    const char* name;
+    double room;  // pictures the disk has room for when the import starts
+  } cases[] = {{"no room for page 1", 0.5}, {"room for page 1 and a little", 1.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form().ResetBook();
+    Import(MakePdf("two.pdf", 2));
+    ASSERT_EQ(Pictures(), Numbered(2));
+    const QByteArray oldPicture = QByteArray::fromStdString(ReadFile(Form().FNormalPicDir.toStdString() + "/1.jpg"));
+    const qint64 picture = (oldPicture.size() + 4095) / 4096 * 4096;  // what a picture takes of the disk
+    Form().FModified = true;
+    Form().setWindowTitle("Leafcast - old.xml");
+    SetApplicationTitle("Leafcast - old.xml");
+    {
+      QFile fill(filler);
+      ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+      const QByteArray block(64 * 1024, 'x');
+      while (fill.write(block) == block.size() && fill.flush()) {
+      }
+    }
+    ASSERT_TRUE(QFile(filler).resize(QFileInfo(filler).size() / 4096 * 4096 - qint64(c.room * picture)));
+
+    FDialogs.Log.clear();
+    FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
+    Import(twelve);
+
+    ASSERT_EQ(FDialogs.Log.size(), 3u);
+    const QString told = FDialogs.Log[2].Text;
+    EXPECT_TRUE(told.contains(std::strerror(ENOSPC))) << told.toStdString();
+    EXPECT_EQ(FDialogs.Log[2].Icon, MessageIcon::Warning);
+    const int kept = Form().FStepList.StepCount();
+    if (c.room < 1) {
+      EXPECT_EQ(told, QStringLiteral("UI 96 %1 page 1 picture %2: %3")
+                          .arg(QDir::toNativeSeparators(twelve), Form().FWorkDir + ".import/1.jpg",
+                               std::strerror(ENOSPC)));
+      EXPECT_EQ(Pictures(), Numbered(2));
+      EXPECT_EQ(ReadFile(Form().FNormalPicDir.toStdString() + "/1.jpg"), oldPicture.toStdString());
+      EXPECT_TRUE(Form().FModified);
+      EXPECT_EQ(Form().windowTitle().remove("[*]"), "Leafcast - old.xml");
+    } else {
+      ASSERT_GT(kept, 0);
+      ASSERT_LT(kept, 12);
+      EXPECT_EQ(told, QStringLiteral("UI 97 %1 page %2 picture %3: %4; pages 1 to %5")
+                          .arg(QDir::toNativeSeparators(twelve))
+                          .arg(kept + 1)
+                          .arg(Form().FWorkDir + QStringLiteral(".import/%1.jpg").arg(kept + 1), std::strerror(ENOSPC))
+                          .arg(kept));
+      EXPECT_EQ(Pictures(), Numbered(kept));
+      EXPECT_EQ(Form().lblSlide->text(), QStringLiteral("Page 1 of %1").arg(kept));
+      EXPECT_EQ(Form().FCurrentStep, Form().FStepList.GetStep(0));
+      EXPECT_TRUE(Form().isWindowModified());
+    }
+    // Nothing half-written is left for the next import to take.
+    EXPECT_FALSE(QFileInfo::exists(Form().FWorkDir + ".import"));
+    EXPECT_EQ(RenderersRunning(), 0);
+    QFile::remove(filler);
+  }
 }
 
 // Closing the progress window while the first page is still being drawn ends the import and

@@ -294,7 +294,7 @@ class BrowsingWhilePlayingTest : public EffectPreviewTest {
     Tfrmleafcast& form = StartWithBook();
     const QString third = form.FNormalPicDir + "/3.jpg";
     EXPECT_TRUE(QFile::copy(form.FNormalPicDir + "/2.jpg", third));
-    TPageImagesTarget target{form.FStepList, form.FCurrentStep, *form.ievMleft, *form.ievPreview, QString(), {}};
+    TPageImagesTarget target{form.FStepList, *form.ievMleft, QString(), {}};
     AddPageImages({third}, target);
     for (int i = 0; i < 3; ++i) {
       form.FStepList.GetStep(i)->FEffectIndex = kPageEffects[i].Effect;

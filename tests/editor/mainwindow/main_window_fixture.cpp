@@ -85,7 +85,7 @@ void MainWindowFixture::AddBook(Tfrmleafcast& form) {
     files << form.FNormalPicDir + QStringLiteral("/%1.jpg").arg(i);
     lc::SavePicture(page, files.last(), 100);
   }
-  TPageImagesTarget target{form.FStepList, form.FCurrentStep, *form.ievMleft, *form.ievPreview, QString(), {}};
+  TPageImagesTarget target{form.FStepList, *form.ievMleft, QString(), {}};
   AddPageImages(files, target);
   auto box = lc::MakeItem(lc::VectKind::Box, 50, 50, 150, 150);
   box->FBrushColor = 0x0000FF;
