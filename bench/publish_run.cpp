@@ -164,7 +164,8 @@ int main(int argc, char* argv[])
                                      [](const QString& source, const QString& targetFolder) {
                                          return QString::fromStdString(
                                              CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
-                                     }};
+                                     },
+                                     {}};
             TPublishRun run{&window, dialogs, settings, work, programFolder, exeConfigPath,
                             [&target](const QString& T) { RenderPagesForViewer(T, target, TRenderPassKind::Publish); },
                             {}};

@@ -82,7 +82,8 @@ int main(int argc, char* argv[])
                                          return step;
                                  return nullptr;
                              },
-                             CopyTree};
+                             CopyTree,
+                             {}};
     std::vector<double> floors, passes, ratios, cpuRatios;
     for (int round = 0; round < rounds; ++round) {
         const QString floorFolder = dir.filePath(QStringLiteral("floor-%1").arg(round));

@@ -2,6 +2,7 @@
 #include "common/paths.h"
 #include "common/ui_strings.h"
 #include "editor/widgets/app_title.h"
+#include "editor/main_window_run.h"
 #include "editor/mainwindow/frmleafcast.h"
 #include "editor/settings/cd_settings.h"
 #include "editor/start_up.h"
@@ -9,7 +10,6 @@
 #include "platform/flash/web_engine_setup.h"
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/qt_user_dialogs.h"
-#include "platform/ui/termination_signals.h"
 
 #include <QIcon>
 
@@ -44,11 +44,7 @@ int main(int argc, char** argv) {
 
   try {
     Tfrmleafcast frmleafcast(dialogs, QString::fromStdString(common::AppFolder()));
-    // Made after the window: the web engine resets the handling of these signals when
-    // the window starts it. Nobody is there to answer a question about unsaved changes.
-    TerminationWatcher watcher([&frmleafcast] { frmleafcast.CloseWithoutQuestion(); });
-    frmleafcast.show();
-    return app.exec();
+    return RunMainWindow(frmleafcast);
   } catch (const std::exception& error) {
     dialogs.ShowMessage(nullptr, QString::fromUtf8(error.what()), QString::fromUtf8(kAppTitle),
                         MessageButtons::Ok, MessageIcon::Error, true);

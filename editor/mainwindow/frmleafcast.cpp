@@ -10,6 +10,7 @@
 #include "editor/commands/project_commands.h"
 #include "editor/files/history_files.h"
 #include "editor/jobs/copy_folder.h"
+#include "editor/jobs/program_end.h"
 #include "editor/publish/publish_target.h"
 #include "editor/publish/run_leftovers.h"
 #include "editor/settings/cd_settings.h"
@@ -100,6 +101,7 @@ Tfrmleafcast::Tfrmleafcast(UserDialogs& dialogs, const QString& programFolder)
   setCentralWidget(central);
   CreateLinePanel();
 
+  FProgramEnd = new TProgramEnd(this);
   tmrVisibleLeft = new QTimer(this);
   tmrVisibleLeft->setObjectName(QStringLiteral("tmrVisibleLeft"));
   tmrVisibleLeft->setInterval(3000);
@@ -283,7 +285,7 @@ void Tfrmleafcast::closeEvent(QCloseEvent* event) {
 
 void Tfrmleafcast::CloseWithoutQuestion() {
   FCloseWithoutQuestion = true;
-  close();
+  FProgramEnd->Request();
 }
 
 bool Tfrmleafcast::HasUnsavedChanges() const {

@@ -38,6 +38,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TProgramEnd;
 class UserDialogs;
 struct TRenderPassTarget;
 
@@ -71,7 +72,9 @@ class Tfrmleafcast : public QMainWindow {
   void FormShow();
   void FormClose();
   // Closes the window without asking about unsaved changes: for a request to end the
-  // program, when nobody is there to answer.
+  // program, when nobody is there to answer. A running job stops first, as on Cancel, and
+  // every window waiting for an answer closes; the window then closes as soon as the job
+  // has wound down (at once when none runs).
   void CloseWithoutQuestion();
   // The book holds work that no project keeps: changes since the last save, or pages
   // that were never saved (the demo as it was opened aside).
@@ -506,4 +509,6 @@ class Tfrmleafcast : public QMainWindow {
   bool FShown = false;
   bool FClosed = false;
   bool FCloseWithoutQuestion = false;
+  // The end of the program asked for by CloseWithoutQuestion.
+  TProgramEnd* FProgramEnd = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "editor/commands/publish_command.h"
 #include "editor/dialogs/publish_dialog.h"
 #include "editor/jobs/command_block.h"
+#include "editor/jobs/program_end.h"
 #include "editor/publish/embed_code.h"
 #include "editor/publish/render_pass.h"
 #include "editor/settings/cd_settings.h"
@@ -58,6 +59,8 @@ void Tfrmleafcast::actPublishExecute() {
       pgc1->setTabVisible(pgc1->indexOf(tsCode), true);
       pgc1->setCurrentWidget(tsCode);
     }
+  } catch (const TJobStopped&) {
+    // The program ends; the old output stays as it was and nobody is asked anything.
   } catch (const std::exception& error) {
     FDialogs.ShowMessage(this, QString::fromUtf8(error.what()), QString::fromUtf8(kAppTitle), MessageButtons::Ok,
                          MessageIcon::Error);

@@ -6,6 +6,7 @@
 #include "editor/commands/preview_command.h"
 #include "editor/jobs/command_block.h"
 #include "editor/jobs/copy_folder.h"
+#include "editor/jobs/program_end.h"
 #include "editor/mainwindow/attachment_rows.h"
 #include "editor/publish/render_pass.h"
 #include "editor/rules/find_step.h"
@@ -50,11 +51,13 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
                            std::move(attachments),
                            this,
                            {},
+                           {},
                            {}};
   target.FindStep = [this](const QString& fileName) { return lc::FindStep(FStepList, fileName); };
   target.CopyFolder = [](const QString& source, const QString& targetFolder) {
     return QString::fromStdString(CopyFolderTree(source.toStdString(), targetFolder.toStdString()));
   };
+  target.Stopped = [this] { return FProgramEnd->Requested(); };
   return target;
 }
 
@@ -66,6 +69,8 @@ void Tfrmleafcast::actSelectTemplateExecute() {
   try {
     TRenderPassTarget target = RenderPassTarget();
     ::actSelectTemplateExecute(target, FWorkDir, lblShow);
+  } catch (const TJobStopped&) {
+    // The program ends; nobody is asked anything.
   } catch (const std::exception& error) {
     FDialogs.ShowMessage(this, QString::fromUtf8(error.what()), QString::fromUtf8(kAppTitle), MessageButtons::Ok,
                          MessageIcon::Error);

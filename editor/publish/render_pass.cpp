@@ -9,6 +9,7 @@
 #include "editor/book/step_list.h"
 #include "editor/book/user_config_writer.h"
 #include "editor/jobs/command_block.h"
+#include "editor/jobs/program_end.h"
 #include "editor/jobs/progress_window.h"
 #include "editor/publish/copy_file_attachments.h"
 #include "editor/jobs/off_window_thread.h"
@@ -147,6 +148,12 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
                       Joined(T, QLatin1String(kPresenterFileName)));
 }
 
+void StopWhenAsked(const TRenderPassTarget& t)
+{
+    if (t.Stopped && t.Stopped())
+        throw TJobStopped();
+}
+
 void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 {
     // 1.
@@ -182,11 +189,14 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
         t.FThumbList.append(ThumbLine(F, page.Thumbnail));
         config.pages[std::size_t(i)].pictureSize = page.Picture;
         QCoreApplication::processEvents();
+        // The pages not yet started are dropped when the renderer goes.
+        StopWhenAsked(t);
     }
     // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
     // The editor view keeps the page the user selected: the pages were drawn away from it.
     const QStringList narrations = lc::NarrationFiles(t.FStepList);
     RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
+    StopWhenAsked(t);
 }
 
 }  // namespace

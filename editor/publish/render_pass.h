@@ -50,6 +50,9 @@ struct TRenderPassTarget {
     // The main window's copy of a whole folder into another one: empty when it worked,
     // else the file that failed and the system's reason.
     std::function<QString(const QString& source, const QString& targetFolder)> CopyFolder;
+    // When set and true, the program is ending: the pass stops after the page it waits for
+    // (the user's close of the progress window does not stop it).
+    std::function<bool()> Stopped;
 };
 
 enum class TRenderPassKind { Preview, Publish };
@@ -64,5 +67,7 @@ enum class TRenderPassKind { Preview, Publish };
 // Throws std::runtime_error when a page or picture cannot be read or written, when a
 // page has no picture or no step, or when a copy fails (naming the file and the system's
 // reason); the progress window is then gone, and whatever was written under T stays for
-// the caller to remove.
+// the caller to remove. Throws TJobStopped (editor/jobs/program_end.h), the same way, when
+// `Stopped` says so: after a page, and after the files are laid out, so that a preview is
+// not shown nor an output made.
 void RenderPagesForViewer(const QString& T, TRenderPassTarget& target, TRenderPassKind kind);

@@ -23,12 +23,104 @@ QByteArray TrimControls(const QByteArray& text) {
   return QByteArray(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
 }
 
-// Whether the byte at `pos` lies inside a script element: after an opening "<script" with no
-// "</script" since.
-bool InScript(const QByteArray& text, qsizetype pos) {
-  const QByteArray before = text.left(pos).toLower();
-  const qsizetype open = before.lastIndexOf("<script");
-  return open >= 0 && before.indexOf("</script", open) < 0;
+// Where a placeholder stands in the page, as a browser's parser reads the template up to it.
+enum class TPlace {
+  Markup,        // element text or an attribute value
+  Script,        // inside a script element
+  EventHandler,  // the value of an event-handler attribute ("onload", "onclick", ...)
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Scans the template from its start to `pos`: tags and their attributes (quoted or not),
+// comments and the text of script elements, which ends only at "</script".
+TPlace PlaceAt(const QByteArray& text, qsizetype pos) {
+  enum class State { Text, Comment, InTag, AttrName, AfterAttrName, BeforeValue, Value, ScriptText };
+  State state = State::Text;
+  QByteArray tag;        // lower-case name of the tag being read
+  bool closing = false;  // "</tag"
+  QByteArray attribute;  // lower-case name of the attribute being read
+  char quote = 0;        // of the attribute value; 0 when unquoted
+  const auto endTag = [&] { state = tag == "script" && !closing ? State::ScriptText : State::Text; };
+  for (qsizetype i = 0; i < pos; ++i) {
+    const char c = text[i];
+    switch (state) {
+      case State::Text:
+        if (c != '<') break;
+        if (text.mid(i, 4) == "<!--") {
+          state = State::Comment;
+          i += 3;
+        } else if (const qsizetype name = i + 1 + (text.mid(i + 1, 1) == "/"); name < pos && IsLetter(text[name])) {
+          closing = name == i + 2;
+          i += closing ? 2 : 1;
+          tag.clear();
+          while (i < pos && !IsBlank(text[i]) && text[i] != '>' && text[i] != '/') tag += Lower(text[i++]);
+          --i;
+          state = State::InTag;
+        }
+        break;
+      case State::Comment:
+        if (text.mid(i, 3) == "-->") {
+          state = State::Text;
+          i += 2;
+        }
+        break;
+      case State::ScriptText:
+        if (text.mid(i, 8).toLower() == "</script") {
+          tag = "script";
+          closing = true;
+          state = State::InTag;
+          i += 7;
+        }
+        break;
+      case State::InTag:
+      case State::AfterAttrName:
+        if (c == '>') {
+          endTag();
+        } else if (c == '=' && state == State::AfterAttrName) {
+          state = State::BeforeValue;
+        } else if (!IsBlank(c) && c != '/') {
+          attribute = QByteArray(1, Lower(c));
+          state = State::AttrName;
+        }
+        break;
+      case State::AttrName:
+        if (c == '=')
+          state = State::BeforeValue;
+        else if (c == '>')
+          endTag();
+        else if (IsBlank(c))
+          state = State::AfterAttrName;
+        else if (c == '/')
+          state = State::InTag;
+        else
+          attribute += Lower(c);
+        break;
+      case State::BeforeValue:
+        if (c == '"' || c == '\'') {
+          quote = c;
+          state = State::Value;
+        } else if (c == '>') {
+          endTag();
+        } else if (!IsBlank(c)) {
+          quote = 0;
+          state = State::Value;
+        }
+        break;
+      case State::Value:
+        if (quote ? c == quote : IsBlank(c)) {
+          state = State::InTag;
+        } else if (!quote && c == '>') {
+          endTag();
+        }
+        break;
+    }
+  }
+  if (state == State::ScriptText) return TPlace::Script;
+  if ((state == State::Value || state == State::BeforeValue) && attribute.startsWith("on")) return TPlace::EventHandler;
+  return TPlace::Markup;
 }
 
 // A value put into markup (element text or an attribute): no tag, entity or quote of it can
@@ -49,8 +141,9 @@ QByteArray HtmlEscaped(const QByteArray& value) {
   return out;
 }
 
-// A value put into a script, where the template quotes it as a string: no quote, backslash or
-// line end ends the string, and no "</script>" or "<!--" ends or hides the element.
+// A value put into a script, where the template quotes it as a string or a template literal:
+// no quote, backquote, backslash or line end ends it, no "${" starts a substitution in it, and
+// no "</script>" or "<!--" ends or hides the element.
 QByteArray ScriptEscaped(const QByteArray& value) {
   QByteArray out;
   out.reserve(value.size());
@@ -63,7 +156,7 @@ QByteArray ScriptEscaped(const QByteArray& value) {
       i += 2;
       continue;
     }
-    if (c < 0x20 || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '`') {
+    if (c < 0x20 || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '`' || c == '$') {
       char code[7];
       std::snprintf(code, sizeof code, "\\u%04x", c);
       out += code;
@@ -169,7 +262,12 @@ QByteArray TTemplate::Render() {
   for (const TKeyEntry& entry : keys_) {
     result += text.mid(from, entry.StartPos - from);
     const QByteArray value = GetValue(entry.Key);
-    result += InScript(text, entry.StartPos) ? ScriptEscaped(value) : HtmlEscaped(value);
+    switch (PlaceAt(text, entry.StartPos)) {
+      case TPlace::Markup: result += HtmlEscaped(value); break;
+      case TPlace::Script: result += ScriptEscaped(value); break;
+      // The page's parser undoes the markup escape before the handler's script is read.
+      case TPlace::EventHandler: result += HtmlEscaped(ScriptEscaped(value)); break;
+    }
     from = entry.EndPos + 1;
   }
   result += text.mid(from);

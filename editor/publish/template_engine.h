@@ -11,8 +11,10 @@ class QIODevice;
 
 // The HTML page of a book is its template with every "${key}" replaced by the key's value.
 // Templates are handled as bytes, without conversion. Values are texts the user typed, never
-// markup: where a placeholder stands in markup its value is HTML-escaped, inside a script
-// element it is escaped for a quoted script string; plain texts come out as typed.
+// markup: where a placeholder stands in markup its value is HTML-escaped; inside a script
+// element it is escaped for a quoted script string or template literal; in an event-handler
+// attribute ("onload", ...) it is escaped for the script and then for the markup around it;
+// plain texts come out as typed.
 
 // One placeholder: the trimmed key, the index of its "$" and of its "}".
 struct TKeyEntry {

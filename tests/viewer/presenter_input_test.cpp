@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +286,70 @@ TEST(HiddenClimbs, NoMediaAddressLeavesTheBooksFolder) {
     EXPECT_EQ(viewer.Eval("Array.from(document.querySelectorAll('img[src]')).filter(function (e) {"
                           " return /normalpic\\/3\\.jpg$/.test(e.src); }).length > 0").toString(), "true");
   }
+}
+
+// The viewer's own judge of the paths of a book's pictures, logo, photo and attachments,
+// loaded alone into a page: what a web server may make of each path after every decoding it
+// applies ("%2f" and "%5c" as separators, escapes escaped again, backslashes, control
+// characters). Whatever would leave the book's folder gets no address; plain paths, and
+// escapes that stay inside, keep theirs.
+TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
+  QFile links(QStringLiteral(LEAFCAST_SOURCE_DIR "/viewer/js/links.js"));
+  ASSERT_TRUE(links.open(QIODevice::ReadOnly));
+  ViewerHarness viewer;
+  ASSERT_TRUE(viewer.LoadUrl(QUrl(QStringLiteral("about:blank"))));
+  viewer.Eval(QString::fromUtf8(links.readAll()));
+  const QString base = QStringLiteral("http://127.0.0.1:8000/shelf/book/");
+  struct Case {
+    const char *path;
+    const char *href;  // below the book's folder; null: refused
+  };
+  const Case media[] = {
+      {"files%2f..%2f..%2fsecret/s1.jpg", nullptr},
+      {"files%2F..%2F..%2Fsecret/s1.jpg", nullptr},
+      {"files%5c..%5c..%5csecret/s1.jpg", nullptr},
+      {"./files/logo/..%2f..%2f..%2fsecret.jpg", nullptr},
+      {"files%252f..%252f..%252fsecret/s1.jpg", nullptr},
+      {"files/%252e%252e/%252e%252e/secret.jpg", nullptr},
+      {"files/%25252e%25252e%25252fsecret.jpg", nullptr},
+      {"files\\%2e%2e%5c%2e%2e%5csecret.jpg", nullptr},
+      {"files/normalpic/..%20%2f..%2fsecret.jpg", nullptr},
+      {"files/logo/...%2fsecret.jpg", nullptr},
+      {"%2fetc%2fpasswd", nullptr},
+      {"%5c%5cserver%5cshare%5cphoto.jpg", nullptr},
+      {"files/normalpic/1.jpg%00.png", nullptr},
+      {"files/normalpic/1%0a.jpg", nullptr},
+      {"./files/normalpic/1.jpg", "files/normalpic/1.jpg"},
+      {"./files/logo/author.jpg", "files/logo/author.jpg"},
+      {"files/normalpic/caf%C3%A9.jpg", "files/normalpic/caf%C3%A9.jpg"},
+      {"files/normalpic/100%25.jpg", "files/normalpic/100%25.jpg"},
+      {"files%2fmodepic%2f2.jpg", "files%2fmodepic%2f2.jpg"},
+  };
+  // The path as a script string, and the address it gets ("-" for none).
+  const auto href = [&](const QString &call, const char *path) {
+    const QString quoted =
+        QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(path)}).toJson(QJsonDocument::Compact));
+    return viewer
+        .Eval("(function (r) { return r === null ? '-' : r; })(" + QString(call).replace("PATH", quoted + "[0]") + ")")
+        .toString()
+        .toStdString();
+  };
+  for (const Case &c : media)
+    EXPECT_EQ(href("mediaHref(PATH, '" + base + "My%20Flash.html')", c.path),
+              (c.href ? base + c.href : "-").toStdString())
+        << c.path;
+  const Case attachments[] = {
+      {"..%2f..%2fsecret.pdf", nullptr},
+      {"%2e%2e", nullptr},
+      {"%252e%252e", nullptr},
+      {"plan%5c..%5c..%5csecret.pdf", nullptr},
+      {"C:\\docs\\plan 1.pdf", "files/attachment/plan%201.pdf"},
+      {"report%202024.pdf", "files/attachment/report%25202024.pdf"},
+  };
+  for (const Case &c : attachments)
+    EXPECT_EQ(href("attachmentHref({type: 'file', path: PATH}, '" + base + "My%20Flash.html')", c.path),
+              (c.href ? base + c.href : "-").toStdString())
+        << c.path;
 }
 
 }  // namespace

@@ -43,16 +43,45 @@ function mailHref(text) {
   return bareMailHref(typed.replace(/^mailto:/i, ''));
 }
 
+// Percent escapes a web server may decode in a path, one round of them. Single bytes are
+// enough to judge by: separators, dots and control characters are single bytes.
+var PERCENT_ESCAPE = /%([0-9a-f]{2})/gi;
+// Far more rounds than any path of a book needs; a path still decoding after them is refused.
+var DECODING_ROUNDS = 8;
+
+// Whether a path relative to the book's folder stays inside that folder however it is read:
+// as written and after every further percent-decoding a web server may apply ("%2f" and
+// "%5c" are separators to some servers, and some decode twice), with backslashes read as
+// slashes, and with the tabs and line ends that the address parser drops from the text as
+// written left out (decoded ones reach the server). No reading may start
+// at the root, hold a control character or a part of dots and blanks with two dots or more
+// (some systems drop the blanks and trailing dots of a name).
+function staysInBook(path) {
+  var reading = String(path).replace(/[\t\n\r]/g, '');
+  for (var round = 0; round <= DECODING_ROUNDS; round++) {
+    var plain = reading.replace(/\\/g, '/');
+    if (!plain || plain.charAt(0) === '/' || /[\u0000-\u001f\u007f]/.test(plain)) return false;
+    var parts = plain.split('/');
+    for (var i = 0; i < parts.length; i++) {
+      if (/^[\s.]*\.[\s.]*\.[\s.]*$/.test(parts[i])) return false;
+    }
+    var decoded = plain.replace(PERCENT_ESCAPE, function (escape, hex) {
+      return String.fromCharCode(parseInt(hex, 16));
+    });
+    if (decoded === plain) return true;
+    reading = decoded;
+  }
+  return false;
+}
+
 // A path from the configuration ("./files/normalpic/1.jpg") as an address below base's
-// folder. No ".." part and no dot written as "%2e" is taken; and since the address parser
-// drops tabs and line ends (".\t." is ".."), the address is also judged as the engine will
-// read it: whatever leaves the book's folder is refused, also when the book is served from
-// a web server.
+// folder. The path is judged by `staysInBook`, and the address as the engine reads it:
+// whatever leaves the book's folder is refused, also when the book is served from a web
+// server.
 function mediaHref(path, base) {
   var typed = String(path || '').trim().replace(/\\/g, '/');
   if (!typed || typed.charAt(typed.length - 1) === '/') return null;
-  if (SCHEME_PATTERN.test(typed) || typed.charAt(0) === '/') return null;
-  if (/%2e/i.test(typed) || typed.split('/').indexOf('..') >= 0) return null;
+  if (SCHEME_PATTERN.test(typed) || !staysInBook(typed)) return null;
   var folder, url;
   try {
     folder = new URL('.', base);
@@ -71,11 +100,12 @@ function lastPathPart(path) {
   return parts[parts.length - 1];
 }
 
-// File attachments are published in files/attachment under their own name.
+// File attachments are published in files/attachment under their own name, which the
+// address carries escaped: a server reads it back with its first decoding.
 function attachmentHref(attachment, base) {
   if (attachment.type === 'file') {
     var name = lastPathPart(attachment.path);
-    if (!name || name === '.' || name === '..') return null;
+    if (!name || name === '.' || !staysInBook('files/attachment/' + name)) return null;
     return new URL('files/attachment/' + encodeURIComponent(name), base).href;
   }
   return externalHref(attachment.path);

@@ -67,6 +67,7 @@ TRenderPassTarget RenderPassFixture::Target()
                              FAttachments,
                              &FMainWindow,
                              {},
+                             {},
                              {}};
     // Stand-ins for the page list's lookup and the main window's folder copy.
     target.FindStep = [this](const QString& fileName) -> std::shared_ptr<lc::TStepItems> {

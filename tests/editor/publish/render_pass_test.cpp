@@ -2,6 +2,7 @@
 
 #include "editor/publish/render_page_image.h"
 
+#include "editor/jobs/program_end.h"
 #include "editor/jobs/progress_window.h"
 #include "editor/publish/thumbnail.h"
 #include "platform/imaging/hermite_resample.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -401,6 +403,52 @@ TEST_F(RenderPassTest, AnErrorEndsThePassClearlyAndPutsTheWindowBack)
 
 // The page with its objects burnt in reaches the target file, the view gives up its picture
 // instead of copying it, and a view without a picture is an error, not an empty page.
+// The program is asked to end while the pass runs: the pass stops at its next stop point,
+// after the page it waits for (the pages not yet started are dropped) or once the files are
+// laid out, so that no preview is shown and no output is made; the window is put back as
+// after an error, and nobody is told.
+TEST_F(RenderPassTest, TheProgramsEndStopsThePass)
+{
+    // More pages than the page pool renders at once, so that some are never started.
+    const int pages = 3 * std::max(1, QThread::idealThreadCount()) + 3;
+    struct Case {
+        const char* when;
+        std::function<bool(RenderPassTest&)> stopped;
+        bool laidOut;  // the files were laid out before the pass stopped
+    };
+    const Case cases[] = {
+        {"after the first page", [](RenderPassTest& t) { return !t.FThumbList.isEmpty(); }, false},
+        {"while the files are laid out",
+         [](RenderPassTest& t) { return QFile::exists(t.Work(QStringLiteral("files/userconfig/UserConfig.xml"))); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        FPageList.clear();
+        FStepList.ClearSteps();
+        FThumbList.clear();
+        QFile::remove(Work(QStringLiteral("files/userconfig/UserConfig.xml")));
+        QDir(Preview()).removeRecursively();
+        for (int i = 1; i <= pages; ++i)
+            AddPage(QString::number(i) + QStringLiteral(".jpg"), QSize(1600, 1200));
+        TRenderPassTarget target = Target();
+        target.Stopped = [this, &c] { return c.stopped(*this); };
+        EXPECT_THROW(RenderPagesForViewer(Preview().chopped(1), target, TRenderPassKind::Preview), TJobStopped);
+
+        const int rendered = int(QDir(Preview(QStringLiteral("files/normalpic"))).entryList(QDir::Files).size());
+        if (c.laidOut) {
+            EXPECT_EQ(rendered, pages);
+        } else {
+            EXPECT_LT(rendered, pages);
+            EXPECT_FALSE(QFile::exists(Config()));
+            EXPECT_FALSE(QFile::exists(Preview(QStringLiteral("Presenter.js"))));
+        }
+        EXPECT_EQ(frmProgress(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(FAction->isEnabled());
+    }
+}
+
 TEST(RenderPageImageTest, FlattensTheViewsPictureAndObjectsIntoTheTarget)
 {
     QTemporaryDir dir;

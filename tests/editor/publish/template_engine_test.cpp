@@ -127,7 +127,7 @@ TEST(TemplateValues, TitlesNeverBecomeMarkupOrScript) {
       {"a\\b\nc", "a\\b\nc", "a\\b\nc", "a\\u005cb\\u000ac"},
       {"x\xe2\x80\xa8y", "x\xe2\x80\xa8y", "x\xe2\x80\xa8y", "x\\u2028y"},
       {"<!--", "&lt;!--", "&lt;!--", "\\u003c!--"},
-      {"${index.title}", "${index.title}", "${index.title}", "${index.title}"},
+      {"${index.title}", "${index.title}", "${index.title}", "\\u0024{index.title}"},
   };
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Presenter.html"));
@@ -145,6 +145,47 @@ TEST(TemplateValues, TitlesNeverBecomeMarkupOrScript) {
                                 "<SCRIPT>var title = \"" + c.inScript + "\";</SCRIPT>\r\n" +
                                 "</head><body><h1>" + c.inTitle + "</h1></body></html>\r\n";
     EXPECT_EQ(page.Render(), expected) << c.title;
+  }
+}
+
+// Where a placeholder stands decides its escape, as the browser's parser reads the page: in
+// a script element (a quoted string or a template literal, where "${" would run) and in an
+// event-handler attribute, quoted or not, the value is escaped for the script, which the
+// parser's undoing of markup escapes leaves whole; everywhere else, attribute names that
+// only contain "on", text that only looks like a tag, comments and elements after a script
+// included, it is escaped for markup.
+TEST(TemplateValues, EachPlaceGetsTheEscapeOfWhatReadsIt) {
+  const QByteArray value = "a'\"`${b}<&";
+  const QByteArray forScript = "a\\u0027\\u0022\\u0060\\u0024{b}\\u003c\\u0026";
+  const QByteArray forMarkup = "a&#39;&quot;`${b}&lt;&amp;";
+  struct Case {
+    QByteArray before;  // the template up to the placeholder
+    QByteArray after;
+    bool script;  // escaped for a script, else for markup
+  };
+  const Case cases[] = {
+      {"<body onload=\"f('", "')\">", true},
+      {"<body ONLOAD = 'f(\"", "\")'>", true},
+      {"<a href=\"#\" onclick=f(", ")>", true},
+      {"<svg><rect onmouseover=\"t = `", "`\"/></svg>", true},
+      {"<script>var t = `", "`;</script>", true},
+      {"<script type=\"module\">var s = \"</p>\"; var t = \"", "\";</script>", true},
+      {"<img alt=\"", "\" onerror=\"f()\">", false},
+      {"<div data-onload=\"", "\">", false},
+      {"<div title=\"onload='", "'\">", false},
+      {"<p>onclick=\"", "\"</p>", false},
+      {"<!-- <a onclick=\" -->", "", false},
+      {"<script>f();</script><p title=\"", "\">", false},
+      {"<SCRIPT>f();</Script ><b onclick=\"g()\">", "</b>", false},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Presenter.html"));
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.before + "${index.title}" + c.after);
+    TTemplate page;
+    page.LoadTemplate(path);
+    page.SetValue("index.title", value);
+    EXPECT_EQ(page.Render(), c.before + (c.script ? forScript : forMarkup) + c.after) << c.before.constData();
   }
 }
 

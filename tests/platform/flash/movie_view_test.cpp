@@ -250,6 +250,8 @@ TEST_F(MovieReachTest, APageReadsOnlyFilesOfItsOwnBookFolder) {
     read("inside", "files/userconfig/UserConfig.xml");
     read("outside", ")" + outside + R"(");
     read("climbing", "files/../../secret.txt");
+    read("slashes written as escapes", "files%2f..%2f..%2fsecret.txt");
+    read("backslashes written as escapes", "files%5c..%5c..%5csecret.txt");
     read("link", "files/link.txt");
     fetch(")" + outside + R"(").then(function (r) { return r.text(); })
       .then(function (t) { leafcastHost.fscommand("fetch", t); }, function () { leafcastHost.fscommand("fetch", "refused"); })
@@ -262,7 +264,8 @@ TEST_F(MovieReachTest, APageReadsOnlyFilesOfItsOwnBookFolder) {
   )";
   const QMap<QString, QString> reports = Play(script);
   EXPECT_EQ(reports.value("inside").toStdString(), "200 <Properties>inside</Properties>");
-  for (const char* name : {"outside", "climbing", "link", "fetch", "image"})
+  for (const char* name : {"outside", "climbing", "slashes written as escapes", "backslashes written as escapes", "link",
+                           "fetch", "image"})
     EXPECT_EQ(reports.value(name).indexOf("the user's own file"), -1) << name << ": " << reports.value(name).toStdString();
   EXPECT_EQ(reports.value("image").toStdString(), "refused");
 }
