@@ -29,18 +29,18 @@ QByteArray ExeConfigXml(const QString& caption, const QString& mode, const QStri
 void WriteExeConfig(const QString& path, const ExeWindowSettings& settings);
 
 // What the player reads.
+inline constexpr int kDefaultOpenMode = 1;  // 0 maximized, 1 the size below, any other value full screen
+inline constexpr int kDefaultOpenWidth = 800;
+inline constexpr int kDefaultOpenHeight = 600;
+
 struct TExeConfig {
   std::string ExeCaption = "demo";
-  int WindowOpenMode = 1;  // 0 maximized, 1 the size below, any other value full screen
-  int WindowOpenWidth = 800;
-  int WindowOpenHeight = 600;
+  int WindowOpenMode = kDefaultOpenMode;
+  int WindowOpenWidth = kDefaultOpenWidth;
+  int WindowOpenHeight = kDefaultOpenHeight;
 
   friend bool operator==(const TExeConfig&, const TExeConfig&) = default;
 };
-
-inline constexpr int kDefaultOpenMode = TExeConfig{}.WindowOpenMode;
-inline constexpr int kDefaultOpenWidth = TExeConfig{}.WindowOpenWidth;
-inline constexpr int kDefaultOpenHeight = TExeConfig{}.WindowOpenHeight;
 
 // The editor writes a few hundred bytes; a larger file is no window settings of a book,
 // and reading it whole could take more memory than the machine has.
