@@ -340,6 +340,18 @@ TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
   viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
                 "{key: 'Enter', bubbles: true, cancelable: true}))");
   EXPECT_EQ(Page(), 27);
+  // Nor does anything else that is not the number of a page, typed as a reader would.
+  for (const char *typed : {"2.5", "1.99", "0", "-3", "41"}) {
+    viewer_->Click(".lcv-counter");
+    ASSERT_TRUE(viewer_->WaitFor("document.activeElement === document.querySelector('.lcv-page-jump')")) << typed;
+    QTest::keyClick(viewer_->view().focusProxy(), Qt::Key_Backspace);
+    QTest::keyClicks(viewer_->view().focusProxy(), QString::fromLatin1(typed));
+    EXPECT_TRUE(viewer_->WaitFor(QStringLiteral("document.querySelector('.lcv-page-jump').value === '%1'").arg(typed)))
+        << typed << " was not typed";
+    QTest::keyClick(viewer_->view().focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(viewer_->WaitFor("document.querySelector('.lcv-page-jump').hidden")) << typed;
+    EXPECT_EQ(Page(), 27) << typed;
+  }
   NoErrors();
 }
 
