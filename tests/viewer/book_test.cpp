@@ -1,4 +1,5 @@
 #include "book_fixture.h"
+#include "local_http_server.h"
 #include "viewer_harness.h"
 
 #include <QRect>
@@ -353,6 +354,29 @@ TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
     EXPECT_EQ(Page(), 27) << typed;
   }
   NoErrors();
+}
+
+// A turn whose picture is late (a slow server) waits its time for it, then brings the page
+// all the same: the viewer comes to rest on that page and the reader goes on from there.
+TEST(BookLatePicture, ATurnWhosePictureIsLateStillBringsItsPage) {
+  BookFixture book(NumberedBook(8, false));
+  LocalHttpServer server(book.folder());
+  // Beyond the pictures loaded on opening, which the page's load waits for.
+  server.Hold(QStringLiteral("files/normalpic/6.jpg"));
+  ViewerHarness viewer;
+  ASSERT_TRUE(viewer.LoadUrl(server.url("book.html")));
+  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  viewer.Eval("LeafcastViewer.pause(); LeafcastViewer.goTo(5)");
+  ASSERT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning"));
+  viewer.Eval("LeafcastViewer.next()");
+  EXPECT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 6 && !LeafcastViewer.state().transitioning", 15000))
+      << viewer.Eval("JSON.stringify(LeafcastViewer.state())").toString().toStdString();
+  EXPECT_EQ(viewer.Eval("LeafcastViewer.state().pagesInView").toList(), QVariantList{6});
+  EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString().toStdString(), "6 / 8");
+  EXPECT_EQ(viewer.Eval("location.hash").toString().toStdString(), "#page=6");
+  viewer.Eval("LeafcastViewer.next()");
+  EXPECT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 7 && !LeafcastViewer.state().transitioning"));
+  EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
 }
 
 // A turn to a far page riffles through the last leaves before it, forward and back, rather
