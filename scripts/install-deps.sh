@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test leafcast. Safe to run again.
+#   scripts/install-deps.sh [--bench]   (--bench: also what the benchmarks compare with)
 set -euo pipefail
 
 SUDO=""
@@ -22,6 +23,8 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   firefox-esr python3
 )
+# bench/viewer_open.sh reads the same books in Chromium; the tests never need it.
+if [ "${1:-}" = "--bench" ]; then PACKAGES+=(chromium); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

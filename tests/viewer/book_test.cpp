@@ -1,4 +1,5 @@
 #include "book_fixture.h"
+#include "local_http_server.h"
 #include "viewer_harness.h"
 
 #include <QRect>
@@ -340,7 +341,42 @@ TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
   viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
                 "{key: 'Enter', bubbles: true, cancelable: true}))");
   EXPECT_EQ(Page(), 27);
+  // Nor does anything else that is not the number of a page, typed as a reader would.
+  for (const char *typed : {"2.5", "1.99", "0", "-3", "41"}) {
+    viewer_->Click(".lcv-counter");
+    ASSERT_TRUE(viewer_->WaitFor("document.activeElement === document.querySelector('.lcv-page-jump')")) << typed;
+    QTest::keyClick(viewer_->view().focusProxy(), Qt::Key_Backspace);
+    QTest::keyClicks(viewer_->view().focusProxy(), QString::fromLatin1(typed));
+    EXPECT_TRUE(viewer_->WaitFor(QStringLiteral("document.querySelector('.lcv-page-jump').value === '%1'").arg(typed)))
+        << typed << " was not typed";
+    QTest::keyClick(viewer_->view().focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(viewer_->WaitFor("document.querySelector('.lcv-page-jump').hidden")) << typed;
+    EXPECT_EQ(Page(), 27) << typed;
+  }
   NoErrors();
+}
+
+// A turn whose picture is late (a slow server) waits its time for it, then brings the page
+// all the same: the viewer comes to rest on that page and the reader goes on from there.
+TEST(BookLatePicture, ATurnWhosePictureIsLateStillBringsItsPage) {
+  BookFixture book(NumberedBook(8, false));
+  LocalHttpServer server(book.folder());
+  // Beyond the pictures loaded on opening, which the page's load waits for.
+  server.Hold(QStringLiteral("files/normalpic/6.jpg"));
+  ViewerHarness viewer;
+  ASSERT_TRUE(viewer.LoadUrl(server.url("book.html")));
+  ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
+  viewer.Eval("LeafcastViewer.pause(); LeafcastViewer.goTo(5)");
+  ASSERT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning"));
+  viewer.Eval("LeafcastViewer.next()");
+  EXPECT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 6 && !LeafcastViewer.state().transitioning", 15000))
+      << viewer.Eval("JSON.stringify(LeafcastViewer.state())").toString().toStdString();
+  EXPECT_EQ(viewer.Eval("LeafcastViewer.state().pagesInView").toList(), QVariantList{6});
+  EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString().toStdString(), "6 / 8");
+  EXPECT_EQ(viewer.Eval("location.hash").toString().toStdString(), "#page=6");
+  viewer.Eval("LeafcastViewer.next()");
+  EXPECT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 7 && !LeafcastViewer.state().transitioning"));
+  EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
 }
 
 // A turn to a far page riffles through the last leaves before it, forward and back, rather

@@ -39,6 +39,7 @@ void LocalHttpServer::Serve(QTcpSocket *socket) {
   QByteArray type = "text/plain";
   if (request.size() >= 2 && request[0] == "GET") {
     const QString path = QUrl(QString::fromUtf8(request[1])).path();
+    if (held_.contains(path.mid(1))) return;
     const QString file = QDir::cleanPath(root_.absolutePath() + "/" + path);
     QFile source(file);
     if (file.startsWith(root_.absolutePath() + "/") && source.open(QIODevice::ReadOnly)) {

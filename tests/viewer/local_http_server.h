@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -11,10 +12,14 @@ class LocalHttpServer : public QObject {
   explicit LocalHttpServer(const QString &folder);
   bool listening() const { return server_.isListening(); }
   QUrl url(const QString &path) const;
+  // Requests for `path` (from the folder, e.g. "files/normalpic/2.jpg") get no answer, as
+  // from a server too slow to send that file.
+  void Hold(const QString &path) { held_ << path; }
 
  private:
   void Serve(QTcpSocket *socket);
 
   QDir root_;
   QTcpServer server_;
+  QStringList held_;
 };

@@ -6,7 +6,10 @@
 //  - turns on a click anywhere on a page: only presses near a page's outer edge reach it,
 //    so the middle of a page stays free for choosing it and for zoom;
 //  - would go on folding a page under a finger that a pinch (the zoom's) took over: the
-//    pinch lays the page back.
+//    pinch lays the page back;
+//  - would go on turning a leaf of the old layout over the new one when the window
+//    changes between facing pages and one page in the middle of a turn: the turn ends
+//    first (endTurn).
 // What had to change inside the library (drawing only while something moves, flat curls
 // and shadows, blank backs, a single page turning past its middle, fingers followed from
 // their first move) is carried as edits of its script: viewer/patches/. Turns are shaded
@@ -33,6 +36,8 @@ function FlipBook(stage, bus) {
   this.portraitPages = false;
   this.pictures = null;
   this.riffle = null;
+  // A turn asked for whose pictures are still on their way: { to: the page it ends on }.
+  this.waiting = null;
 }
 
 FlipBook.prototype.build = function (pages, base, start, options) {
@@ -185,13 +190,17 @@ FlipBook.prototype.minWidthFor = function (w, h) {
 };
 
 // Sizes the book to the stage: facing pages when the pages are upright and two of them
-// side by side are not much smaller than one alone; else one page at a time.
+// side by side are not much smaller than one alone; else one page at a time. A turn under
+// way when that changes ends before the pages are laid out anew.
 FlipBook.prototype.fit = function () {
   if (!this.lib) return;
   var w = this.node.clientWidth;
   var h = this.node.clientHeight;
   if (!(w > 0 && h > 0)) return;
-  this.lib.getSettings().minWidth = this.minWidthFor(w, h);
+  var minWidth = this.minWidthFor(w, h);
+  var spread = this.lib.getRender().getBlockWidth() >= minWidth * 2;
+  if (spread !== this.isSpread()) this.endTurn();
+  this.lib.getSettings().minWidth = minWidth;
   this.lib.update();
   // Facing pages or one page at a time: the pages a turn shows may have changed.
   if (!this.riffle) this.pictures.focus(this.visiblePages()[0], this.drawReach());
@@ -204,9 +213,31 @@ FlipBook.prototype.drawReach = function () {
   return this.isSpread() ? 3 : 1;
 };
 
+// Ends a turn under way at once, the way it was going: a leaf let go comes down where it
+// was headed, a leaf still held by a finger or the pointer lies back, a riffle or a turn
+// still waiting for its pictures lands on its last page. The pages then in view are news,
+// as at the end of any turn.
+FlipBook.prototype.endTurn = function () {
+  var lib = this.lib;
+  var to = this.riffle ? this.riffle.stops[this.riffle.stops.length - 1] : this.waiting ? this.waiting.to : -1;
+  if (!this.busy() && to < 0) return;
+  this.waiting = null;
+  this.endRiffle();
+  var state = lib.getState();
+  if (state === 'user_fold' || state === 'fold_corner') {
+    lib.getUI().cancelTouch();
+    lib.userStop({ x: 0, y: 0 }, true);
+    lib.getFlipController().stopMove(-1);
+  }
+  lib.getRender().finishAnimation();
+  if (to >= 0 && this.visiblePages().indexOf(to) < 0) lib.turnToPage(to);
+  this.bus.emit('spread', this.visiblePages());
+};
+
 // Shows page i at once, without a turn.
 FlipBook.prototype.jumpTo = function (i) {
   if (!this.lib) return;
+  this.waiting = null;
   this.endRiffle();
   this.pictures.focus(i, this.drawReach());
   this.lib.getRender().finishAnimation();
@@ -231,10 +262,13 @@ FlipBook.prototype.turnTo = function (i) {
     if (n === 0 && riffle) pages = pages.concat(self.spreadOf(self.beside(stop, stop > current ? -1 : 1)));
   });
   this.riffle = riffle;
+  var waiting = { to: stops[stops.length - 1] };
+  this.waiting = waiting;
   this.pictures.load(pages);
   // The turn should find the pictures of every page it shows ready.
   this.pictures.whenReady(pages, function () {
-    if (self.riffle !== riffle || self.lib.getCurrentPageIndex() !== current) return;
+    if (self.waiting !== waiting || self.lib.getCurrentPageIndex() !== current) return;
+    self.waiting = null;
     if (riffle) self.lib.getSettings().flippingTime = RIFFLE_LEAF_MILLISECONDS;
     self.flipTo(stops[0]);
   });

@@ -141,10 +141,10 @@ Presenter.prototype.show = function (i, how) {
     }
     this.turningTo = i;
     this.pages.turnTo(i);
-    // Should the library not start the turn (a press or a resize came between), the page
-    // is shown all the same.
+    // Should the library not start the turn (a press came between, or the pictures are
+    // late), the page arrives all the same.
     setTimeout(function () {
-      if (token === self.showToken && self.turningTo === i && !self.pages.busy()) self.pages.jumpTo(i);
+      if (token === self.showToken && self.turningTo === i && !self.pages.busy()) self.show(i, 'jump');
     }, TURN_MILLISECONDS * 2 + 500);
     this.updateControls();
     return;

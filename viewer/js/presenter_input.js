@@ -122,16 +122,18 @@ function bindSlideList(p) {
   });
 }
 
-// The page number in the bar opens a field for the number of the page to go to.
+// The page number in the bar opens a field for the number of the page to go to. Anything
+// but the number of a page of the book (a fraction, a number outside it) goes nowhere.
 function bindPageJump(p) {
   var v = p.v;
   function close(go) {
     if (v.jump.hidden) return;
-    var number = parseInt(v.jump.value, 10);
+    var text = v.jump.value.trim();
+    var number = text === '' ? NaN : Number(text);
     v.jump.hidden = true;
     v.counter.hidden = false;
     v.counter.focus({ preventScroll: true });
-    if (go && number >= 1 && number <= p.pageCount()) p.goTo(number - 1);
+    if (go && Number.isInteger(number) && number >= 1 && number <= p.pageCount()) p.goTo(number - 1);
   }
   v.counter.addEventListener('click', function () {
     if (p.pageCount() < 2) return;
