@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   qt6-webengine-dev qt6-webengine-dev-tools qt6-declarative-dev
   qt6-multimedia-dev
-  libgl-dev libxkbcommon-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev
   libzip-dev libmp3lame-dev libmpg123-dev libpoppler-qt6-dev
   shared-mime-info zip unzip
   pulseaudio
