@@ -12,6 +12,7 @@
 #include "tests/viewer/viewer_harness.h"
 
 #include "platform/flash/engine_drawing.h"
+#include "platform/flash/renderer_memory_watch.h"
 #include "platform/flash/web_engine_setup.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -216,12 +219,18 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  // The engine's processes together, and the page's own process, which the programs bound
+  // (RendererMemoryWatch).
   long peakKb = 0;
+  qint64 rendererPeak = 0;
+  ViewerHarness viewer(QSize(1280, 900));
   QTimer sampler;
-  QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, TreeRssKb(getpid())); });
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    peakKb = std::max(peakKb, TreeRssKb(getpid()));
+    rendererPeak = std::max(rendererPeak, ResidentBytes(viewer.view().page()->renderProcessPid()));
+  });
   sampler.start(50);
 
-  ViewerHarness viewer(QSize(1280, 900));
   QElapsedTimer clock;
   clock.start();
   if (!OpenBook(viewer, book)) return 1;
@@ -268,7 +277,10 @@ int main(int argc, char **argv) {
   viewer.Wait(300);
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
   sampler.stop();
+  sampler.start(50);
   const long after100TurnsKb = pages > 200 ? ReadOn(viewer, 100 - firstTurns, pages) : 0;
+  sampler.stop();
+  const double jsHeapMb = viewer.Eval("performance.memory.usedJSHeapSize").toDouble() / (1 << 20);
   std::sort(turns.begin(), turns.end());
   const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
   // Facing pages turn a leaf of their own instead of a copy of the page: upright pages.
@@ -295,7 +307,8 @@ int main(int argc, char **argv) {
   else fprintf(stderr, "player spread turns: median frame %.0f ms\n", player.medianFrame);
   printf("player-spread-longest-frame %.0fms player-idle-frame %.0fms MB-after-first-turn %ld MB-after-100-turns %ld\n",
          player.longestFrame, player.idleFrame, afterFirstTurnKb / 1024, after100TurnsKb / 1024);
-  printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld\n", pages, static_cast<long long>(firstPage),
-         turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024);
+  printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld page-process-peak-MB %lld js-heap-MB %.0f\n", pages,
+         static_cast<long long>(firstPage), turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024,
+         static_cast<long long>(rendererPeak >> 20), jsHeapMb);
   return 0;
 }
