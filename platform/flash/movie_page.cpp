@@ -82,7 +82,8 @@ void MoviePage::FollowIfTheUsersChoice(const QUrl& url) {
         page->runJavaScript(QStringLiteral("window.leafcastUserLinks ? leafcastUserLinks.take(%1) : false")
                                 .arg(JsString(url.toString(QUrl::FullyEncoded))),
                             QWebEngineScript::ApplicationWorld, [page, url](const QVariant& taken) {
-                              if (!page) return;
+                              // No answer at all: the page is going away.
+                              if (!page || !taken.isValid()) return;
                               if (taken.toBool())
                                 page->FollowUserLink(url);
                               else

@@ -9,7 +9,7 @@
 //   press, and that is shown.
 // The host asks `leafcastUserLinks.take(address)` once the engine wants to follow a link:
 // true, once for each choice, when that address is the one a recent choice of the user
-// followed and the page did not cancel that click.
+// followed, and the page neither cancelled that click nor changed the link since.
 (function() {
 'use strict';
 if (window.leafcastUserLinks) return;
@@ -17,7 +17,7 @@ if (window.leafcastUserLinks) return;
 var press = null;        // the link under the user's press: {link, href}
 var released = false;    // the press was released on its link
 var keyed = null;        // the link the user pressed Enter on: {link, href}
-var chosen = [];         // the user's last choices, oldest first: {href, click, at}, each taken once
+var chosen = [];         // the user's last choices, oldest first: {link, href, click, at}, each taken once
 var userFocused = null;  // the element the user's own input gave the focus
 
 function linkOf(node) {
@@ -53,8 +53,8 @@ function shown(link) {
 var KEPT_CHOICES = 8;
 var KEPT_MILLISECONDS = 5000;
 
-function choose(href, click) {
-  chosen.push({href: href, click: click, at: performance.now()});
+function choose(link, href, click) {
+  chosen.push({link: link, href: href, click: click, at: performance.now()});
   if (chosen.length > KEPT_CHOICES) chosen.shift();
 }
 
@@ -101,9 +101,9 @@ window.addEventListener('click', function(event) {
   if (!event.isTrusted || event.button !== 0) return;
   var link = linkOf(event.target);
   if (press && released && link === press.link)
-    choose(press.href, event);
+    choose(link, press.href, event);
   else if (keyed && link === keyed.link)
-    choose(keyed.href, event);
+    choose(link, keyed.href, event);
   press = null;
   released = false;
   keyed = null;
@@ -127,7 +127,10 @@ Object.defineProperty(window, 'leafcastUserLinks', {
       var now = performance.now();
       for (var i = 0; i < chosen.length; ++i) {
         var choice = chosen[i];
+        // A choice whose click the page cancelled, or whose link it changed or took away, was
+        // not followed: what comes now is the page's own doing.
         if (now - choice.at > KEPT_MILLISECONDS || choice.click.defaultPrevented) continue;
+        if (!choice.link.isConnected || choice.link.href !== choice.href) continue;
         if (!sameAddress(choice.href, String(address))) continue;
         chosen.splice(i, 1);
         return true;

@@ -271,3 +271,17 @@ TEST_F(MovieHoldTest, TheScriptsHeapIsBounded) {
   EXPECT_LT(peak, qint64{1024} << 20);
   EXPECT_TRUE(FView->findChild<QLabel*>("lblMovieStopped")->isVisible());
 }
+
+// A page that keeps following links (which the control asks the page about) can be closed
+// at any moment: the answers that never come are dropped with it.
+TEST_F(MovieHoldTest, AViewClosedWhileItAsksAboutALinkGoesQuietly) {
+  Write("files/userconfig/UserConfig.xml", R"(<Properties><Attachments>
+    <Attachment><Type>link</Type><Pathname>https://example.org/site</Pathname></Attachment>
+  </Attachments></Properties>)");
+  for (int round = 0; round < 5; ++round) {
+    Show("<!DOCTYPE html><html><body><script>setInterval(function () {"
+         "  for (var i = 0; i < 20; ++i) location.href = 'https://example.org/site'; }, 1);</script></body></html>");
+    ASSERT_TRUE(FLog.WaitFor("refused to open what the user did not choose"));
+    FWindow.reset();
+  }
+}

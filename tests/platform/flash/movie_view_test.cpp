@@ -499,6 +499,12 @@ TEST_F(DesktopOpenerTest, OnlyTheUsersChoiceOfALinkOpensItOnce) {
        "document.getElementById('link').addEventListener('click', function () {"
        "  this.href = 'https://example.org/help'; });",
        Input::Click, false},
+      {"the user's click on a swapped link taken up by the script at the next press", kLink,
+       "var link = document.getElementById('link'); var pressed = 0;"
+       "link.addEventListener('mousedown', function () { link.href = 'https://example.org/clicked'; });"
+       "window.addEventListener('pointerdown', function () {"
+       "  if (pressed++ == 1) window.open('https://example.org/help'); }, true);",
+       Input::Click, false},
       {"a link moved under the pointer",
        R"(<a id="link" href="https://example.org/help"
            style="position:fixed;left:200px;top:200px;width:90px;height:90px;display:block">help</a>)",
