@@ -14,11 +14,12 @@
 'use strict';
 if (window.leafcastUserLinks) return;
 
-var press = null;        // the link under the user's press: {link, href}
-var released = false;    // the press was released on its link
-var keyed = null;        // the link the user pressed Enter on: {link, href}
-var chosen = [];         // the user's last choices, oldest first: {link, href, click, at}, each taken once
-var userFocused = null;  // the element the user's own input gave the focus
+var press = null;               // the link under the user's press: {link, href}
+var released = false;           // the press was released on its link
+var keyed = null;               // the link the user pressed Enter on: {link, href}
+var chosen = [];                // the user's last choices, oldest first: {link, href, click, at}, each taken once
+var userFocused = null;         // the element the user's own input gave the focus
+var enterReleased = -Infinity;  // when the user last let go of Enter
 
 function linkOf(node) {
   var element = node && node.nodeType === 1 ? node : node && node.parentElement;
@@ -83,12 +84,20 @@ window.addEventListener('pointercancel', function(event) {
   if (event.isTrusted) press = null;
 }, true);
 
+// A held key comes again as presses marked as repeats; but the display server may also send
+// a release and a new press at the same moment, which nobody's finger does.
+var REPEAT_GAP_MILLISECONDS = 20;
+
 window.addEventListener('keydown', function(event) {
   if (!event.isTrusted) return;
   forgetPress();
-  if (event.key !== 'Enter' || event.repeat) return;
+  if (event.key !== 'Enter' || event.repeat || event.timeStamp - enterReleased < REPEAT_GAP_MILLISECONDS) return;
   var link = linkOf(document.activeElement);
   if (link && link === userFocused && shown(link)) keyed = {link: link, href: link.href};
+}, true);
+
+window.addEventListener('keyup', function(event) {
+  if (event.isTrusted && event.key === 'Enter') enterReleased = event.timeStamp;
 }, true);
 
 // The engine names the input device that moved the focus (a press, Tab) and none when a

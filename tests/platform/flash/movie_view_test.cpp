@@ -573,9 +573,14 @@ TEST_F(DesktopOpenerTest, OnlyTheUsersChoiceOfALinkOpensItOnce) {
         if (c.input == Input::TabThenEnter) {
           QTest::keyClick(engine, Qt::Key_Return);
         } else {
-          // As the display server repeats a held key: presses marked as repeats, one release.
+          // As the display server repeats a held key: presses marked as repeats, one release,
+          // and now and then a release and a press at once that were not told as a repeat.
           QTest::keyPress(engine, Qt::Key_Return);
           for (int i = 0; i < 20; ++i) {
+            if (i % 7 == 6) {
+              QTest::keyRelease(engine, Qt::Key_Return);
+              QTest::keyPress(engine, Qt::Key_Return);
+            }
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
             QApplication::sendEvent(engine, &repeat);
           }
