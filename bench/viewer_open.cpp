@@ -16,6 +16,7 @@
 #include "tests/viewer/viewer_harness.h"
 
 #include "platform/flash/engine_drawing.h"
+#include "platform/flash/renderer_memory_watch.h"
 #include "platform/flash/web_engine_setup.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -311,13 +314,19 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  // The engine's processes together, and the page's own process, which the programs bound
+  // (RendererMemoryWatch).
   long peakKb = 0;
-  QTimer sampler;
-  QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, TreeRssKb(getpid())); });
-  sampler.start(50);
-
+  qint64 rendererPeak = 0;
   auto harness = std::make_unique<ViewerHarness>(QSize(1280, 900));
   ViewerHarness &viewer = *harness;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    peakKb = std::max(peakKb, TreeRssKb(getpid()));
+    rendererPeak = std::max(rendererPeak, ResidentBytes(viewer.view().page()->renderProcessPid()));
+  });
+  sampler.start(50);
+
   QElapsedTimer clock;
   clock.start();
   if (!OpenBook(viewer, book)) return 1;
@@ -359,6 +368,7 @@ int main(int argc, char **argv) {
   viewer.Wait(300);
   peakKb = std::max(peakKb, TreeRssKb(getpid()));
   sampler.stop();
+  const double jsHeapMb = viewer.Eval("performance.memory.usedJSHeapSize").toDouble() / (1 << 20);
   std::sort(turns.begin(), turns.end());
   const int loaded = viewer.Eval("LeafcastViewer.state().picturesLoaded").toInt();
   harness.reset();
@@ -417,9 +427,10 @@ int main(int argc, char **argv) {
   const double frameRatio = playerFrames.ok() && chromiumFrames.ok() && chromiumFrames.longest > 0
                                 ? playerFrames.longest / chromiumFrames.longest
                                 : 0;
-  printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld frame-ratio %.2f player-pss-growth %.2f "
-         "chromium-pss-growth %.2f\n",
+  printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld page-process-peak-MB %lld js-heap-MB %.0f "
+         "frame-ratio %.2f player-pss-growth %.2f chromium-pss-growth %.2f\n",
          pages, static_cast<long long>(firstPage), turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024,
-         frameRatio, playerMemory.pssGrowth(), chromiumMemory.pssGrowth());
+         static_cast<long long>(rendererPeak >> 20), jsHeapMb, frameRatio, playerMemory.pssGrowth(),
+         chromiumMemory.pssGrowth());
   return 0;
 }

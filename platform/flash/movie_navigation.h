@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSet>
+#include "platform/flash/listed_links.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -11,11 +12,17 @@ enum class MovieNavigation {
 };
 
 // What becomes of a page load the movie asks for. A movie shows its own folder only; a
-// link the user followed opens in the desktop when it is a web or mail address, or one of
-// `listedFiles` (the book's attachments, relative to movieFolder) that is a document rather
-// than a program, an installer or a page that would run in a browser.
-MovieNavigation ClassifyMovieNavigation(const QUrl& url, const QString& movieFolder,
-                                        bool userFollowedLink, const QSet<QString>& listedFiles = {});
+// link the user followed opens in the desktop when the book lists it (`listed`): one of its
+// web or mail addresses, or one of its attached files that is a document or a picture,
+// sound or film by its content and by its name (IsOpenableDocument).
+MovieNavigation ClassifyMovieNavigation(const QUrl& url, const QString& movieFolder, bool userFollowedLink,
+                                        const BookLinks& listed = {});
+
+// An existing plain file, neither executable nor a link, whose type by content and by name
+// (as the desktop reads the name) are documents or media the desktop shows rather than runs,
+// installs or shows as a page with scripts. A script (any "#!" line), a package, an
+// extension, a launcher or an office file with macros is none.
+bool IsOpenableDocument(const QString& path);
 
 // The address as it is handed to the desktop. A mail address goes as the bare address
 // with at most its subject: other fields ("attach", "cc", "body", ...) could make a mail

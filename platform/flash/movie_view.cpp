@@ -1,16 +1,14 @@
 #include "platform/flash/movie_view.h"
 
+#include "platform/flash/js_string.h"
 #include "platform/flash/movie_bridge.h"
+#include "platform/flash/movie_log.h"
 #include "platform/flash/movie_page.h"
 #include "platform/flash/remote_request_blocker.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -28,20 +26,15 @@ QString ReadResource(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
-QWebEngineScript StartupScript(const QString& name, const QString& source) {
+QWebEngineScript StartupScript(const QString& name, const QString& source,
+                               QWebEngineScript::ScriptWorldId world = QWebEngineScript::MainWorld) {
   QWebEngineScript script;
   script.setName(name);
   script.setSourceCode(source);
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setWorldId(world);
   script.setRunsOnSubFrames(false);
   return script;
-}
-
-// A JavaScript string literal holding text.
-QString JsString(const QString& text) {
-  const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
 } // namespace
@@ -59,65 +52,29 @@ QString MovieHostPage(const QString& scriptFileName) {
       .arg(source);
 }
 
-MovieView::MovieView(QWidget* parent) : QWidget(parent) {
+MovieView::MovieView(QWidget* parent)
+    : QWidget(parent), FMemoryWatch(new RendererMemoryWatch(this)), FStopNotice(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  // The engine's widget comes and goes with the movie; the application sees all its input.
-  qApp->installEventFilter(this);
+  FStopNotice->setObjectName(QStringLiteral("lblMovieStopped"));
+  FStopNotice->setAlignment(Qt::AlignCenter);
+  FStopNotice->setWordWrap(true);
+  FStopNotice->hide();
+  layout->addWidget(FStopNotice);
+  connect(FMemoryWatch, &RendererMemoryWatch::LimitPassed, this, [this](qint64 resident) {
+    qCWarning(lcMovie).noquote() << QStringLiteral("stopped the movie: its page took %1 MB, more than its %2 MB")
+                                        .arg(resident >> 20)
+                                        .arg(FMemoryWatch->Limit() >> 20);
+    FPassedMemoryLimit = true;
+  });
 }
 
 MovieView::~MovieView() {
-  qApp->removeEventFilter(this);
   DropPending();
   DropEngine();
 }
 
-bool MovieView::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if ((type != QEvent::MouseButtonRelease && type != QEvent::KeyPress) || !FView ||
-      !watched->isWidgetType())
-    return QWidget::eventFilter(watched, event);
-  auto* widget = static_cast<QWidget*>(watched);
-  const auto* input = static_cast<const QInputEvent*>(event);
-  // An input a widget leaves alone goes on to its parent: it is taken once.
-  if ((widget != FView.get() && !FView->isAncestorOf(widget)) ||
-      static_cast<qint64>(input->timestamp()) == FLastInput)
-    return QWidget::eventFilter(watched, event);
-  if (type == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton) {
-      FLastInput = static_cast<qint64>(input->timestamp());
-      FollowLinkAt(QPointF(widget->mapTo(FView.get(), mouse->position().toPoint())));
-    }
-  } else {
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      FLastInput = static_cast<qint64>(input->timestamp());
-      FollowLinkAt(std::nullopt);
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void MovieView::FollowLinkAt(std::optional<QPointF> point) {
-  if (!FPage)
-    return;
-  // Run apart from the movie's own script, which could otherwise answer for the page.
-  static const QString kLinkAt = QStringLiteral(R"((function (x, y) {
-  var element = x === null ? document.activeElement : document.elementFromPoint(x, y);
-  var link = element && element.closest ? element.closest('a[href], area[href]') : null;
-  return link && typeof link.href === 'string' ? link.href : '';
-})(%1, %2))");
-  const qreal zoom = FPage->zoomFactor() > 0 ? FPage->zoomFactor() : 1.0;
-  const QString script =
-      point ? kLinkAt.arg(point->x() / zoom).arg(point->y() / zoom) : kLinkAt.arg(QStringLiteral("null"), QStringLiteral("null"));
-  const QPointer<MoviePage> page = FPage.get();
-  FPage->runJavaScript(script, QWebEngineScript::ApplicationWorld, [page](const QVariant& result) {
-    const QString href = result.toString();
-    if (page && !href.isEmpty())
-      page->FollowUserLink(QUrl(href));
-  });
-}
+void MovieView::SetMemoryLimit(qint64 bytes) { FMemoryWatch->SetLimit(bytes); }
 
 bool MovieView::HasMovie() const { return FView != nullptr; }
 
@@ -130,6 +87,7 @@ void MovieView::SetLinkOpener(std::function<void(const QUrl&)> opener) {
 void MovieView::SetMovie(const QString& path) {
   FMovie = path;
   DropPending();
+  FStopNotice->hide();
   FLoadState = LoadState::None;
   if (FPlaying) {
     FPlaying = false;
@@ -142,6 +100,7 @@ void MovieView::SetMovie(const QString& path) {
     return;
   }
   EnsureEngine();
+  FView->show();
   FLoadState = LoadState::Loading;
   const QString folder = info.absolutePath();
   FBlocker->SetMovieFolder(folder);
@@ -255,7 +214,16 @@ void MovieView::EnsureEngine() {
                                         ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
   FPage->scripts().insert(StartupScript(QStringLiteral("leafcast-host"),
                                         ReadResource(QStringLiteral(":/leafcast/movie/movie_host.js"))));
+  // Apart from the movie's scripts, where they cannot reach it.
+  FPage->scripts().insert(StartupScript(QStringLiteral("leafcast-user-links"),
+                                        ReadResource(QStringLiteral(":/leafcast/movie/user_links.js")),
+                                        QWebEngineScript::ApplicationWorld));
   connect(FPage.get(), &QWebEnginePage::loadFinished, this, &MovieView::OnLoadFinished);
+  FMemoryWatch->Watch([page = FPage.get()] { return page->renderProcessPid(); });
+  connect(FPage.get(), &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status != QWebEnginePage::NormalTerminationStatus) OnPageEnded(FPassedMemoryLimit);
+          });
 
   FView = std::make_unique<QWebEngineView>();
   FView->setContextMenuPolicy(Qt::NoContextMenu);
@@ -263,7 +231,33 @@ void MovieView::EnsureEngine() {
   layout()->addWidget(FView.get());
 }
 
+void MovieView::OnPageEnded(bool passedMemoryLimit) {
+  FPassedMemoryLimit = false;
+  DropPending();
+  if (FLoadState == LoadState::Loading) {
+    FLoadState = LoadState::Failed;
+    emit MovieLoaded(false);
+  }
+  FLoadState = LoadState::Failed;
+  if (FPlaying) {
+    FPlaying = false;
+    emit PlayingChanged(false);
+  }
+  ShowStopNotice(passedMemoryLimit
+                     ? QStringLiteral("This book was stopped: it took more memory than a book may use (%1 MB).")
+                           .arg(FMemoryWatch->Limit() >> 20)
+                     : QStringLiteral("This book stopped: its page failed, or took more memory than a book may use."));
+}
+
+void MovieView::ShowStopNotice(const QString& message) {
+  if (FView) FView->hide();
+  FStopNotice->setText(message);
+  FStopNotice->show();
+  emit MovieStopped(message);
+}
+
 void MovieView::DropEngine() {
+  FMemoryWatch->Watch({});
   FView.reset();
   FPage.reset();
   FChannel.reset();

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QPointer>
+#include "platform/flash/renderer_memory_watch.h"
+
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <memory>
 #include <vector>
 
 class MovieBridge;
+class QLabel;
 class MoviePage;
 class QWebChannel;
 class QWebEngineProfile;
@@ -50,14 +51,17 @@ public:
   // or Enter of the user on a link of the movie reaches it, never the movie's own script.
   void SetLinkOpener(std::function<void(const QUrl&)> opener);
 
-protected:
-  // Sees the user's clicks and keys on the movie before the engine does.
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The most memory the movie's page may take (RendererMemoryWatch::kDefaultLimit unless
+  // set); past it the page is stopped and the control says so.
+  void SetMemoryLimit(qint64 bytes);
 
 signals:
   void FSCommand(const QString& command, const QString& args);
   void MovieLoaded(bool ok);
   void PlayingChanged(bool playing);
+  // The movie's page ended before its time (it passed its memory limit, or failed); the
+  // control shows `message` in its place.
+  void MovieStopped(const QString& message);
 
 private:
   struct PendingCall {
@@ -70,17 +74,18 @@ private:
   void Run(const QString& script, std::function<void(const QString&)> done);
   void OnLoadFinished(bool ok);
   void DropPending();
-  // Asks the page, where its own script cannot interfere, which link lies under `point`
-  // (or has the focus, without a point), and follows it.
-  void FollowLinkAt(std::optional<QPointF> point);
+  void OnPageEnded(bool passedMemoryLimit);
+  void ShowStopNotice(const QString& message);
 
   QString FMovie;
-  qint64 FLastInput = -1;  // the time stamp of the last input taken, seen once
   bool FPlaying = false;
   enum class LoadState { None, Loading, Loaded, Failed };
   LoadState FLoadState = LoadState::None;
   std::vector<PendingCall> FPending;
   std::function<void(const QUrl&)> FOpener;
+  RendererMemoryWatch* FMemoryWatch;
+  bool FPassedMemoryLimit = false;
+  QLabel* FStopNotice;
 
   // Destroyed in reverse order: view, page, channel, profile, blocker.
   std::unique_ptr<RemoteRequestBlocker> FBlocker;

@@ -20,6 +20,11 @@ constexpr const char* kEngineSwitches[] = {
     // setting for machines short of memory lowers that cap to 64 MB and bounds the count
     // of pictures kept; only the pages near the one read are shown anyway.
     "--enable-low-end-device-mode",
+    // A book's script may keep no more than this in its heap (the viewer of a book of 1000
+    // pages keeps some 10 MB); past it the engine ends the page. The low-end mode above sets
+    // a bound of its own that is a little higher; this one does not depend on it. What a
+    // script keeps outside its heap is bounded by RendererMemoryWatch.
+    "--js-flags=--max-old-space-size=256",
 };
 
 } // namespace

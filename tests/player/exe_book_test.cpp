@@ -13,6 +13,7 @@
 #include "platform/resources/icon_file.h"
 #include "platform/resources/resource_module.h"
 #include "platform/unique_fd.h"
+#include "tests/player/window_close.h"
 #include "tests/support/scoped_temp_dir.h"
 
 #include <QColor>
@@ -341,6 +342,56 @@ TEST_F(ExeBookTest, TheInstalledPlayerCarriesNoDebugInformationAndTakesANewIcon)
   ASSERT_TRUE(file.has_value());
   const std::span<const std::uint8_t> expected = IconImage(iconBytes, file->entries.at(0));
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end())) << "the book's own icon";
+}
+
+// A book that asks for dialogs without end, or takes memory without end, holds neither the
+// player nor its window: the user's close through the display server ends the player, which
+// removes its files.
+TEST_F(ExeBookTest, ABookThatHoldsOnIsStillClosedByTheUser)
+{
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the window is closed through a display server, and none runs";
+  struct Case {
+    const char* what;
+    std::string viewer;
+    QString logged;  // once the book holds on
+  };
+  const Case cases[] = {
+      {"dialogs", "setTimeout(function () { for (;;) { alert('You cannot leave'); confirm('Stay?'); prompt('Stay?'); } }, 0);",
+       "refused an alert You cannot leave (100 times so far)"},
+      // Up to 3 GB, should the player not stop it first.
+      {"memory", "var kept = []; var timer = setInterval(function () { var b = new Uint8Array(64 << 20);"
+                 " b.fill(1); kept.push(b); if (kept.length == 48) clearInterval(timer); }, 5);",
+       "stopped the movie: its page took"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeRawBook({{"Presenter.js", c.viewer}});
+    QProcess book;
+    book.setProcessEnvironment(BookEnvironment());
+    book.setProcessChannelMode(QProcess::MergedChannels);
+    book.start(QString::fromStdString(BookFile()), {});
+    ASSERT_TRUE(book.waitForStarted(60000));
+    QString output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!output.contains(c.logged) && book.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
+      book.waitForReadyRead(100);
+      output += QString::fromLocal8Bit(book.readAll());
+    }
+    ASSERT_TRUE(output.contains(c.logged)) << output.toStdString();
+    std::string why;
+    // The window may still be on its way to the screen.
+    while ((why = CloseWindowsOf(book.processId())) != "" && std::chrono::steady_clock::now() < deadline)
+      book.waitForFinished(100);
+    EXPECT_EQ(why, "");
+    EXPECT_TRUE(book.waitForFinished(30000)) << "the player did not close";
+    if (book.state() != QProcess::NotRunning) {
+      book.kill();
+      book.waitForFinished(30000);
+    }
+    EXPECT_EQ(book.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(book.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(PreviewDir()));
+  }
 }
 
 }  // namespace

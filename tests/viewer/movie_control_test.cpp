@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -59,6 +60,62 @@ TEST(ViewerInMovieControl, BookPlaysAndAsksTheHostForFullScreen) {
   ASSERT_TRUE(commands.wait(10000));
   EXPECT_EQ(commands.at(0).at(0).toString(), "fullscreen");
   EXPECT_EQ(commands.at(0).at(1).toString(), "true");
+}
+
+// The viewer's own links, clicked as the user clicks them in the player's control: the
+// presenter's mail address and web site, the logo's link and the attachments (a web link
+// and a document of the book) each reach the desktop once.
+TEST(ViewerInMovieControl, TheBooksLinksOpenInTheDesktop) {
+  BookFixture book(ThreePageBook());
+  MovieView view;
+  QList<QUrl> opened;
+  view.SetLinkOpener([&](const QUrl &url) { opened << url; });
+  view.resize(1100, 720);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QSignalSpy loaded(&view, &MovieView::MovieLoaded);
+  view.SetMovie(book.folder() + "/Presenter.js");
+  ASSERT_TRUE(loaded.wait(30000));
+  auto *web = view.findChild<QWebEngineView *>();
+  QWidget *engine = web->focusProxy() ? web->focusProxy() : web;
+
+  // Clicks the middle of the element, once it is shown.
+  auto click = [&](const QString &selector) {
+    QRect box;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          bool told = false;
+          web->page()->runJavaScript(
+              QStringLiteral("(function (e) { var r = e && e.getBoundingClientRect();"
+                             "  return r && r.width > 0 && getComputedStyle(e).visibility === 'visible' ?"
+                             "    [r.left, r.top, r.width, r.height] : null; })(document.querySelector('%1'))")
+                  .arg(selector),
+              [&](const QVariant &value) {
+                const QVariantList r = value.toList();
+                if (r.size() == 4) box = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+                told = true;
+              });
+          (void)QTest::qWaitFor([&] { return told; }, 10000);
+          return !box.isEmpty();
+        },
+        10000))
+        << selector.toStdString();
+    QTest::mouseClick(engine, Qt::LeftButton, {}, box.center());
+  };
+  auto opens = [&](const QString &selector, const QUrl &expected) {
+    SCOPED_TRACE(selector.toStdString());
+    opened.clear();
+    click(selector);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
+    EXPECT_EQ(opened, QList<QUrl>({expected}));
+  };
+  opens(".lcv-presenter-email", QUrl("mailto:ann@example.com"));
+  opens(".lcv-presenter-website", QUrl("http://www.example.com/ann"));
+  opens(".lcv-logo", QUrl("https://www.example.com/"));
+  click(".lcv-bar [aria-label=Attachments]");
+  opens(".lcv-attachment:nth-child(1) .lcv-attachment-link", QUrl("http://www.example.com/about"));
+  opens(".lcv-attachment:nth-child(2) .lcv-attachment-link",
+        QUrl::fromLocalFile(book.folder() + "/files/attachment/report final.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/flash/movie_view.h"
+#include "tests/platform/flash/movie_folder.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QSignalSpy>
@@ -14,52 +17,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWait = 30000;
-
-// A movie folder as the programs lay it out: the script beside files/userconfig.
-class MovieViewTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(FTemp.isValid());
-    Write("files/userconfig/UserConfig.xml", "<Properties><Pics/></Properties>");
-  }
-
-  void Write(const QString& relative, const QByteArray& content) {
-    const QString path = FTemp.filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-  }
-
-  QString Path(const QString& relative) const { return FTemp.filePath(relative); }
-
-  // Waits for the first FSCommand with the given command and returns its argument.
-  static std::optional<QString> WaitForCommand(QSignalSpy& spy, const QString& command) {
-    std::optional<QString> args;
-    (void)QTest::qWaitFor(
-        [&] {
-          for (const QList<QVariant>& call : spy)
-            if (call.at(0).toString() == command) {
-              args = call.at(1).toString();
-              return true;
-            }
-          return false;
-        },
-        kWait);
-    return args;
-  }
-
-  static QString Call(MovieView& view, const QString& request) {
-    std::optional<QString> answer;
-    view.CallFunction(request, [&](const QString& result) { answer = result; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWait)) << request.toStdString();
-    return answer.value_or("<no answer>");
-  }
-
-  QTemporaryDir FTemp;
-};
 
 const QByteArray kMovie = R"(
 var xhr = new XMLHttpRequest();
@@ -319,7 +276,9 @@ protected:
       <Attachment><Type>file</Type><Title>Start</Title><Pathname>start.desktop</Pathname></Attachment>
       <Attachment><Type>file</Type><Title>Run</Title><Pathname>run.sh</Pathname></Attachment>
       <Attachment><Type>link</Type><Title>Site</Title><Pathname>https://example.org/site</Pathname></Attachment>
-    </Attachments></Properties>)");
+      <Attachment><Type>link</Type><Title>Read on</Title><Pathname>https://example.org/clicked</Pathname></Attachment>
+    </Attachments>
+    <Presenter><Email>a@example.com</Email><WebSite>https://example.org/help</WebSite></Presenter></Properties>)");
     Write("files/attachment/notes.pdf", "%PDF-1.4\n%%EOF\n");
     Write("files/attachment/unlisted.pdf", "%PDF-1.4\n%%EOF\n");
     Write("files/attachment/tool.jar", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'));
@@ -456,14 +415,13 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
     links += "<a href=\"" + QByteArray(href) + "\" target=\"_blank\" style=\"display:block;height:30px\">x</a>";
   Show("<!DOCTYPE html><html><body style=\"margin:0\">" + links + "</body></html>");
 
-  // A key on the focused link is the user's choice too (where the focus came from does not
-  // matter: focusing opens nothing). The key goes in only once the engine's widget has the
-  // focus and the link is the page's focused element, which on a busy machine can come a
-  // while after the page was shown.
+  // A key on a link the user gave the focus (with Tab) is the user's choice too. The key
+  // goes in only once the engine's widget has the focus and the link is the page's focused
+  // element, which on a busy machine can come a while after the page was shown.
   FView->activateWindow();
   EngineWidget()->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return EngineWidget()->hasFocus(); }, kWait));
-  FView->findChild<QWebEngineView*>()->page()->runJavaScript("document.querySelector('a').focus();");
+  QTest::keyClick(EngineWidget(), Qt::Key_Tab);
   ASSERT_TRUE(QTest::qWaitFor([&] { return FocusedHref() == QLatin1String("https://example.org/help"); }, kWait));
   EXPECT_EQ(OpenedWithin(500), QList<QUrl>());
   QTest::keyClick(EngineWidget(), Qt::Key_Return);
@@ -477,5 +435,166 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
     if (opens)
       expected << (QByteArray(opens).startsWith("files/") ? QUrl::fromLocalFile(Path(opens)) : QUrl(opens));
     EXPECT_EQ(OpenedWithin(opens ? kWait : 1000), expected);
+  }
+}
+
+namespace {
+
+// A page of the click table: the sentinel link at the bottom right, which the test clicks
+// after each case, and whatever the case puts on the rest.
+QByteArray ClickPage(const QByteArray& body, const QByteArray& script) {
+  return R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body style="margin:0;width:400px;height:400px">
+<a id="sentinel" href="https://example.org/site" tabindex="-1"
+   style="position:fixed;left:300px;top:300px;width:100px;height:100px;display:block">site</a>
+<div id="page" style="position:fixed;left:0;top:0;width:300px;height:300px;background:#ddd"></div>)" +
+         body + "<script>\n" + script + "\n</script></body></html>";
+}
+
+const QByteArray kLink = R"(<a id="link" href="https://example.org/help"
+   style="position:fixed;left:0;top:0;width:200px;height:200px;display:block;background:#8cf">help</a>)";
+
+// The same place, another address the book lists.
+const QByteArray kReadOn = R"(<a id="link" href="https://example.org/clicked"
+   style="position:fixed;left:0;top:0;width:200px;height:200px;display:block">read on</a>)";
+
+enum class Input { Click, DragOntoTheLink, TabThenEnter, EnterHeld, Enter, ClickBesideThenEnter };
+
+struct ClickCase {
+  const char* what;
+  QByteArray body;
+  QByteArray script;
+  Input input;
+  bool opens;  // https://example.org/help, once
+};
+
+}  // namespace
+
+// The user's click on a link, and Enter on a link the user gave the focus, open that link
+// once; nothing a book's script arranges around the user's input opens anything: a link
+// the user cannot see, an address swapped under the press, a link moved under the pointer,
+// a drag, a focus the script moved, a held key, or an address the book does not list (here
+// one carrying the book's folder). Each case ends with a click on the sentinel link, which
+// opens: whatever the case opened comes before it.
+TEST_F(DesktopOpenerTest, OnlyTheUsersChoiceOfALinkOpensItOnce) {
+  const ClickCase cases[] = {
+      {"a click on the link", kLink, "", Input::Click, true},
+      {"a click on a link whose script opens it too", kLink,
+       "document.getElementById('link').addEventListener('click', function () {"
+       "  window.open(this.href); location.href = this.href; window.open('https://example.org/help'); });",
+       Input::Click, true},
+      {"an invisible cover link",
+       R"(<a id="link" href="https://example.org/help"
+           style="position:fixed;left:0;top:0;width:300px;height:300px;display:block;opacity:0">help</a>)",
+       "", Input::Click, false},
+      {"a link in an all but transparent layer",
+       R"(<div style="opacity:0.05"><a id="link" href="https://example.org/help"
+           style="position:fixed;left:0;top:0;width:300px;height:300px;display:block">help</a></div>)",
+       "", Input::Click, false},
+      {"an address swapped at the press", kReadOn,
+       "var link = document.getElementById('link');"
+       "link.addEventListener('pointerdown', function () { link.href = 'https://example.org/help'; });",
+       Input::Click, false},
+      {"an address swapped at mousedown", kReadOn,
+       "window.addEventListener('mousedown', function () {"
+       "  document.getElementById('link').href = 'https://example.org/help'; }, true);",
+       Input::Click, false},
+      {"an address swapped at the click", kReadOn,
+       "document.getElementById('link').addEventListener('click', function () {"
+       "  this.href = 'https://example.org/help'; });",
+       Input::Click, false},
+      {"the user's click on a swapped link taken up by the script at the next press", kLink,
+       "var link = document.getElementById('link'); var pressed = 0;"
+       "link.addEventListener('mousedown', function () { link.href = 'https://example.org/clicked'; });"
+       "window.addEventListener('pointerdown', function () {"
+       "  if (pressed++ == 1) window.open('https://example.org/help'); }, true);",
+       Input::Click, false},
+      {"a link moved under the pointer",
+       R"(<a id="link" href="https://example.org/help"
+           style="position:fixed;left:200px;top:200px;width:90px;height:90px;display:block">help</a>)",
+       "var link = document.getElementById('link');"
+       "window.addEventListener('mousedown', function () { link.style.left = '0'; link.style.top = '0';"
+       "  link.style.width = '200px'; link.style.height = '200px'; });"
+       "window.addEventListener('mouseup', function (e) { if (e.target === link) link.click(); });",
+       Input::Click, false},
+      {"a drag ending on the link", kLink,
+       "var link = document.getElementById('link');"
+       "window.addEventListener('mouseup', function (e) { if (e.target === link) link.click(); });",
+       Input::DragOntoTheLink, false},
+      {"Enter on a link the script focused", kLink + R"(<a id="hidden" href="https://example.org/help"
+           style="position:fixed;left:0;top:250px;width:20px;height:20px;opacity:0">x</a>)",
+       "window.addEventListener('load', function () { document.getElementById('hidden').focus(); });", Input::Enter,
+       false},
+      {"Enter after the script moved the focus from the user's link",
+       kLink + R"(<a id="hidden" href="https://example.org/clicked" style="position:fixed;left:250px;top:0">x</a>)",
+       "document.getElementById('link').addEventListener('focus', function () {"
+       "  document.getElementById('hidden').focus(); });",
+       Input::TabThenEnter, false},
+      {"Enter after a click beside the link, with the script focusing it a moment later", kLink,
+       "document.getElementById('page').addEventListener('mouseup', function () {"
+       "  setTimeout(function () { document.getElementById('link').focus(); }, 50); });",
+       Input::ClickBesideThenEnter, false},
+      {"Enter on the link the user tabbed to", kLink, "", Input::TabThenEnter, true},
+      {"Enter held on the link the user tabbed to", kLink, "", Input::EnterHeld, true},
+      {"a click on a link the book does not list, with the book's folder in it", kLink,
+       "document.getElementById('link').href = 'https://example.org/help?from=' + "
+       "encodeURIComponent(location.pathname);",
+       Input::Click, false},
+  };
+  const QUrl site("https://example.org/site");
+  auto addresses = [](const QList<QUrl>& urls) {
+    QStringList texts;
+    for (const QUrl& url : urls) texts << url.toString();
+    return texts.join(' ').toStdString();
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(ClickPage(c.body, c.script));
+    QWidget* engine = EngineWidget();
+    FView->activateWindow();
+    engine->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->hasFocus(); }, kWait));
+    switch (c.input) {
+      case Input::Click:
+        ClickAt(QPoint(100, 100));
+        break;
+      case Input::DragOntoTheLink:
+        QTest::mousePress(engine, Qt::LeftButton, {}, QPoint(250, 250));
+        for (int step = 1; step <= 10; ++step) QTest::mouseMove(engine, QPoint(250 - 15 * step, 250 - 15 * step));
+        QTest::mouseRelease(engine, Qt::LeftButton, {}, QPoint(100, 100));
+        break;
+      case Input::ClickBesideThenEnter:
+        ClickAt(QPoint(250, 250));
+        [[fallthrough]];
+      case Input::Enter:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FocusedHref().isEmpty(); }, kWait));
+        QTest::keyClick(engine, Qt::Key_Return);
+        break;
+      case Input::TabThenEnter:
+      case Input::EnterHeld:
+        QTest::keyClick(engine, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FocusedHref().isEmpty(); }, kWait));
+        if (c.input == Input::TabThenEnter) {
+          QTest::keyClick(engine, Qt::Key_Return);
+        } else {
+          // As the display server repeats a held key: presses marked as repeats, one release,
+          // and now and then a release and a press at once that were not told as a repeat.
+          QTest::keyPress(engine, Qt::Key_Return);
+          for (int i = 0; i < 20; ++i) {
+            if (i % 7 == 6) {
+              QTest::keyRelease(engine, Qt::Key_Return);
+              QTest::keyPress(engine, Qt::Key_Return);
+            }
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(engine, &repeat);
+          }
+          QTest::keyRelease(engine, Qt::Key_Return);
+        }
+        break;
+    }
+    ClickAt(QPoint(350, 350));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FOpened.contains(site); }, kWait));
+    EXPECT_EQ(addresses(FOpened),
+              c.opens ? "https://example.org/help https://example.org/site" : "https://example.org/site");
+    FOpened.clear();
   }
 }

@@ -27,4 +27,6 @@ TEST(PrepareWebEngineTest, OnlyOurProgramsCloseTheNetwork) {
   EXPECT_EQ(flags.count("--proxy-bypass-list=<-loopback>"), 1) << flags.toStdString();
   // A long book read page by page would otherwise fill the engine's picture store.
   EXPECT_EQ(flags.count("--enable-low-end-device-mode"), 1) << flags.toStdString();
+  // A book's script cannot take the machine's memory.
+  EXPECT_EQ(flags.count("--js-flags=--max-old-space-size=256"), 1) << flags.toStdString();
 }
