@@ -17,6 +17,20 @@ std::int32_t LoadErrorOf(TPDFReadFailure failure) {
   default: return pdfLoadDamaged;
   }
 }
+
+// Runs a load, turning whatever it raises into 0 and the error code of its kind.
+template <class Load> std::int32_t Guarded(std::int32_t& errorCode, Load load) {
+  try {
+    return load();
+  } catch (const EPDFStopped&) {
+    errorCode = pdfLoadStopped;
+  } catch (const std::bad_alloc&) {
+    errorCode = pdfLoadTooLarge;
+  } catch (const std::exception&) {
+    errorCode = pdfLoadDamaged;
+  }
+  return 0;
+}
 } // namespace
 
 TiSEDRovudODE::TiSEDRovudODE(const TPDFLimits& limits) : FLimits(limits) {
@@ -35,39 +49,21 @@ TiSEDRovudODE::TiSEDRovudODE(const TPDFLimits& limits) : FLimits(limits) {
 TiSEDRovudODE::~TiSEDRovudODE() = default;
 
 std::int32_t TiSEDRovudODE::LoadFromFile(const std::filesystem::path& path) {
-  try {
+  return Guarded(FLastErrorCode, [this, &path] {
     TPDFFileInput input(path);
     if (!input.IsOpen()) {
       FLastErrorCode = pdfLoadNoFile;
       return 0;
     }
     return LoadFromInput(input);
-  } catch (const EPDFStopped&) {
-    FLastErrorCode = pdfLoadStopped;
-    return 0;
-  } catch (const std::bad_alloc&) {
-    FLastErrorCode = pdfLoadTooLarge;
-    return 0;
-  } catch (const std::exception&) {
-    FLastErrorCode = pdfLoadDamaged;
-    return 0;
-  }
+  });
 }
 
 std::int32_t TiSEDRovudODE::LoadFromStream(std::istream& stream) {
-  try {
+  return Guarded(FLastErrorCode, [this, &stream] {
     TPDFStdInput input(stream);
     return LoadFromInput(input);
-  } catch (const EPDFStopped&) {
-    FLastErrorCode = pdfLoadStopped;
-    return 0;
-  } catch (const std::bad_alloc&) {
-    FLastErrorCode = pdfLoadTooLarge;
-    return 0;
-  } catch (const std::exception&) {
-    FLastErrorCode = pdfLoadDamaged;
-    return 0;
-  }
+  });
 }
 
 std::int32_t TiSEDRovudODE::LoadFromInput(TPDFInput& input) {

@@ -135,14 +135,14 @@ std::string TPDFDocument::DocumentIdBytes() {
 void TPDFDocument::ComputeKeys() {
   const std::size_t n = LongKeyMode ? 16 : 5;
   ComputedKey.clear();
-  // Step 2: the permission word from the recorded permission bits.
+  // The permission word from the recorded permission bits.
   std::uint32_t word = 0xFFFFFFFCu;
   for (int i = 0; i < 8; ++i) {
     if (i >= 4 && !LongKeyMode) break;
     if ((PermissionBytes[i / 4] & (1u << (i % 4))) == 0) word &= ~kPermissionBits[i];
   }
   PermissionWord = word;
-  // Step 3: the owner key and O.
+  // The owner key, and O made with it, when no O is given.
   if (OWork.empty()) {
     std::string k = Md5(Pad(OwnerPassword.empty() ? UserPassword : OwnerPassword));
     if (LongKeyMode)
@@ -154,17 +154,18 @@ void TPDFDocument::ComputeKeys() {
     if (LongKeyMode)
       for (unsigned i = 1; i <= 19; ++i) OWork = RC4Crypt(XorKey(ownerKey, i), OWork);
   }
-  // Step 4.
+  // The permission word as it is hashed: cut to 16 bits when the recorded permissions had no
+  // upper bits, and the file's own /P whenever it has one.
   if (Permission16Bit) PermissionWord &= 0xFFFFu;
   if (P != 0) PermissionWord = static_cast<std::uint32_t>(P);
-  // Step 5: the document key.
+  // The document key.
   const std::string id = DocumentIdBytes();
   std::string k = Md5(Pad(UserPassword) + OWork + LittleEndian(PermissionWord, 4) + id);
   if (LongKeyMode)
     for (int i = 0; i < 50; ++i) k = Md5(k);
   const std::string key = k.substr(0, n);
   if (ComputedKey.empty()) ComputedKey = key;
-  // Step 6: U.
+  // U as this key makes it.
   if (LongKeyMode) {
     UWork = RC4Crypt(key, Md5(kPasswordPadding + id));
     for (unsigned i = 1; i <= 19; ++i) UWork = RC4Crypt(XorKey(key, i), UWork);

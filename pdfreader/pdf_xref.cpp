@@ -169,7 +169,7 @@ bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
       walk.Chain.push_back({walk.Current, position});
       std::optional<std::int64_t> prev;
       std::optional<std::int64_t> xrefStm;
-      if (!(isStream ? ReadStreamSection(position, prev) : ReadTableSection(position, prev, xrefStm))) {
+      if (!(isStream ? ReadXRefStream(position, prev) : ReadXRefTable(position, prev, xrefStm))) {
         walk.Done = true;
         continue;
       }
@@ -219,22 +219,8 @@ bool TPDFXRefReader::ReadSubsectionHeader(std::int64_t& position, std::int64_t& 
   return first >= 0 && count > 0;
 }
 
-bool TPDFXRefReader::ReadXRefTable(std::int64_t position) {
-  std::optional<std::int64_t> prev;
-  std::optional<std::int64_t> xrefStm;
-  if (!ReadTableSection(position, prev, xrefStm)) return false;
-  if (xrefStm) ReadXRefSection(*xrefStm);
-  return prev ? ReadXRefSection(*prev) : true;
-}
-
-bool TPDFXRefReader::ReadXRefStream(std::int64_t position) {
-  std::optional<std::int64_t> prev;
-  if (!ReadStreamSection(position, prev)) return false;
-  return prev ? ReadXRefSection(*prev) : true;
-}
-
-bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev,
-                                      std::optional<std::int64_t>& xrefStm) {
+bool TPDFXRefReader::ReadXRefTable(std::int64_t position, std::optional<std::int64_t>& prev,
+                                   std::optional<std::int64_t>& xrefStm) {
   std::int64_t first = 0;
   std::int64_t count = 0;
   while (ReadSubsectionHeader(position, first, count)) {
@@ -271,7 +257,7 @@ bool TPDFXRefReader::ReadTableSection(std::int64_t position, std::optional<std::
   return true;
 }
 
-bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& next) {
+bool TPDFXRefReader::ReadXRefStream(std::int64_t position, std::optional<std::int64_t>& prev) {
   // The dictionary is read whole, however long (a long /Index), within what one decoding step
   // may be; the parse is bounded by the limits on objects and nesting.
   const std::string_view text = ReadAt(position, static_cast<std::int64_t>(std::min<std::uint64_t>(
@@ -293,7 +279,7 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
     pairs.emplace_back(0, NumberValue(dict->GetItem("Size", false)));
   }
   const auto* prevNumber = As<TPDFNumeric>(dict->GetItem("Prev", false));
-  const std::int64_t prev = prevNumber != nullptr ? OffsetValue(prevNumber) : 0;
+  const std::int64_t prevOffset = prevNumber != nullptr ? OffsetValue(prevNumber) : 0;
 
   // A section whose entries cannot be read is not a section: the file is read for its objects.
   const auto* widths = As<TPDFArray>(dict->GetItem("W", false));
@@ -352,7 +338,7 @@ bool TPDFXRefReader::ReadStreamSection(std::int64_t position, std::optional<std:
       index == nullptr && entrySize > 0 && static_cast<std::int64_t>(decoded.size() - read) >= entrySize;
   if (pastLast > NumberValue(dict->GetItem("Size", false)) || moreData) ListedPastSize = true;
   if (OnTrailer) OnTrailer(dict->ToText());
-  if (prev > 0) next = prev;
+  if (prevOffset > 0) prev = prevOffset;
   return true;
 }
 

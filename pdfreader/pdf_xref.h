@@ -47,9 +47,13 @@ public:
   // A window of the file text (not a copy: the text outlives the reader).
   std::string_view ReadAt(std::int64_t offset, std::int64_t n);
   std::int64_t FindStartXRef();
+  // Reads the section at offset and every section it chains to; the result of the whole read.
   bool ReadXRefSection(std::int64_t offset);
-  bool ReadXRefTable(std::int64_t position);
-  bool ReadXRefStream(std::int64_t position);
+  // One section each, its keyword ending just before position: its entries and its trailer.
+  // The older sections it names are not read here but handed back for ReadXRefSection to
+  // walk: prev, and for a table the stream section of a hybrid file, xrefStm.
+  bool ReadXRefTable(std::int64_t position, std::optional<std::int64_t>& prev, std::optional<std::int64_t>& xrefStm);
+  bool ReadXRefStream(std::int64_t position, std::optional<std::int64_t>& prev);
   bool ReadSubsectionHeader(std::int64_t& position, std::int64_t& first, std::int64_t& count);
 
   TEntryEvent OnXRefEntry;
@@ -64,10 +68,6 @@ private:
 
   // Where the section asked for at offset starts (just after its keyword), and its kind.
   bool LocateSection(std::int64_t offset, std::int64_t& position, bool& isStream);
-  // One section's entries and trailer; prev: the older section it names; xrefStm: the stream
-  // section a hybrid file names beside it.
-  bool ReadTableSection(std::int64_t position, std::optional<std::int64_t>& prev, std::optional<std::int64_t>& xrefStm);
-  bool ReadStreamSection(std::int64_t position, std::optional<std::int64_t>& prev);
 
   TXRStringStream& FStream;
   TPDFBudgetRef FBudget;

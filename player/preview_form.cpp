@@ -96,7 +96,7 @@ void TfrmPreview::FormCreate()
 
   LoadPackage();
   if (FAbandoned) return;
-  const std::string configPath = FPreviewDir + "/ExeConfig.xml";
+  const std::string configPath = FPreviewDir + "/" + protocol::kExeConfigFileName;
   if (QFileInfo::exists(Q(configPath))) ReadExeConfig(configPath);
   ApplyWindowSettings();
 }

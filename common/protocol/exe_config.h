@@ -10,6 +10,9 @@
 // archive and the player reads it back; both go through this one writer and reader.
 namespace protocol {
 
+// The file's name, beside the book's page in the archive and in the folder it is unpacked to.
+inline constexpr char kExeConfigFileName[] = "ExeConfig.xml";
+
 // What the editor writes: the size fields as the user typed them, possibly empty.
 struct ExeWindowSettings {
   QString caption;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/protocol/exe_config.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
 #include "editor/commands/publish_outputs.h"
@@ -63,7 +64,7 @@ bool PublishBook(TPublishRun& run) {
     WriteHtmlPageFrom((run.ProgramFolder + QLatin1String(kPresenterTemplate)).toStdString(), page.toStdString(),
                       settings.FlashTitle);
   });
-  run.FExeConfigPath = T + QLatin1Char('/') + QLatin1String(kExeConfigFileName);
+  run.FExeConfigPath = T + QLatin1Char('/') + QLatin1String(protocol::kExeConfigFileName);
 
   // The arrow with the hourglass while the run works; the normal cursor also after a failure.
   std::optional<WaitCursor> cursor(std::in_place, Qt::BusyCursor);

@@ -37,8 +37,9 @@ bool IsDomain(QStringView domain) {
   return top.size() >= 2 && !allDigits;
 }
 
-// Step 2 of both size rules first limits the width of a wide or square picture, then step
-// 3 the height of an upright one.
+// Both sizes are found alike: a wide or square picture that reaches the width limit is
+// brought down to it first, then a picture that is still upright and reaches the height limit
+// is brought down to that.
 QSize Limited(QSize picture, int widthLimit, int heightLimit) {
   int W = picture.width();
   int H = picture.height();

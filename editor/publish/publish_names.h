@@ -1,9 +1,8 @@
 #pragma once
 
-// Names of the files a published book is made of, shared by the editor's outputs and the
-// player that unpacks an EXE book.
+// Names of the files a published book is made of; the EXE book's window settings are named
+// with their format (common/protocol/exe_config.h).
 inline constexpr char kPresenterFileName[] = "Presenter.js";
-inline constexpr char kExeConfigFileName[] = "ExeConfig.xml";
 inline constexpr char kExeArchiveFileName[] = "files.zip";
 // The HTML page template, relative to the program folder, and its one placeholder.
 inline constexpr char kPresenterTemplate[] = "Default/Presenter.html";

@@ -9,10 +9,12 @@
 
 #include "common/folder_tree.h"
 #include "common/paths.h"
+#include "common/protocol/exe_config.h"
 #include "common/ui_strings.h"
 #include "editor/jobs/progress_window.h"
 #include "editor/jobs/off_window_thread.h"
 #include "editor/publish/publish_names.h"
+#include "editor/publish/publish_target.h"
 #include "editor/jobs/wait_cursor.h"
 #include "editor/publish/zip_archive.h"
 #include "editor/settings/cd_settings.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr int kExeBookType = 2;
 constexpr int kPackingCaption = 41;
 constexpr int kProgressSteps = 100;
 
@@ -50,7 +51,7 @@ QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSe
   common::ListFiles(root + "files", files, "*.*", true);
   files.push_back(root + kPresenterFileName);
   files.push_back(root + settings.FlashName + ".html");
-  if (settings.FlashType == kExeBookType) files.push_back(root + kExeConfigFileName);
+  if (settings.FlashType == kExeBook) files.push_back(root + protocol::kExeConfigFileName);
 
   QStringList entries;
   for (const std::string& file : files) entries << QString::fromStdString(file);
@@ -60,7 +61,7 @@ QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSe
 bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& publishDir, const std::string& archivePath,
                       const editor::TcdSettings& settings) {
   const QString password =
-      settings.FlashType == kExeBookType ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
+      settings.FlashType == kExeBook ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
   QString failure;
   try {
     const WaitCursor cursor;

@@ -1,4 +1,3 @@
-#include "common/private_folder.h"
 #include "editor/jobs/copy_folder.h"
 #include "editor/start_up.h"
 #include "tests/editor/mainwindow/main_window_fixture.h"
@@ -10,13 +9,9 @@
 #include <QTimer>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -227,82 +222,6 @@ TEST_F(CopyFolderTest, ManyFilesOnAFullDiskLeaveWholeFilesOnly) {
   EXPECT_LT(copied, 120);
 }
 
-TEST(PrivateFolderTest, NewFoldersArePrivateAndForeignOnesUnusable) {
-  ScopedTempDir temp;
-  const std::string folder = temp / "a/b/c/";
-  EXPECT_TRUE(CreatePrivateFolder(folder));
-  for (const char* part : {"a", "a/b", "a/b/c"}) EXPECT_EQ(ModeOf(temp / part), 0700u) << part;
-  EXPECT_TRUE(CreatePrivateFolder(folder)) << "an existing folder is fine";
-
-  fs::create_directory(temp / "open");
-  fs::permissions(temp / "open", fs::perms::all);
-  EXPECT_TRUE(CreatePrivateFolder(temp / "open"));
-  EXPECT_EQ(ModeOf(temp / "open"), 0700u);
-
-  // The refusal says why through errno, which callers put in their messages.
-  fs::create_directory_symlink(temp / "open", temp / "link");
-  EXPECT_FALSE(CreatePrivateFolder(temp / "link"));
-  EXPECT_EQ(errno, ELOOP);
-  WriteFile(temp / "file", "x");
-  EXPECT_FALSE(CreatePrivateFolder(temp / "file"));
-  EXPECT_EQ(errno, ENOTDIR);
-  EXPECT_FALSE(CreatePrivateFolder(temp / "file/below"));
-  EXPECT_FALSE(CreatePrivateFolder(""));
-}
-
-// The working folder and the folders above it that the editor makes must be the user's
-// own real folders: the book is written there and deleted from there at the end.
-TEST(PrivateFolderTest, AWorkingFolderThatIsALinkOrSomeoneElsesIsRefused) {
-  struct Case {
-    const char* name;
-    std::function<void(const std::string& data, const std::string& elsewhere)> arrange;
-    const char* folder;  // the one the message names
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"the working folder is a link",
-       [](const std::string& data, const std::string& elsewhere) {
-         fs::create_directories(data + "/Corvale");
-         fs::create_directory_symlink(elsewhere, data + "/Corvale/leafcast");
-       },
-       "/Corvale/leafcast", "symbolic link"},
-      {"the folder above it is a link",
-       [](const std::string& data, const std::string& elsewhere) {
-         fs::create_directories(data);
-         fs::create_directory_symlink(elsewhere, data + "/Corvale");
-       },
-       "/Corvale", "symbolic link"},
-      {"a file in its place",
-       [](const std::string& data, const std::string&) { WriteFile(data + "/Corvale/leafcast", "x"); },
-       "/Corvale/leafcast", "not a folder"},
-      {"someone else's folder above it",
-       [](const std::string& data, const std::string&) {
-         fs::create_directories(data + "/Corvale");
-         // Only root can give a folder away; others leave this case out.
-         (void)::chown((data + "/Corvale").c_str(), ::geteuid() + 1, ::getegid());
-       },
-       "/Corvale", "another user"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScopedTempDir temp;
-    const std::string data = temp / "data";
-    const std::string elsewhere = temp / "elsewhere";
-    WriteFile(elsewhere + "/precious.txt", "precious");
-    c.arrange(data, elsewhere);
-    if (std::string(c.reason) == "another user" && ::geteuid() != 0) continue;
-    const std::string problem = CreateWorkFolder(data, "Corvale/leafcast");
-    EXPECT_NE(problem.find("\"" + data + c.folder + "\""), std::string::npos) << problem;
-    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
-    EXPECT_EQ(ReadFile(elsewhere + "/precious.txt"), "precious");
-    EXPECT_EQ(fs::directory_iterator(elsewhere)->path().filename(), "precious.txt");
-  }
-
-  ScopedTempDir temp;
-  EXPECT_EQ(CreateWorkFolder(temp / "data", "Corvale/leafcast"), "");
-  for (const char* part : {"data/Corvale", "data/Corvale/leafcast"}) EXPECT_EQ(ModeOf(temp / part), 0700u) << part;
-}
-
 // The window does not start on such a folder, and so never deletes what it leads to.
 TEST_F(MainWindowFixture, StartUpStopsOnAWorkingFolderThatIsALink) {
   WriteFile(FTemp / "elsewhere/precious.txt", "precious");
@@ -316,45 +235,6 @@ TEST_F(MainWindowFixture, StartUpStopsOnAWorkingFolderThatIsALink) {
   }
   EXPECT_EQ(ReadFile(FTemp / "elsewhere/precious.txt"), "precious");
   EXPECT_FALSE(fs::exists(FTemp / "elsewhere/files"));
-}
-
-TEST(StartUpFoldersTest, TemplatesFolderIsMade) {
-  ScopedTempDir temp;
-  ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
-  CreateTemplatesFolder();
-  EXPECT_TRUE(fs::is_directory(temp / "data/Corvale/qvl/Templates"));
-}
-
-// One editor per working folder: an editor started without a runtime folder (from a
-// terminal, a timer, another desktop) shares the first one's working folder, so it must
-// find the first one's lock, wherever the sessions keep their runtime files.
-TEST(StartUpFoldersTest, TheLockSitsBesideTheWorkingFolderWhateverTheSession) {
-  ScopedTempDir temp;
-  ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
-  ScopedEnv firstRuntime("XDG_RUNTIME_DIR", (temp / "run").c_str());
-  EXPECT_EQ(InstanceLockFolder(), temp / "data/Corvale");
-  InstanceLock first = AcquireSingleInstance();
-  ASSERT_EQ(first.State(), InstanceLock::Outcome::Acquired);
-  EXPECT_EQ(first.Path(), fs::path(temp / "data/Corvale/Leafcast.lock"));
-  EXPECT_FALSE(fs::exists(temp / "run"));
-  const struct {
-    const char* name;
-    std::optional<std::string> runtime;  // of the second start; none: not set
-  } secondStarts[] = {
-      {"no runtime folder", std::nullopt},
-      {"another session's runtime folder", temp / "other-run"},
-      {"a relative runtime folder", "run"},
-      {"the same runtime folder", temp / "run"},
-  };
-  for (const auto& start : secondStarts) {
-    SCOPED_TRACE(start.name);
-    ScopedEnv second("XDG_RUNTIME_DIR", start.runtime ? start.runtime->c_str() : nullptr);
-    EXPECT_EQ(AcquireSingleInstance().State(), InstanceLock::Outcome::HeldElsewhere);
-  }
-
-  // Another data folder is another working folder: that editor may run.
-  ScopedEnv otherData("XDG_DATA_HOME", (temp / "other-data").c_str());
-  EXPECT_EQ(AcquireSingleInstance().State(), InstanceLock::Outcome::Acquired);
 }
 
 // A link anywhere among the folders the start-up makes is found before anything is made

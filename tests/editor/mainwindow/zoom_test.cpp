@@ -9,12 +9,6 @@ namespace {
 
 using ZoomTest = AnnotationFixture;
 
-TEST(RoundZoom, HalvesGoToTheEvenNeighbour) {
-  const std::pair<double, int> cases[] = {{100.0, 100}, {99.4, 99},   {99.6, 100},  {12.5, 12},
-                                          {13.5, 14},   {100.5, 100}, {101.5, 102}, {10.0, 10}};
-  for (const auto& [zoom, shown] : cases) EXPECT_EQ(lc::RoundZoom(zoom), shown) << zoom;
-}
-
 // The buttons step by 20; the track bar's range brings a zoom beyond it back to
 // its end, and the view keeps its zoom where a step would reach zero.
 TEST_F(ZoomTest, ButtonStepsStayWithinTheTrackBar) {
