@@ -100,7 +100,8 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     // A close seen between two pages still lets the next page through, as one seen while a
     // page is drawn ends the wait for it at once.
     bool ClosedBeforeRequest = false;
-    const auto ClosedDuringRequest = [&] { return Progress.Cancelled() && !ClosedBeforeRequest; };
+    const auto Stopped = [&Context] { return Context.Stopped && Context.Stopped(); };
+    const auto ClosedDuringRequest = [&] { return Progress.Cancelled() && (!ClosedBeforeRequest || Stopped()); };
 
     // A hostile file may keep the reader busy for a while; the window must not freeze meanwhile.
     // A count given up on is told to stop, so that it does not run on behind the editor.
@@ -175,6 +176,10 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     for (int i = 0; i < PageList.Count(); ++i) {
         const int p = PageList.At(i);
         ClosedBeforeRequest = Progress.Cancelled();
+        if (ClosedBeforeRequest && Stopped()) {
+            Connector->EndJob();
+            return CancelledAfter(Written);
+        }
         const TRendererAnswer Answer = Connector->RenderPage(p, false);
         if (Answer == TRendererAnswer::Cancelled) {
             Connector->EndJob();

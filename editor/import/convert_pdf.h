@@ -29,6 +29,10 @@ struct TConvertPdfContext {
     // too: a conversion that wrote pages and was not cancelled leaves the progress window up
     // for the caller, who frees it. Otherwise a whole conversion frees it.
     bool ProgressStaysUp = false;
+    // Whether the program ends: the conversion then stops at once, also where a close of the
+    // progress window would still let the page asked for come (a renderer that hangs on it
+    // would hold the end until the page's time is up).
+    std::function<bool()> Stopped;
     TConnectorTimeouts Timeouts;
 };
 

@@ -12,6 +12,7 @@
 #include "editor/files/kept_files.h"
 #include "editor/import/add_page_images.h"
 #include "editor/import/convert_pdf.h"
+#include "editor/jobs/program_end.h"
 #include "editor/import/import_failure.h"
 #include "editor/import/page_images.h"
 #include "editor/jobs/command_block.h"
@@ -142,6 +143,7 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
     context.MainWindow = this;
     context.Timeouts = FImportTimeouts;
     context.ProgressStaysUp = true;
+    context.Stopped = [this] { return FProgramEnd->Requested(); };
     context.FirstPageWritten = [this, &bookReplaced] {
       // Pages only exist here when the user agreed to replace them.
       if (ievMleft->imageCount() > 0) {

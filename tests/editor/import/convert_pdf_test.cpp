@@ -131,6 +131,28 @@ TEST_F(ConvertPdfTest, ClosingTheProgressWindowCancels)
     EXPECT_EQ(frmProgress(), nullptr);
 }
 
+// The program's end closes the progress window between two pages too; it lets no further page
+// through, so a renderer that hangs on the next page cannot hold the end until its time is up.
+TEST_F(ConvertPdfTest, TheProgramsEndLetsNoFurtherPageThrough)
+{
+    Script("hang-on-page=4");
+    bool ending = false;
+    OnEachPage([&](int value) {
+        if (value == 3) {
+            ending = true;
+            frmProgress()->close();
+        }
+    });
+    TConvertPdfContext context = Context(10);
+    context.Timeouts.Request = std::chrono::minutes(2);
+    context.Stopped = [&ending] { return ending; };
+    const TConvertResult result = ConvertPdf(PdfPath(), context);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(result.Failure, TImportFailure::None);
+    EXPECT_EQ(result.Written, 3);
+    EXPECT_EQ(PagePictures(), Numbered(3));
+}
+
 // The page count comes from the file; a count no file really has costs no memory and the
 // user can still stop the job.
 TEST_F(ConvertPdfTest, AbsurdPageCountCanBeCancelled)
