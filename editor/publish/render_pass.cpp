@@ -80,7 +80,8 @@ void KeepOnly(const QString& folder, const QStringList& names)
     }
 }
 
-// Step 3, first half: every page's job, in page-list order, each with a copy of its step.
+// Every page's job, in page-list order, each with a copy of its step: what the pages are
+// rendered from away from the window.
 std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTarget& t)
 {
     std::vector<TPageJob> jobs;
@@ -98,22 +99,23 @@ std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTar
     return jobs;
 }
 
-// Steps 4 to 9: the attachments, the default logo and photo, the viewer configuration,
-// the working sub-folders and, for a preview, the viewer. Runs beside the window, so it
-// touches no widget and reads nothing of the book: `config` is the book as the pass found
-// it, with each page picture's size as read beside its page.
+// Everything after the pages: the attachments, the default logo and photo, the viewer
+// configuration, the working sub-folders and, for a preview, the viewer. Runs beside the
+// window, so it touches no widget and reads nothing of the book: `config` is the book as the
+// pass found it, with each page picture's size as read beside its page.
 void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, UserConfigInput config,
                  const QStringList& narrations)
 {
-    // 4. - 6. Only the files the rows name go with the book, each under its own name: a
-    // removed attachment or the project's own list must never reach a reader.
+    // The file attachments, then the default logo and photo where the book has none. Only
+    // the files the rows name go with the book, each under its own name: a removed
+    // attachment or the project's own list must never reach a reader.
     const QString files = Joined(T, QStringLiteral("files"));
     const QString attachments = Joined(files, QStringLiteral("attachment"));
     if (!QDir().mkpath(attachments))
         throw std::runtime_error("Cannot create the folder " + attachments.toStdString());
-    // The thumbnails, by far the most files, are final: they are copied beside the steps
-    // before their own, and a failure there is still told in its place, the last. Whatever
-    // ends the pass early waits for that copy first.
+    // The thumbnails, by far the most files, are final: they are copied beside everything
+    // that comes before them, and a failure there is still told in its place, the last.
+    // Whatever ends the pass early waits for that copy first.
     QString thumbnailsFailure;
     platform::WorkerJob thumbnails([&t, files, &thumbnailsFailure](const std::atomic<bool>&) {
         thumbnailsFailure = t.CopyFolder(t.FModePicDir, files);
@@ -125,11 +127,12 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
             CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(name), target);
     }
 
-    // 7.
+    // The viewer configuration, naming the attachments as they were stored.
     config.attachments = stored;
     WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")), config, t.FThumbList);
 
-    // 8. A book that lacks a narration or the viewer's configuration is no book.
+    // The working sub-folders into the book. A book that lacks a narration or the viewer's
+    // configuration is no book.
     for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir})
         if (const QString failure = t.CopyFolder(folder, files); !failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
@@ -142,7 +145,7 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
     KeepOnly(Joined(files, QStringLiteral("modepic")), lc::FileNames(pictures));
     KeepOnly(Joined(files, QStringLiteral("backgroundmusic")), lc::FileNames(narrations));
 
-    // 9.
+    // A preview plays beside its files, so the viewer goes there too.
     if (kind == TRenderPassKind::Preview)
         CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
                       Joined(T, QLatin1String(kPresenterFileName)));
@@ -156,12 +159,12 @@ void StopWhenAsked(const TRenderPassTarget& t)
 
 void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 {
-    // 1.
+    // The folder of the flattened pages.
     const QString normalPicDir = Joined(T, QStringLiteral("files/normalpic"));
     if (!QDir().mkpath(normalPicDir))
         throw std::runtime_error("Cannot create the folder " + normalPicDir.toStdString());
 
-    // 2.
+    // The bar counts the pages.
     const int count = int(t.PageList.size());
     const QPointer<TfrmProgress> progress = ObtainProgressWindow(t.MainWindow);
     progress->pbImport->setMinimum(0);
@@ -169,7 +172,7 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
     progress->pbImport->setValue(0);
     progress->show();
 
-    // 3. Pages are independent: they are rendered side by side, and taken in page order.
+    // Pages are independent: they are rendered side by side, and taken in page order.
     // The bar counts the pages on disk, in whatever order they are finished.
     int finished = 0;
     TPageRenderer renderer(PageJobs(normalPicDir, t), [&](int page) {
@@ -192,7 +195,7 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
         // The pages not yet started are dropped when the renderer goes.
         StopWhenAsked(t);
     }
-    // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
+    // The rest only moves files; it runs beside the window, which goes on drawing itself.
     // The editor view keeps the page the user selected: the pages were drawn away from it.
     const QStringList narrations = lc::NarrationFiles(t.FStepList);
     RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
