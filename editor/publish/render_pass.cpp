@@ -8,25 +8,17 @@
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "editor/book/user_config_writer.h"
-#include "editor/jobs/command_block.h"
-#include "editor/jobs/program_end.h"
-#include "editor/jobs/progress_window.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/publish/copy_file_attachments.h"
-#include "editor/jobs/off_window_thread.h"
 #include "editor/publish/page_render_jobs.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/thumbnail.h"
-#include "editor/jobs/wait_cursor.h"
 #include "platform/atomic_file.h"
 #include "platform/vector/vect_view.h"
 #include "platform/worker_job.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 
 #include <exception>
 #include <filesystem>
@@ -151,13 +143,7 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
                       Joined(T, QLatin1String(kPresenterFileName)));
 }
 
-void StopWhenAsked(const TRenderPassTarget& t)
-{
-    if (t.Stopped && t.Stopped())
-        throw TJobStopped();
-}
-
-void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
+void RunPass(TModalJob& job, const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 {
     // The folder of the flattened pages.
     const QString normalPicDir = Joined(T, QStringLiteral("files/normalpic"));
@@ -166,40 +152,35 @@ void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 
     // The bar counts the pages.
     const int count = int(t.PageList.size());
-    const QPointer<TfrmProgress> progress = ObtainProgressWindow(t.MainWindow);
-    progress->pbImport->setMinimum(0);
-    progress->pbImport->setMaximum(count);
-    progress->pbImport->setValue(0);
-    progress->show();
+    job.ShowProgress(count);
 
     // Pages are independent: they are rendered side by side, and taken in page order.
-    // The bar counts the pages on disk, in whatever order they are finished.
+    // The bar counts the pages on disk, in whatever order they are finished; the user may
+    // have closed the progress window, and the pass goes on without it.
     int finished = 0;
     TPageRenderer renderer(PageJobs(normalPicDir, t), [&](int page) {
         ++finished;
-        // The user may have closed the progress window; the pass goes on without it.
-        if (progress) {
-            progress->lblCaption->setText(ProgressCaption(t.PageList[std::size_t(page)].fileName, count));
-            progress->pbImport->setValue(finished);
-        }
+        job.ShowCaption(ProgressCaption(t.PageList[std::size_t(page)].fileName, count));
+        job.ShowPosition(finished);
     });
     // What the viewer is told of the pages is taken with them, in the same moment: the
     // files are laid out beside the window, which must not be read from there.
     UserConfigInput config = CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, {}, t.FLogoDir);
     for (int i = 0; i < count; ++i) {
         const QString& F = t.PageList[std::size_t(i)].fileName;
+        job.WaitUntil([&] { return renderer.Finished(i); });
         const TPageResult page = renderer.Result(i);
         t.FThumbList.append(ThumbLine(F, page.Thumbnail));
         config.pages[std::size_t(i)].pictureSize = page.Picture;
-        QCoreApplication::processEvents();
+        job.HandlePendingMessages();
         // The pages not yet started are dropped when the renderer goes.
-        StopWhenAsked(t);
+        job.ThrowIfStopped();
     }
     // The rest only moves files; it runs beside the window, which goes on drawing itself.
     // The editor view keeps the page the user selected: the pages were drawn away from it.
     const QStringList narrations = lc::NarrationFiles(t.FStepList);
-    RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
-    StopWhenAsked(t);
+    job.RunBeside([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
+    job.ThrowIfStopped();
 }
 
 }  // namespace
@@ -209,13 +190,14 @@ void RenderPagesForViewer(const QString& T, TRenderPassTarget& target, TRenderPa
     if (!target.FindStep || !target.CopyFolder)
         throw std::logic_error("RenderPagesForViewer needs the page lookup and the folder copy");
     // Pending events are handled after every page; nothing may change the book meanwhile.
-    const TCommandBlock block(target.MainWindow);
-    const WaitCursor cursor;
+    TModalJob job(target.MainWindow, Qt::WaitCursor, target.Stopped);
     try {
-        RunPass(T, target, kind);
+        RunPass(job, T, target, kind);
     } catch (...) {
         // Nobody is left to take the progress window down after an error.
-        FreeProgressWindow();
+        job.FreeProgress();
         throw;
     }
+    // The caller goes on with the progress window, and takes it down.
+    job.EndProgress(TProgressEnd::Keep);
 }
