@@ -1,5 +1,7 @@
 #include "player/unpack_progress.h"
 
+#include "platform/event_wait.h"
+
 #include <QCoreApplication>
 #include <QProgressDialog>
 
@@ -42,7 +44,9 @@ bool UnpackProgress::operator()(std::uint64_t done, std::uint64_t total)
   if (FDialog && total > 0) {
     FDialog->setValue(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps));
   }
-  QCoreApplication::processEvents();
+  // The unpacking runs on the window's thread: here the dialog's Cancel, a repaint and a
+  // request to end the program are seen.
+  platform::HandlePendingEvents();
   if (FDialog && FDialog->wasCanceled()) FCancelled = true;
   return !FCancelled && !(FStopRequested && FStopRequested());
 }

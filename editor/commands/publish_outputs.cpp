@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "editor/jobs/copy_folder.h"
-#include "editor/jobs/off_window_thread.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/publish/build_exe.h"
 #include "editor/publish/exe_config.h"
 #include "editor/publish/exe_icon.h"
@@ -23,25 +23,6 @@ QString In(const QString& folder, const QString& name) { return folder + QLatin1
 
 QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-// Removes the file when it goes out of scope, whatever ended the scope; a book's archive
-// takes a moment to remove, so that runs beside the window.
-class RemovedAfterwards {
- public:
-  explicit RemovedAfterwards(QString path) : FPath(std::move(path)) {}
-  ~RemovedAfterwards() {
-    try {
-      RunOffWindowThread([this] { QFile::remove(FPath); });
-    } catch (...) {
-      QFile::remove(FPath);
-    }
-  }
-  RemovedAfterwards(const RemovedAfterwards&) = delete;
-  RemovedAfterwards& operator=(const RemovedAfterwards&) = delete;
-
- private:
-  QString FPath;
-};
-
 }  // namespace
 
 void CopyFileOver(const QString& source, const QString& target) {
@@ -52,11 +33,11 @@ void CopyFileOver(const QString& source, const QString& target) {
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
-void PublishHtmlFolder(const PublishSources& sources, const QString& bookFolder) {
+void PublishHtmlFolder(TModalJob& job, const PublishSources& sources, const QString& bookFolder) {
   StagedOutput book(bookFolder, StagedOutput::Kind::Folder);
   // A book's pages make a copy long enough to freeze the window; it runs beside it.
   TellingUserPath(book.Path(), bookFolder, [&] {
-    RunOffWindowThread([&] {
+    job.RunBeside([&] {
       CopyFileOver(sources.Viewer, In(book.Path(), QLatin1String(kPresenterFileName)));
       CopyFileOver(sources.HtmlPage, In(book.Path(), NameOf(sources.HtmlPage)));
       const QString files = In(sources.PublishDir, QStringLiteral("files"));
@@ -80,27 +61,35 @@ void AddViewerAndPage(const PublishSources& sources) {
   if (QFileInfo(page) != QFileInfo(sources.HtmlPage)) CopyFileOver(sources.HtmlPage, page);
 }
 
-bool PublishZipBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,
+bool PublishZipBook(TModalJob& job, UserDialogs& dialogs, const PublishSources& sources, const QString& archive,
                     const editor::TcdSettings& settings) {
-  RunOffWindowThread([&] { AddViewerAndPage(sources); });
+  job.RunBeside([&] { AddViewerAndPage(sources); });
   // The archive is written beside an old one and replaces it only once it is complete.
-  return ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings);
+  return ZipPublishFolder(job, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings);
 }
 
-bool PublishExeBook(QWidget* owner, UserDialogs& dialogs, const PublishSources& sources, const ExeBookSources& exe,
+bool PublishExeBook(TModalJob& job, UserDialogs& dialogs, const PublishSources& sources, const ExeBookSources& exe,
                     const QString& target, const editor::TcdSettings& settings, bool replaceAgreed) {
   const QString archive = exe.WorkDir + QLatin1String(kExeArchiveFileName);
-  const RemovedAfterwards config(exe.ExeConfigPath);
-  const RemovedAfterwards packed(archive);
   const protocol::ExeWindowSettings window = ExeWindowSettingsFrom(settings);
-  RunOffWindowThread([&] {
-    AddViewerAndPage(sources);
-    protocol::WriteExeConfig(exe.ExeConfigPath, window);
-    // An archive left by an earlier run must never end up in this book.
+  // The archive and the window settings go again however the book ends; a book's archive
+  // takes a moment to remove, so that runs beside the window.
+  const auto removeScratch = [archive, config = exe.ExeConfigPath] {
     QFile::remove(archive);
-  });
-  if (!ZipPublishFolder(owner, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
-    return false;
-  return BuildExe(owner, dialogs,
-                  {exe.Player, target, QString::fromStdString(settings.PExeIconPath), archive, replaceAgreed});
+    QFile::remove(config);
+  };
+  return job.ThenTidy(
+      [&] {
+        job.RunBeside([&] {
+          AddViewerAndPage(sources);
+          protocol::WriteExeConfig(exe.ExeConfigPath, window);
+          // An archive left by an earlier run must never end up in this book.
+          QFile::remove(archive);
+        });
+        if (!ZipPublishFolder(job, dialogs, sources.PublishDir.toStdString(), archive.toStdString(), settings))
+          return false;
+        return BuildExe(job, dialogs,
+                        {exe.Player, target, QString::fromStdString(settings.PExeIconPath), archive, replaceAgreed});
+      },
+      removeScratch);
 }

@@ -3,6 +3,7 @@
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "editor/import/page_images.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/jobs/page_pool.h"
 #include "platform/thumbs/thumb_list_view.h"
 
@@ -46,6 +47,11 @@ void AddPage(const QString& FileName, QImage Thumbnail, TPageImagesTarget& Targe
 }  // namespace
 
 int AddPageImages(const QStringList& Files, TPageImagesTarget& Target) {
+  TModalJob Job;
+  return AddPageImages(Files, Target, Job);
+}
+
+int AddPageImages(const QStringList& Files, TPageImagesTarget& Target, TModalJob& Job) {
   QStringList Pictures;
   for (const QString& FileName : Files)
     if (IsPageImageFile(FileName)) Pictures << FileName;
@@ -96,7 +102,7 @@ int AddPageImages(const QStringList& Files, TPageImagesTarget& Target) {
     Adding = false;
   };
   TakeFinished();
-  Pool.WaitUntil([&] { return Added == Count || Stopped(); }, kStopPollMs);
+  Job.WaitUntil([&] { return Added == Count || Stopped(); }, kStopPollMs);
 
   Target.ievMleft.viewport()->update();
   if (Target.AfterAdding) Target.AfterAdding();

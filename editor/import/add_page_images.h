@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class TModalJob;
+
 namespace lc {
 class TStepList;
 class ThumbListView;
@@ -34,3 +36,5 @@ struct TPageImagesTarget {
 // user's commands away meanwhile). No picture passes through the editor view, and the page it
 // shows (FCurrentStep) is left to the main window, which shows page 1.
 int AddPageImages(const QStringList& Files, TPageImagesTarget& Target);
+// The same as a part of `Job`, which waits for the thumbnails.
+int AddPageImages(const QStringList& Files, TPageImagesTarget& Target, TModalJob& Job);

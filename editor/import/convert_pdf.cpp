@@ -1,17 +1,11 @@
 #include "editor/import/convert_pdf.h"
 
 #include "common/text_helpers.h"
-#include "editor/jobs/command_block.h"
-#include "editor/jobs/off_window_thread.h"
 #include "editor/import/page_images.h"
-#include "editor/jobs/progress_window.h"
+#include "editor/jobs/modal_job.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 
 #include <exception>
 #include <memory>
@@ -54,38 +48,6 @@ TImportFailure FailureOfPage(TRendererAnswer Answer)
     return Answer == TRendererAnswer::TimedOut ? TImportFailure::PageTimedOut : TImportFailure::PageFailed;
 }
 
-// The progress window is hidden on every way out; a conversion that ran to its end frees it.
-class TProgressShown {
-public:
-    explicit TProgressShown(QWidget* Owner)
-        : FWindow(ObtainProgressWindow(Owner))
-    {
-        FWindow->FCancelled = false;
-        FWindow->show();
-        // Both ends 0: the bar shows that something goes on while the pages are counted.
-        FWindow->pbImport->setRange(0, 0);
-        FWindow->pbImport->setValue(0);
-    }
-    ~TProgressShown()
-    {
-        if (FWindow && !FKeptUp)
-            FWindow->hide();
-    }
-    TProgressShown(const TProgressShown&) = delete;
-    TProgressShown& operator=(const TProgressShown&) = delete;
-
-    TfrmProgress* operator->() const { return FWindow; }
-    explicit operator bool() const { return FWindow != nullptr; }
-    // Closed by the user, or gone with its owner.
-    bool Cancelled() const { return !FWindow || FWindow->FCancelled; }
-    // The caller goes on showing progress in it.
-    void KeepUp() { FKeptUp = true; }
-
-private:
-    QPointer<TfrmProgress> FWindow;
-    bool FKeptUp = false;
-};
-
 }  // namespace
 
 TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Context)
@@ -93,24 +55,22 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     if (common::LowerTrim(PdfPath.toStdString()).empty())
         return {};
     // While events are handled during the conversion, nothing may start a second import or
-    // free the book under this one.
-    const TCommandBlock Block(Context.MainWindow);
-    TProgressShown Progress(Context.MainWindow);
-    const auto Cancelled = [&Progress] { return Progress.Cancelled(); };
+    // free the book under this one. The progress window is hidden on every way out; a
+    // conversion that ran to its end frees it. Its close is the Cancel.
+    TModalJob Job(Context.MainWindow, std::nullopt, Context.Stopped);
+    Job.ShowProgress();
     // A close seen between two pages still lets the next page through, as one seen while a
     // page is drawn ends the wait for it at once.
     bool ClosedBeforeRequest = false;
-    const auto Stopped = [&Context] { return Context.Stopped && Context.Stopped(); };
-    const auto ClosedDuringRequest = [&] { return Progress.Cancelled() && (!ClosedBeforeRequest || Stopped()); };
+    const auto ClosedDuringRequest = [&] { return Job.Cancelled() && (!ClosedBeforeRequest || Job.Stopped()); };
 
     // A hostile file may keep the reader busy for a while; the window must not freeze meanwhile.
     // A count given up on is told to stop, so that it does not run on behind the editor.
     const auto CountPages = Context.PageCount;
-    const std::optional<TReaderPageCount> Count = RunOffWindowThread<TReaderPageCount>(
+    const std::optional<TReaderPageCount> Count = Job.RunBesideUntilCancelled<TReaderPageCount>(
         [CountPages, PdfPath](const std::atomic<bool>& Stop) {
             return CountPages ? CountPages(PdfPath, &Stop) : TReaderPageCount{};
-        },
-        Cancelled);
+        });
     if (!Count)
         return CancelledAfter(0);
     // A file our reader cannot count may still be one the renderer draws (a filter or a security
@@ -143,7 +103,7 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
         Connector->EndJob();
         return Failed(ReaderFailure != TImportFailure::None ? ReaderFailure : TImportFailure::RendererCannotOpen);
     case TRendererAnswer::NotReady:
-        return Progress.Cancelled() ? CancelledAfter(0) : Failed(TImportFailure::RendererNotStarted);
+        return Job.Cancelled() ? CancelledAfter(0) : Failed(TImportFailure::RendererNotStarted);
     case TRendererAnswer::TimedOut:
     case TRendererAnswer::RendererGone:
         if (ReaderFailure != TImportFailure::None)
@@ -168,15 +128,14 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
     // The page list 1 .. N is walked, not stored: N comes from the file, and a file that
     // claims billions of pages must not take the editor's memory.
     const TPageList PageList{1, N};
-    Progress->pbImport->setMaximum(N);
-    Progress->pbImport->setMinimum(0);
-    Progress->pbImport->setValue(0);
+    Job.ShowRange(N);
+    Job.ShowPosition(0);
 
     int Written = 0;
     for (int i = 0; i < PageList.Count(); ++i) {
         const int p = PageList.At(i);
-        ClosedBeforeRequest = Progress.Cancelled();
-        if (ClosedBeforeRequest && Stopped()) {
+        ClosedBeforeRequest = Job.Cancelled();
+        if (ClosedBeforeRequest && Job.Stopped()) {
             Connector->EndJob();
             return CancelledAfter(Written);
         }
@@ -193,7 +152,7 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
             Connector->EndJob();
             // The pages written so far go on into the book.
             if (Context.ProgressStaysUp && Written > 0)
-                Progress.KeepUp();
+                Job.EndProgress(TProgressEnd::Keep);
             if (Answer == TRendererAnswer::NotWritten) {
                 // The disk's failure, not the renderer's: told with the picture and the reason.
                 TConvertResult Result = Failed(TImportFailure::PageNotWritten, p, Written);
@@ -208,19 +167,19 @@ TConvertResult ConvertPdf(const QString& PdfPath, const TConvertPdfContext& Cont
             Context.FirstPageWritten();
         // The user's close of the progress window is seen when events were handled after
         // the previous page; the window stays, hidden, for the next job.
-        if (Progress.Cancelled()) {
+        if (Job.Cancelled()) {
             Connector->EndJob();
             return CancelledAfter(Written);
         }
-        Progress->pbImport->setValue(i + 1);
-        Progress->lblCaption->setText(QStringLiteral("page %1 of %2").arg(i + 1).arg(N));
-        QCoreApplication::processEvents();
+        Job.ShowPosition(i + 1);
+        Job.ShowCaption(QStringLiteral("page %1 of %2").arg(i + 1).arg(N));
+        Job.HandlePendingMessages();
     }
 
     if (Context.ProgressStaysUp && Written > 0)
-        Progress.KeepUp();
+        Job.EndProgress(TProgressEnd::Keep);
     else
-        FreeProgressWindow();
+        Job.FreeProgress();
     Connector->EndJob();
     TConvertResult Result;
     Result.Written = Written;

@@ -1,9 +1,9 @@
 #include "editor/jobs/off_window_thread.h"
 
+#include "platform/event_wait.h"
 #include "platform/worker_job.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QObject>
 
 #include <memory>
 
@@ -38,29 +38,19 @@ bool RunOffWindowThread(std::function<void()> job, const std::function<void()>& 
   const auto token = std::make_shared<char>();
   void* const handover = token.get();
   HandedOver(handover);
-  // The loop outlives the job's handle, which is released (its notice dropped) when the
-  // wait is given up; a job that ended wakes the loop at once.
-  QEventLoop loop;
+  // The job's end notice only wakes the window thread, whose wait then looks at once. Its
+  // receiver outlives the job's handle, which is released (its notice dropped) when the wait
+  // is given up.
+  QObject wakeUp;
   platform::WorkerJob worker(
       [job = std::move(job), token, handover](const std::atomic<bool>&) {
         TakenOver(handover);
         job();
         HandedOver(handover);
       },
-      &loop, [&loop] { loop.quit(); });
-  const auto over = [&] { return worker.Finished() || (cancelled && cancelled()); };
-  const auto look = [&] {
-    if (over()) loop.quit();
-  };
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-    if (tick) tick();
-    look();
-  });
-  ticker.start(tickMs);
-  // A quit asked for before exec() starts would be lost, so every round looks first.
-  while (!over()) loop.exec();
-  ticker.stop();
+      &wakeUp, [] {});
+  platform::HandleEventsUntil([&] { return worker.Finished() || (cancelled && cancelled()); },
+                              std::chrono::milliseconds(tickMs), tick);
   if (!worker.Finished()) {
     worker.Release();
     return false;

@@ -6,7 +6,9 @@
 #include <optional>
 
 // Runs `job` on a worker thread while the calling window thread keeps handling its events
-// (repaints, the progress window, timers), and returns true once the job has ended. `tick`,
+// (repaints, the progress window, timers; the wait is platform::HandleEventsUntil), and
+// returns true once the job has ended. The editor's modal jobs wait this way through
+// TModalJob::RunBeside (editor/jobs/modal_job.h). `tick`,
 // when set, runs on the calling thread every `tickMs` milliseconds meanwhile, so a job can
 // show its progress without touching widgets itself. An exception of the job leaves this call
 // as it was thrown. Keeping the user's commands away meanwhile is the caller's part.

@@ -1,10 +1,8 @@
 #include "editor/jobs/page_pool.h"
 
-#include <QEventLoop>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <atomic>
 #include <exception>
@@ -93,30 +91,9 @@ void TPagePool::HandOver() {
   const std::vector<int> Pages = FShared->TakeAll();
   if (FPageDone)
     for (const int Page : Pages) FPageDone(Page);
-  if (FWake) FWake();
 }
 
-void TPagePool::WaitUntil(const std::function<bool()>& Done, int PollMs) {
-  if (Done()) return;
-  QEventLoop Loop;
-  const auto Look = [&] {
-    if (Done()) Loop.quit();
-  };
-  // A wait inside a hand-over (a page's handler that waits for another page) keeps the outer
-  // wait's turn for when it returns.
-  std::function<void()> Outer = std::exchange(FWake, Look);
-  QTimer Poll;
-  if (PollMs > 0) {
-    QObject::connect(&Poll, &QTimer::timeout, &Loop, Look);
-    Poll.start(PollMs);
-  }
-  // A quit asked for before exec() starts would be lost, so every round looks first.
-  while (!Done()) Loop.exec();
-  FWake = std::move(Outer);
-}
-
-void TPagePool::Wait(int Page) {
-  WaitUntil([this, Page] { return Finished(Page); });
+void TPagePool::ThrowIfFailed(int Page) const {
   if (FShared->States.at(std::size_t(Page)).load(std::memory_order_acquire) == kFailed)
     throw std::runtime_error(FShared->Errors[std::size_t(Page)].toStdString());
 }

@@ -29,14 +29,12 @@ class TPagePool {
   TPagePool& operator=(const TPagePool&) = delete;
 
   int Count() const;
-  // The page's work has ended; what it left is there to read.
+  // The page's work has ended; what it left is there to read. A wait for it handles the
+  // window's events until it answers true (TModalJob::WaitUntil): the pool hands each finished
+  // page over to the creating thread, so the wait sees it at once.
   bool Finished(int Page) const;
-  // Handles the thread's events until Done answers true. Done is asked whenever finished pages
-  // have been handed over and, with PollMs above 0, every PollMs milliseconds for what does not
-  // come from the pool (a close of the progress window).
-  void WaitUntil(const std::function<bool()>& Done, int PollMs = 0);
-  // Waits for the page as WaitUntil does; throws the page's error as std::runtime_error.
-  void Wait(int Page);
+  // For a Finished page: throws its error as std::runtime_error when its work failed.
+  void ThrowIfFailed(int Page) const;
 
  private:
   void HandOver();
@@ -44,8 +42,6 @@ class TPagePool {
   struct TShared;
   std::shared_ptr<TShared> FShared;
   std::function<void(int)> FPageDone;
-  // Ends the running wait's turn of the event loop when its condition is met.
-  std::function<void()> FWake;
   // Receives the pages' ends on the creating thread; it goes only after every page has stopped.
   std::unique_ptr<QObject> FNotifier;
   std::unique_ptr<QThreadPool> FThreads;

@@ -38,6 +38,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TModalJob;
 class TProgramEnd;
 class UserDialogs;
 struct TRenderPassTarget;
@@ -480,9 +481,9 @@ class Tfrmleafcast : public QMainWindow {
   // its first page.
   bool MayReplaceBook();
   void ImportPdf(const QString& PdfPath, bool BusyCursor);
-  // Makes the page pictures of the working folder into the book's pages, with the progress
-  // window counting them; answers how many went in.
-  int AddImportedPages();
+  // Makes the page pictures of the working folder into the book's pages, as a part of the
+  // import's job, with the progress window counting them; answers how many went in.
+  int AddImportedPages(TModalJob& job);
   void LayOutEditorOverlays();
   QToolButton* ImageButton(const char* name, QAction* action, const QIcon& icon, QWidget* parent);
 

@@ -15,8 +15,7 @@
 #include "editor/jobs/program_end.h"
 #include "editor/import/import_failure.h"
 #include "editor/import/page_images.h"
-#include "editor/jobs/command_block.h"
-#include "editor/jobs/progress_window.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/jobs/wait_cursor.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
@@ -29,9 +28,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -127,13 +123,11 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
       return;
     }
     // Nothing may change the book, or start another import, until the last page is in the
-    // list: the window handles its events all along.
-    const TCommandBlock block(this);
-    // The conversion leaves the progress window up while the pages go into the book; once
-    // they are in, or on an error, it goes. A window the user closed stays hidden for the next job.
-    const auto progressDone = qScopeGuard([] {
-      if (TfrmProgress* progress = frmProgress(); progress && progress->isVisible()) FreeProgressWindow();
-    });
+    // list: the window handles its events all along. The conversion is a job of its own inside
+    // this one; it leaves the progress window up while the pages go into the book. Once they
+    // are in, or on an error, it goes; a window the user closed stays hidden for the next job.
+    TModalJob job(this);
+    job.EndProgress(TProgressEnd::FreeWhenShown);
     bool bookReplaced = false;
 
     TConvertPdfContext context;
@@ -170,7 +164,7 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
         result.Picture = moved.Target;
         result.Cancelled = false;
       }
-      pagesIn = AddImportedPages();
+      pagesIn = AddImportedPages(job);
     }
     common::DeleteFolderTree(staging.toStdString());
   }
@@ -185,17 +179,15 @@ void Tfrmleafcast::ImportPdf(const QString& PdfPath, bool BusyCursor) {
                          QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Warning);
 }
 
-int Tfrmleafcast::AddImportedPages() {
+int Tfrmleafcast::AddImportedPages(TModalJob& job) {
   const QStringList pictures = ListPageImages(FNormalPicDir);
   // The progress window counts this part too, unless the user closed it: a close now stops
   // the adding, and the book keeps the pages in the list.
-  const QPointer<TfrmProgress> progress = frmProgress() && frmProgress()->isVisible() ? frmProgress() : nullptr;
-  const bool counted = progress;
-  const auto showCount = [&progress, total = int(pictures.size())](int added) {
-    if (!progress) return;
-    progress->pbImport->setRange(0, total);
-    progress->pbImport->setValue(added);
-    progress->lblCaption->setText(QStringLiteral("thumbnail %1 of %2").arg(added).arg(total));
+  job.FollowShownProgress();
+  const auto showCount = [&job, total = int(pictures.size())](int added) {
+    job.ShowRange(total);
+    job.ShowPosition(added);
+    job.ShowCaption(QStringLiteral("thumbnail %1 of %2").arg(added).arg(total));
   };
   showCount(0);
   bool firstShown = false;
@@ -227,8 +219,8 @@ int Tfrmleafcast::AddImportedPages() {
                              showCount(added);
                              if (first) ievMleftImageSelect(0);
                            },
-                           [&progress, counted] { return counted && (!progress || progress->FCancelled); }};
-  const int added = AddPageImages(pictures, target);
+                           [&job] { return job.Cancelled(); }};
+  const int added = AddPageImages(pictures, target, job);
   // Pictures whose pages did not go in are no part of the book.
   for (int i = added; i < pictures.size(); ++i) QFile::remove(pictures[i]);
   ShowModifiedMark();

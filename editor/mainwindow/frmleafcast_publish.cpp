@@ -5,7 +5,7 @@
 #include "common/ui_strings.h"
 #include "editor/commands/publish_command.h"
 #include "editor/dialogs/publish_dialog.h"
-#include "editor/jobs/command_block.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/jobs/program_end.h"
 #include "editor/publish/embed_code.h"
 #include "editor/publish/render_pass.h"
@@ -42,8 +42,9 @@ void Tfrmleafcast::actPublishExecute() {
     return;
   }
   // The book must not change while it is rendered and packed, nor may the window close and
-  // take the working folder with it.
-  const TCommandBlock block(this);
+  // take the working folder with it; the run is a job of its own inside this one, which also
+  // holds the window while a failure is told.
+  const TModalJob job(this);
   // A run that fails ends with the reason; the old output and the window go on.
   try {
     TRenderPassTarget target = RenderPassTarget();

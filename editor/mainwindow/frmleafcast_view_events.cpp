@@ -9,12 +9,12 @@
 #include "editor/rules/sequence_labels.h"
 #include "editor/widgets/app_title.h"
 #include "editor/widgets/status_progress.h"
+#include "platform/event_wait.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/vector/blur.h"
 #include "platform/vector/vect_interaction.h"
 #include "platform/vector/vect_view.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QProgressBar>
 #include <QToolButton>
@@ -178,7 +178,7 @@ void Tfrmleafcast::ievPreviewSelectObject() {
 
 void Tfrmleafcast::ievPreviewProgress(int percent) {
   ShowProgress(*pbView, percent == 100 ? 0 : percent);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  platform::HandlePendingEvents(platform::PendingEvents::ExceptUserInput);
 }
 
 void Tfrmleafcast::RefreshVectItem(int h) {

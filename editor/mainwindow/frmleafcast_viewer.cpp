@@ -4,8 +4,8 @@
 
 #include "editor/commands/option_command.h"
 #include "editor/commands/preview_command.h"
-#include "editor/jobs/command_block.h"
 #include "editor/jobs/copy_folder.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/jobs/program_end.h"
 #include "editor/mainwindow/attachment_rows.h"
 #include "editor/publish/render_pass.h"
@@ -63,8 +63,9 @@ TRenderPassTarget Tfrmleafcast::RenderPassTarget() {
 
 void Tfrmleafcast::actSelectTemplateExecute() {
   // The book must not change while it is rendered, nor the window close under the preview
-  // folder until it has been removed again.
-  const TCommandBlock block(this);
+  // folder until it has been removed again; the preview is a job of its own inside this one,
+  // which also holds the window while a failure is told.
+  const TModalJob job(this);
   // A page that cannot be rendered ends the command with the reason; the window goes on.
   try {
     TRenderPassTarget target = RenderPassTarget();

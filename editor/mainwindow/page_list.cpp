@@ -9,13 +9,13 @@
 #include "editor/rules/find_step.h"
 #include "editor/rules/page_drop.h"
 #include "editor/widgets/status_progress.h"
+#include "platform/event_wait.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/vector/vect_view.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -107,7 +107,7 @@ void PageList::ievMleftImageSelect(int index) {
   With(m_ui.udTime, [&](QSpinBox& time) { time.setValue(step->FRetainTime); });
   call(m_hooks.UpdateEffectPreview);
   // Lets the effect preview repaint; clicks wait, so selection is not re-entered.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  platform::HandlePendingEvents(platform::PendingEvents::ExceptUserInput);
   UpdatePageActions();
 }
 

@@ -5,7 +5,7 @@
 #include "common/paths.h"
 #include "common/safe_format.h"
 #include "common/ui_strings.h"
-#include "editor/jobs/off_window_thread.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/publish/exe_book.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/staged_output.h"
@@ -19,12 +19,12 @@ constexpr std::size_t kReplaceBook = 35;
 
 }  // namespace
 
-bool BuildExe(QWidget* owner, UserDialogs& dialogs, const ExeBookFiles& files) {
+bool BuildExe(TModalJob& job, UserDialogs& dialogs, const ExeBookFiles& files) {
   const QFileInfo target(files.Target);
   if (!files.ReplaceAgreed && (target.exists() || target.isSymLink())) {
     const std::string question = common::FormatText(common::UiStrings[kReplaceBook], {files.Target.toStdString()});
     const MessageAnswer answer =
-        dialogs.ShowMessage(owner, QString::fromStdString(question), QString::fromStdString(common::UiStrings[14]),
+        dialogs.ShowMessage(job.Window(), QString::fromStdString(question), QString::fromStdString(common::UiStrings[14]),
                             MessageButtons::YesNo, MessageIcon::Warning);
     if (answer != MessageAnswer::Yes) return false;
   }
@@ -32,17 +32,17 @@ bool BuildExe(QWidget* owner, UserDialogs& dialogs, const ExeBookFiles& files) {
   // the archive take as long as packing, so they run beside the window.
   StagedOutput book(files.Target, StagedOutput::Kind::File);
   TellingUserPath(book.Path(), files.Target, [&] {
-    RunOffWindowThread([&] { BuildExeBook(files.Player, book.Path(), files.IconPath, files.Archive); });
+    job.RunBeside([&] { BuildExeBook(files.Player, book.Path(), files.IconPath, files.Archive); });
   });
   book.Commit();
   return true;
 }
 
-bool BuildExe(QWidget* owner, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings) {
+bool BuildExe(TModalJob& job, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings) {
   ExeBookFiles files;
   files.Player = QString::fromStdString(common::AppFilePath(kPlayerProgram));
   files.Target = QString::fromStdString(common::AddBackslash(settings.FlashSavePath) + settings.FlashName + ".exe");
   files.IconPath = QString::fromStdString(settings.PExeIconPath);
   files.Archive = QString::fromStdString(common::AddBackslash(workDir) + kExeArchiveFileName);
-  return BuildExe(owner, dialogs, files);
+  return BuildExe(job, dialogs, files);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-class QWidget;
+class TModalJob;
 class UserDialogs;
 
 namespace editor {
@@ -24,10 +24,11 @@ struct ExeBookFiles {
 // The last step of publishing an EXE book. When a book exists at the target (and the user has
 // not agreed already), the user is asked whether to replace it (UI string 35 with the path);
 // any answer but Yes returns false and leaves that book as it was. The book is then made
-// beside the old one (BuildExeBook, away from the window) and takes its place only when it
-// is complete, so a failure leaves the old book. Failures throw as BuildExeBook's do.
-bool BuildExe(QWidget* owner, UserDialogs& dialogs, const ExeBookFiles& files);
+// beside the old one (BuildExeBook, beside the window as a part of `job`, whose window owns the
+// question) and takes its place only when it is complete, so a failure leaves the old book.
+// Failures throw as BuildExeBook's do.
+bool BuildExe(TModalJob& job, UserDialogs& dialogs, const ExeBookFiles& files);
 
 // The same from the settings: the program folder's player, the book
 // FlashSavePath/FlashName.exe with the icon PExeIconPath, and `workDir`/files.zip.
-bool BuildExe(QWidget* owner, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings);
+bool BuildExe(TModalJob& job, UserDialogs& dialogs, const std::string& workDir, const editor::TcdSettings& settings);

@@ -76,8 +76,10 @@ TPageRenderer::TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int 
 {
 }
 
-TPageResult TPageRenderer::Result(int index)
+TPageResult TPageRenderer::Result(int index) const
 {
-    FPool.Wait(index);
+    if (!FPool.Finished(index))
+        throw std::logic_error("a page's result was asked for before the page was finished");
+    FPool.ThrowIfFailed(index);
     return FResults->at(std::size_t(index));
 }

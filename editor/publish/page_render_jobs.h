@@ -51,7 +51,8 @@ TPageResult RenderPageJob(const TPageJob& job, QImage& buffer);
 // Pages that finish while the thread is busy are handed over together, so the thread is
 // woken once for them rather than once a page. The renderer owns its copies of the pages;
 // going away is its only cancel (pages not yet started are dropped), and it joins every page
-// that was started before it goes.
+// that was started before it goes. It never waits itself: its creator waits for a page until
+// Finished (TModalJob::WaitUntil), each finished page being handed over to the creating thread.
 class TPageRenderer {
 public:
     explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});
@@ -59,9 +60,9 @@ public:
     TPageRenderer& operator=(const TPageRenderer&) = delete;
 
     int Count() const { return FPool.Count(); }
-    // Waits for page `index`, handling the thread's events meanwhile, and gives its sizes;
-    // rethrows the page's error as std::runtime_error.
-    TPageResult Result(int index);
+    bool Finished(int index) const { return FPool.Finished(index); }
+    // The sizes of a Finished page; rethrows the page's error as std::runtime_error.
+    TPageResult Result(int index) const;
 
 private:
     std::shared_ptr<const std::vector<TPageJob>> FJobs;

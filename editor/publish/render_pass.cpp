@@ -8,25 +8,17 @@
 #include "editor/book/step_items.h"
 #include "editor/book/step_list.h"
 #include "editor/book/user_config_writer.h"
-#include "editor/jobs/command_block.h"
-#include "editor/jobs/program_end.h"
-#include "editor/jobs/progress_window.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/publish/copy_file_attachments.h"
-#include "editor/jobs/off_window_thread.h"
 #include "editor/publish/page_render_jobs.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/thumbnail.h"
-#include "editor/jobs/wait_cursor.h"
 #include "platform/atomic_file.h"
 #include "platform/vector/vect_view.h"
 #include "platform/worker_job.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 
 #include <exception>
 #include <filesystem>
@@ -80,7 +72,8 @@ void KeepOnly(const QString& folder, const QStringList& names)
     }
 }
 
-// Step 3, first half: every page's job, in page-list order, each with a copy of its step.
+// Every page's job, in page-list order, each with a copy of its step: what the pages are
+// rendered from away from the window.
 std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTarget& t)
 {
     std::vector<TPageJob> jobs;
@@ -98,22 +91,23 @@ std::vector<TPageJob> PageJobs(const QString& normalPicDir, const TRenderPassTar
     return jobs;
 }
 
-// Steps 4 to 9: the attachments, the default logo and photo, the viewer configuration,
-// the working sub-folders and, for a preview, the viewer. Runs beside the window, so it
-// touches no widget and reads nothing of the book: `config` is the book as the pass found
-// it, with each page picture's size as read beside its page.
+// Everything after the pages: the attachments, the default logo and photo, the viewer
+// configuration, the working sub-folders and, for a preview, the viewer. Runs beside the
+// window, so it touches no widget and reads nothing of the book: `config` is the book as the
+// pass found it, with each page picture's size as read beside its page.
 void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, UserConfigInput config,
                  const QStringList& narrations)
 {
-    // 4. - 6. Only the files the rows name go with the book, each under its own name: a
-    // removed attachment or the project's own list must never reach a reader.
+    // The file attachments, then the default logo and photo where the book has none. Only
+    // the files the rows name go with the book, each under its own name: a removed
+    // attachment or the project's own list must never reach a reader.
     const QString files = Joined(T, QStringLiteral("files"));
     const QString attachments = Joined(files, QStringLiteral("attachment"));
     if (!QDir().mkpath(attachments))
         throw std::runtime_error("Cannot create the folder " + attachments.toStdString());
-    // The thumbnails, by far the most files, are final: they are copied beside the steps
-    // before their own, and a failure there is still told in its place, the last. Whatever
-    // ends the pass early waits for that copy first.
+    // The thumbnails, by far the most files, are final: they are copied beside everything
+    // that comes before them, and a failure there is still told in its place, the last.
+    // Whatever ends the pass early waits for that copy first.
     QString thumbnailsFailure;
     platform::WorkerJob thumbnails([&t, files, &thumbnailsFailure](const std::atomic<bool>&) {
         thumbnailsFailure = t.CopyFolder(t.FModePicDir, files);
@@ -125,11 +119,12 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
             CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(name), target);
     }
 
-    // 7.
+    // The viewer configuration, naming the attachments as they were stored.
     config.attachments = stored;
     WriteUserConfig(Joined(t.FUserConfigDir, QStringLiteral("UserConfig.xml")), config, t.FThumbList);
 
-    // 8. A book that lacks a narration or the viewer's configuration is no book.
+    // The working sub-folders into the book. A book that lacks a narration or the viewer's
+    // configuration is no book.
     for (const QString& folder : {t.FMusicDir, t.FLogoDir, t.FUserConfigDir})
         if (const QString failure = t.CopyFolder(folder, files); !failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
@@ -142,61 +137,50 @@ void LayOutFiles(const QString& T, TRenderPassTarget& t, TRenderPassKind kind, U
     KeepOnly(Joined(files, QStringLiteral("modepic")), lc::FileNames(pictures));
     KeepOnly(Joined(files, QStringLiteral("backgroundmusic")), lc::FileNames(narrations));
 
-    // 9.
+    // A preview plays beside its files, so the viewer goes there too.
     if (kind == TRenderPassKind::Preview)
         CopyReplacing(t.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
                       Joined(T, QLatin1String(kPresenterFileName)));
 }
 
-void StopWhenAsked(const TRenderPassTarget& t)
+void RunPass(TModalJob& job, const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
 {
-    if (t.Stopped && t.Stopped())
-        throw TJobStopped();
-}
-
-void RunPass(const QString& T, TRenderPassTarget& t, TRenderPassKind kind)
-{
-    // 1.
+    // The folder of the flattened pages.
     const QString normalPicDir = Joined(T, QStringLiteral("files/normalpic"));
     if (!QDir().mkpath(normalPicDir))
         throw std::runtime_error("Cannot create the folder " + normalPicDir.toStdString());
 
-    // 2.
+    // The bar counts the pages.
     const int count = int(t.PageList.size());
-    const QPointer<TfrmProgress> progress = ObtainProgressWindow(t.MainWindow);
-    progress->pbImport->setMinimum(0);
-    progress->pbImport->setMaximum(count);
-    progress->pbImport->setValue(0);
-    progress->show();
+    job.ShowProgress(count);
 
-    // 3. Pages are independent: they are rendered side by side, and taken in page order.
-    // The bar counts the pages on disk, in whatever order they are finished.
+    // Pages are independent: they are rendered side by side, and taken in page order.
+    // The bar counts the pages on disk, in whatever order they are finished; the user may
+    // have closed the progress window, and the pass goes on without it.
     int finished = 0;
     TPageRenderer renderer(PageJobs(normalPicDir, t), [&](int page) {
         ++finished;
-        // The user may have closed the progress window; the pass goes on without it.
-        if (progress) {
-            progress->lblCaption->setText(ProgressCaption(t.PageList[std::size_t(page)].fileName, count));
-            progress->pbImport->setValue(finished);
-        }
+        job.ShowCaption(ProgressCaption(t.PageList[std::size_t(page)].fileName, count));
+        job.ShowPosition(finished);
     });
     // What the viewer is told of the pages is taken with them, in the same moment: the
     // files are laid out beside the window, which must not be read from there.
     UserConfigInput config = CollectUserConfigInput(t.PageList, t.FStepList, t.Settings, {}, t.FLogoDir);
     for (int i = 0; i < count; ++i) {
         const QString& F = t.PageList[std::size_t(i)].fileName;
+        job.WaitUntil([&] { return renderer.Finished(i); });
         const TPageResult page = renderer.Result(i);
         t.FThumbList.append(ThumbLine(F, page.Thumbnail));
         config.pages[std::size_t(i)].pictureSize = page.Picture;
-        QCoreApplication::processEvents();
+        job.HandlePendingMessages();
         // The pages not yet started are dropped when the renderer goes.
-        StopWhenAsked(t);
+        job.ThrowIfStopped();
     }
-    // 4. - 9. only move files; they run beside the window, which goes on drawing itself.
+    // The rest only moves files; it runs beside the window, which goes on drawing itself.
     // The editor view keeps the page the user selected: the pages were drawn away from it.
     const QStringList narrations = lc::NarrationFiles(t.FStepList);
-    RunOffWindowThread([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
-    StopWhenAsked(t);
+    job.RunBeside([&] { LayOutFiles(T, t, kind, std::move(config), narrations); });
+    job.ThrowIfStopped();
 }
 
 }  // namespace
@@ -206,13 +190,14 @@ void RenderPagesForViewer(const QString& T, TRenderPassTarget& target, TRenderPa
     if (!target.FindStep || !target.CopyFolder)
         throw std::logic_error("RenderPagesForViewer needs the page lookup and the folder copy");
     // Pending events are handled after every page; nothing may change the book meanwhile.
-    const TCommandBlock block(target.MainWindow);
-    const WaitCursor cursor;
+    TModalJob job(target.MainWindow, Qt::WaitCursor, target.Stopped);
     try {
-        RunPass(T, target, kind);
+        RunPass(job, T, target, kind);
     } catch (...) {
         // Nobody is left to take the progress window down after an error.
-        FreeProgressWindow();
+        job.FreeProgress();
         throw;
     }
+    // The caller goes on with the progress window, and takes it down.
+    job.EndProgress(TProgressEnd::Keep);
 }

@@ -1,8 +1,5 @@
 #include "editor/publish/zip_publish.h"
 
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
 #include <atomic>
 #include <exception>
 #include <vector>
@@ -11,8 +8,7 @@
 #include "common/paths.h"
 #include "common/protocol/exe_config.h"
 #include "common/ui_strings.h"
-#include "editor/jobs/progress_window.h"
-#include "editor/jobs/off_window_thread.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/publish_target.h"
 #include "editor/jobs/wait_cursor.h"
@@ -26,21 +22,15 @@ constexpr int kPackingCaption = 41;
 constexpr int kProgressSteps = 100;
 
 // Packs on a worker thread, so that the editor keeps drawing itself; the progress window,
-// when one is up, follows the packing under its own caption.
-void PackOffWindowThread(const QString& root, const QStringList& entries, const QString& archive,
+// when the job follows one, follows the packing under its own caption.
+void PackOffWindowThread(TModalJob& job, const QString& root, const QStringList& entries, const QString& archive,
                          const QString& password) {
-  const QPointer<TfrmProgress> window = frmProgress();
-  if (window) {
-    window->lblCaption->setText(QString::fromStdString(common::UiStrings.at(kPackingCaption)));
-    window->pbImport->setRange(0, kProgressSteps);
-    window->pbImport->setValue(0);
-  }
+  job.ShowCaption(QString::fromStdString(common::UiStrings.at(kPackingCaption)));
+  job.ShowRange(kProgressSteps);
+  job.ShowPosition(0);
   std::atomic<double> done{0};
   const auto pack = [&] { WriteZipArchive(root, entries, archive, password, [&done](double share) { done = share; }); };
-  const auto show = [&] {
-    if (window) window->pbImport->setValue(static_cast<int>(done * kProgressSteps));
-  };
-  RunOffWindowThread(pack, show);
+  job.RunBeside(pack, [&] { job.ShowPosition(static_cast<int>(done * kProgressSteps)); });
 }
 
 }  // namespace
@@ -58,20 +48,20 @@ QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSe
   return entries;
 }
 
-bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& publishDir, const std::string& archivePath,
-                      const editor::TcdSettings& settings) {
+bool ZipPublishFolder(TModalJob& job, UserDialogs& dialogs, const std::string& publishDir,
+                      const std::string& archivePath, const editor::TcdSettings& settings) {
   const QString password =
       settings.FlashType == kExeBook ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
   QString failure;
   try {
     const WaitCursor cursor;
-    PackOffWindowThread(QString::fromStdString(publishDir), ZipPublishEntries(publishDir, settings),
+    PackOffWindowThread(job, QString::fromStdString(publishDir), ZipPublishEntries(publishDir, settings),
                         QString::fromStdString(archivePath), password);
     return true;
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
   }
-  dialogs.ShowMessage(owner, QString::fromStdString(common::UiStrings[33]) + failure + QLatin1Char(' '),
+  dialogs.ShowMessage(job.Window(), QString::fromStdString(common::UiStrings[33]) + failure + QLatin1Char(' '),
                       QString::fromStdString(common::UiStrings[14]), MessageButtons::Ok, MessageIcon::Error);
   return false;
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <string>
 
-class QWidget;
+class TModalJob;
 class UserDialogs;
 
 namespace editor {
@@ -14,9 +14,11 @@ class TcdSettings;
 // page named after FlashName and, for an EXE book (FlashType 2), "ExeConfig.xml".
 QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSettings& settings);
 
-// Packs the publish folder into a new archive at `archivePath`. A ZIP book is encrypted
-// with PHtmlKeyWord when that is set; the archive of an EXE book never is, since the
-// player has no password to give. A failure is shown in a message box owned by `owner`
-// (UI string 33 and the reason) and returns false; it never throws.
-bool ZipPublishFolder(QWidget* owner, UserDialogs& dialogs, const std::string& publishDir, const std::string& archivePath,
-                      const editor::TcdSettings& settings);
+// Packs the publish folder into a new archive at `archivePath`, as a part of `job`: beside the
+// window, with the job's progress window (when it follows one) showing UI string 41 and the
+// share done. A ZIP book is encrypted with PHtmlKeyWord when that is set; the archive of an
+// EXE book never is, since the player has no password to give. A failure is shown in a
+// message box owned by the job's window (UI string 33 and the reason) and returns false; it
+// never throws.
+bool ZipPublishFolder(TModalJob& job, UserDialogs& dialogs, const std::string& publishDir,
+                      const std::string& archivePath, const editor::TcdSettings& settings);

@@ -1,9 +1,9 @@
 #include "platform/messages/message_channel.h"
 
-#include <QEventLoop>
+#include "platform/event_wait.h"
+
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -140,24 +140,11 @@ void MessageChannel::PollUntil(const std::function<bool()>& done, Clock::time_po
 void MessageChannel::RunEventsUntil(const std::function<bool()>& done, Clock::time_point deadline,
                                     const AbandonTest& abandon)
 {
-    // Frames arrive through the socket notifier, as they do between waits.
-    auto over = [&] {
-        return done() || !IsConnected() || Clock::now() >= deadline || (abandon && abandon());
-    };
-    QEventLoop loop;
-    auto look = [&] {
-        if (over())
-            loop.quit();
-    };
-    QTimer tick;
-    tick.setInterval(kWaitCheck);
-    connect(&tick, &QTimer::timeout, &loop, look);
-    connect(this, &MessageChannel::FramesHandled, &loop, look);
-    connect(this, &MessageChannel::Disconnected, &loop, look);
-    tick.start();
-    // A quit asked for before exec() starts would be lost, so every round looks first.
-    while (!over())
-        loop.exec();
+    // Frames arrive through the socket notifier, as they do between waits, and are looked at
+    // as soon as they have been handled; the time limit and the abandon test are looked at
+    // every kWaitCheck.
+    HandleEventsUntil(
+        [&] { return done() || !IsConnected() || Clock::now() >= deadline || (abandon && abandon()); }, kWaitCheck);
 }
 
 void MessageChannel::Pump()
@@ -184,7 +171,6 @@ void MessageChannel::Pump()
     }
     if (ended || decoder_.Failed())
         Lose();
-    emit FramesHandled();
 }
 
 void MessageChannel::HandleFrame(Frame frame)

@@ -24,8 +24,9 @@ namespace platform {
 // Send(). A peer that has gone makes Send() and Post() return at once.
 //
 // By default a wait watches the channel alone. A channel owned by a window waits with the
-// thread's event loop running instead (SetWaitHandlesEvents), so the window keeps painting and
-// its buttons work, and the caller may give the wait a way to be abandoned.
+// thread's event loop running instead (SetWaitHandlesEvents, through HandleEventsUntil of
+// platform/event_wait.h), so the window keeps painting and its buttons work, and the caller may
+// give the wait a way to be abandoned.
 class MessageChannel : public QObject {
     Q_OBJECT
 
@@ -67,8 +68,6 @@ public:
 
 signals:
     void Disconnected();
-    // Frames from the peer were handled; a wait looks whether what it waits for has come.
-    void FramesHandled();
 
 private:
     using Clock = std::chrono::steady_clock;

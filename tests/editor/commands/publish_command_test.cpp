@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ui_strings.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/jobs/progress_window.h"
 #include "editor/publish/exe_icon.h"
 #include "editor/settings/cd_settings.h"
@@ -346,7 +347,8 @@ TEST(PublishHtmlFolderTest, TheBookHoldsThePublishFoldersFilesOnTheSameDiskOrAno
     WriteFileBytes(root + QStringLiteral("/Presenter.js"), "viewer");
     WriteFileBytes(root + QStringLiteral("/book.html"), "<html/>");
     const QString book = books.filePath(QStringLiteral("My Flash"));
-    PublishHtmlFolder({T, root + QStringLiteral("/Presenter.js"), root + QStringLiteral("/book.html")}, book);
+    TModalJob job;
+    PublishHtmlFolder(job, {T, root + QStringLiteral("/Presenter.js"), root + QStringLiteral("/book.html")}, book);
     EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/files/normalpic/1.jpg")), page) << root.toStdString();
     EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/files/userconfig/UserConfig.xml")), "<UserConfig/>");
     EXPECT_EQ(ReadFileBytes(book + QStringLiteral("/Presenter.js")), "viewer");

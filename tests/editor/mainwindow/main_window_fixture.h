@@ -3,6 +3,7 @@
 #include "editor/mainwindow/frmleafcast.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "tests/support/files.h"
 #include "tests/support/scoped_temp_dir.h"
 
 #include <QApplication>
@@ -68,6 +69,3 @@ class MainWindowFixture : public ::testing::Test {
   ScriptedDialogs FDialogs;
   std::unique_ptr<Tfrmleafcast> FForm;
 };
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& content);

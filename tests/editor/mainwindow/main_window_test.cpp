@@ -35,12 +35,6 @@ namespace {
 const char* const kSubFolders[] = {"files/normalpic",  "files/attachment", "files/modepic",
                                    "files/userconfig", "files/logo",       "files/backgroundmusic"};
 
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
 using StartUpTest = MainWindowFixture;
 
 }  // namespace

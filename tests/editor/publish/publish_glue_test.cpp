@@ -12,6 +12,7 @@
 
 #include "common/paths.h"
 #include "common/ui_strings.h"
+#include "editor/jobs/modal_job.h"
 #include "editor/jobs/progress_window.h"
 #include "editor/publish/build_exe.h"
 #include "editor/publish/html_page.h"
@@ -71,6 +72,8 @@ class ZipPublishTest : public testing::Test {
   QString root = dir.filePath(QStringLiteral("Publish"));
   editor::TcdSettings settings;
   ScriptedDialogs dialogs;
+  // The publish run the packing is a part of, without a window.
+  TModalJob job;
 
   void SetUp() override {
     settings.AutoLoad = false;
@@ -114,7 +117,7 @@ TEST_F(ZipPublishTest, OnlyTheZipBookTakesTheKeywordsAsPassword) {
                         Case{2, "pass word", nullptr, "x"}}) {
     settings.FlashType = c.type;
     settings.PHtmlKeyWord = c.keywords;
-    ASSERT_TRUE(ZipPublishFolder(nullptr, dialogs, root.toStdString(), Archive().toStdString(), settings));
+    ASSERT_TRUE(ZipPublishFolder(job, dialogs, root.toStdString(), Archive().toStdString(), settings));
     bool readable = false;
     EXPECT_FALSE(ArchiveNames(Archive(), nullptr, readable).empty());
     EXPECT_TRUE((ArchiveNames(Archive(), c.password, readable), readable)) << c.type << c.keywords;
@@ -128,7 +131,7 @@ TEST_F(ZipPublishTest, AFailureIsShownInABoxAndReturnsFalse) {
   settings.FlashType = 1;
   settings.PHtmlKeyWord = "hunter2";
   QFile::remove(root + QStringLiteral("/Presenter.js"));
-  EXPECT_FALSE(ZipPublishFolder(nullptr, dialogs, root.toStdString(), Archive().toStdString(), settings));
+  EXPECT_FALSE(ZipPublishFolder(job, dialogs, root.toStdString(), Archive().toStdString(), settings));
   ASSERT_EQ(dialogs.Log.size(), 1u);
   const ScriptedDialogs::Asked& box = dialogs.Log.front();
   EXPECT_EQ(box.Caption, QStringLiteral("leafcast"));
@@ -152,13 +155,14 @@ TEST_F(ZipPublishTest, TheWindowThreadTurnsWhileABookIsPackedAndTheProgressFollo
     pages += "line " + QByteArray::number(line * 7919 % 100003) + " of the book's text\n";
   WriteFileBytes(root + QStringLiteral("/files/attachment/pages.txt"), pages);
 
-  TfrmProgress* window = ObtainProgressWindow(nullptr);
+  job.ShowProgress();
+  TfrmProgress* window = frmProgress();
   window->lblCaption->setText(QStringLiteral("Rendering page 1 of 1"));
   int ticks = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
   timer.start(0);
-  ASSERT_TRUE(ZipPublishFolder(nullptr, dialogs, root.toStdString(), Archive().toStdString(), settings));
+  ASSERT_TRUE(ZipPublishFolder(job, dialogs, root.toStdString(), Archive().toStdString(), settings));
   timer.stop();
 
   EXPECT_GT(ticks, 0);
@@ -176,6 +180,7 @@ class BuildExeTest : public testing::Test {
   editor::TcdSettings settings;
   ScriptedDialogs dialogs;
   QString book = dir.filePath(QStringLiteral("out/My Book.exe"));
+  TModalJob job;
 
   void SetUp() override {
     settings.AutoLoad = false;
@@ -189,7 +194,7 @@ class BuildExeTest : public testing::Test {
     WriteFileBytes(dir.filePath(QStringLiteral("files.zip")), "PK-archive");
   }
 
-  bool Build() { return BuildExe(nullptr, dialogs, dir.path().toStdString(), settings); }
+  bool Build() { return BuildExe(job, dialogs, dir.path().toStdString(), settings); }
 };
 
 TEST_F(BuildExeTest, MakesTheBookFromThePlayerOfTheProgramFolder) {
