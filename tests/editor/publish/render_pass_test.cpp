@@ -432,14 +432,26 @@ TEST_F(RenderPassTest, TheProgramsEndStopsThePass)
         for (int i = 1; i <= pages; ++i)
             AddPage(QString::number(i) + QStringLiteral(".jpg"), QSize(1600, 1200));
         TRenderPassTarget target = Target();
-        target.Stopped = [this, &c] { return c.stopped(*this); };
+        const auto renderedNow = [this] {
+            return int(QDir(Preview(QStringLiteral("files/normalpic"))).entryList(QDir::Files).size());
+        };
+        // The pages on disk when the pass first hears of the end: the pool goes on with those
+        // it has started (one a thread at most), and starts none after.
+        int renderedAtStop = -1;
+        target.Stopped = [this, &c, &renderedAtStop, &renderedNow] {
+            const bool stopped = c.stopped(*this);
+            if (stopped && renderedAtStop < 0)
+                renderedAtStop = renderedNow();
+            return stopped;
+        };
         EXPECT_THROW(RenderPagesForViewer(Preview().chopped(1), target, TRenderPassKind::Preview), TJobStopped);
 
-        const int rendered = int(QDir(Preview(QStringLiteral("files/normalpic"))).entryList(QDir::Files).size());
+        const int rendered = renderedNow();
         if (c.laidOut) {
             EXPECT_EQ(rendered, pages);
         } else {
-            EXPECT_LT(rendered, pages);
+            ASSERT_GE(renderedAtStop, 1);
+            EXPECT_LE(rendered, std::min(pages, renderedAtStop + QThread::idealThreadCount()));
             EXPECT_FALSE(QFile::exists(Config()));
             EXPECT_FALSE(QFile::exists(Preview(QStringLiteral("Presenter.js"))));
         }
