@@ -18,7 +18,7 @@ PACKAGES=(
   pulseaudio
   poppler-utils
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev qpdf poppler-utils time
+  clang libclang-rt-14-dev clang-format qpdf poppler-utils time
   xvfb xauth
   fonts-liberation fonts-dejavu-core
   firefox-esr python3
