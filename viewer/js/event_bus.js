@@ -2,14 +2,38 @@
 // says a spread has come into view, the address says the reader went back, and the
 // presenter decides what that means for the page being read.
 
-function EventBus() {
-  this.handlers = {};
+// Every event of the bus, with who sends it and what it carries. The bus refuses a name
+// not listed here, so a misspelt event fails where it is sent or awaited instead of never
+// arriving.
+export const Events = Object.freeze({
+  // The book (flip_book.js): the pages now in view (indices from 0), after a turn.
+  SPREAD: 'spread',
+  // The book: it was laid out anew (the stage changed its size; maybe spread or single page).
+  LAYOUT: 'layout',
+  // The book: the page-turn library's state ("read", "flipping", "user_fold", "fold_corner").
+  TURN_STATE: 'turnstate',
+  // The zoom (book_zoom.js): zoomed in (true) or back at the whole page (false).
+  ZOOM: 'zoom',
+  // The zoom: a second finger made the touch a pinch; the book lays back the page it folded.
+  PINCH: 'pinch',
+  // The address (page_address.js): the page (from 0) it names now, -1 for none.
+  ADDRESS_PAGE: 'addresspage'
+});
+
+const KNOWN_EVENTS = new Set(Object.keys(Events).map(function(key) { return Events[key]; }));
+
+function checkEvent(name) {
+  if (!KNOWN_EVENTS.has(name)) throw new Error('The viewer has no event "' + name + '"');
 }
 
-EventBus.prototype.on = function (name, handler) {
+export function EventBus() { this.handlers = {}; }
+
+EventBus.prototype.on = function(name, handler) {
+  checkEvent(name);
   (this.handlers[name] = this.handlers[name] || []).push(handler);
 };
 
-EventBus.prototype.emit = function (name, data) {
-  (this.handlers[name] || []).slice().forEach(function (handler) { handler(data); });
+EventBus.prototype.emit = function(name, data) {
+  checkEvent(name);
+  (this.handlers[name] || []).slice().forEach(function(handler) { handler(data); });
 };

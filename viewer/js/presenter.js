@@ -8,10 +8,25 @@
 // While the book plays by itself, the second page of a spread arrives with its own
 // transition once the first has had its time; until then its side lies blank.
 
-var FADE_MILLISECONDS = 250;
-var FADE_EFFECT = 1;
+import { BookZoom } from './book_zoom.js';
+import { CONFIG_XML, loadConfigText } from './config_loader.js';
+import { parseUserConfig } from './config_reader.js';
+import { setButtonIcon, setButtonLabel } from './dom.js';
+import { EffectOverlay } from './effect_overlay.js';
+import { resolveEffect } from './effects.js';
+import { EventBus, Events } from './event_bus.js';
+import { FlipBook, TURN_MILLISECONDS } from './flip_book.js';
+import { mediaHref } from './links.js';
+import { Narration } from './narration.js';
+import { PageAddress } from './page_address.js';
+import { bindPresenterInput } from './presenter_input.js';
+import { buildPresenterView, fillBookParts, fillPrintPages, focusSlide, markCurrentSlide } from './presenter_view.js';
+import { LazyThumbnails } from './thumbnails.js';
 
-function Presenter(root, base, bridge, options) {
+const FADE_MILLISECONDS = 250;
+const FADE_EFFECT = 1;
+
+export function Presenter(root, base, bridge, options) {
   var self = this;
   this.base = base;
   this.bridge = bridge;
@@ -41,14 +56,14 @@ function Presenter(root, base, bridge, options) {
   this.notesOpen = true;
   this.ownsWindow = !!options.ownsWindow;
   this.addressTurn = -1;
-  this.bus.on('spread', function (shown) { self.spreadShown(shown); });
-  this.bus.on('layout', function () { self.layoutChanged(); });
-  this.bus.on('addresspage', function (i) { self.addressChanged(i); });
-  this.bus.on('turnstate', function (state) {
+  this.bus.on(Events.SPREAD, function (shown) { self.spreadShown(shown); });
+  this.bus.on(Events.LAYOUT, function () { self.layoutChanged(); });
+  this.bus.on(Events.ADDRESS_PAGE, function (i) { self.addressChanged(i); });
+  this.bus.on(Events.TURN_STATE, function (state) {
     if (state !== 'read') self.unveil();
     self.updateControls();
   });
-  this.bus.on('zoom', function (zoomed) { if (zoomed) self.unveil(); });
+  this.bus.on(Events.ZOOM, function (zoomed) { if (zoomed) self.unveil(); });
   bindPresenterInput(this);
   this.showMessage('Loading the book\u2026');
 }

@@ -2,9 +2,11 @@
 // and the page number. Drags and swipes that curl a page belong to the page-turn library;
 // what it leaves (a tap near an edge, a click in a page's middle) is read here.
 
-var SWIPE_DISTANCE = 50;
+import { focusSlide, setSlideStop, slideIndexOf } from './presenter_view.js';
 
-function bindPresenterInput(p) {
+const SWIPE_DISTANCE = 50;
+
+export function bindPresenterInput(p) {
   var v = p.v;
   v.first.addEventListener('click', function () { p.goTo(0); });
   v.prev.addEventListener('click', function () { p.previous(); });

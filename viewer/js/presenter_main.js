@@ -1,6 +1,13 @@
 // Entry of Presenter.js: draws the book viewer where its script tag stands (or over the
 // whole page) and reads the book from files/userconfig beside the script.
 
+import bookStyle from '../css/book.css';
+import presenterStyle from '../css/presenter.css';
+import stageStyle from '../css/stage.css';
+import { el } from './dom.js';
+import { Presenter } from './presenter.js';
+import { startViewer } from './start.js';
+
 // The viewer lies inside its container rather than in its flow, so however long the
 // slide list grows, the container keeps the height its page gives it.
 function presenterRoot(container, ownsWindow) {
@@ -42,4 +49,4 @@ startViewer(function (container, base, bridge, ownsWindow) {
       return { left: stage.left + box.left, top: stage.top + box.top, width: box.width, height: box.height };
     }
   };
-});
+}, stageStyle + presenterStyle + bookStyle);
