@@ -1,6 +1,7 @@
 // The book viewer's parts speak through one bus instead of calling each other: the book
 // says a spread has come into view, the address says the reader went back, and the
-// presenter decides what that means for the page being read.
+// presenter decides what that means for the page being read and tells its chrome what to
+// show.
 
 // Every event of the bus, with who sends it and what it carries. The bus refuses a name
 // not listed here, so a misspelt event fails where it is sent or awaited instead of never
@@ -17,7 +18,18 @@ export const Events = Object.freeze({
   // The zoom: a second finger made the touch a pinch; the book lays back the page it folded.
   PINCH: 'pinch',
   // The address (page_address.js): the page (from 0) it names now, -1 for none.
-  ADDRESS_PAGE: 'addresspage'
+  ADDRESS_PAGE: 'addresspage',
+  // The presenter (presenter.js) to its chrome: a message over the stage ('' for none).
+  MESSAGE: 'message',
+  // The presenter: the book it opened (the configuration as config_reader.js reads it).
+  BOOK_OPENED: 'bookopened',
+  // The presenter: the page (from 0) whose title and notes are shown now.
+  PAGE_TEXT: 'pagetext',
+  // The presenter: what it reads changed (page, playing, transitions): the controls follow.
+  READING: 'reading',
+  // The presenter: the page's time started, stopped or ended: its time (a dwell object:
+  // total and elapsed milliseconds, timer while running) or null.
+  PAGE_TIME: 'pagetime'
 });
 
 const KNOWN_EVENTS = new Set(Object.keys(Events).map(function(key) { return Events[key]; }));
