@@ -32,12 +32,22 @@ for (const required of ['entry', 'out', 'title']) {
   }
 }
 
-const alias = {};
-let vendorScript = null;
+// The vendor's package is read from the script given, under its package name alone, so
+// that no path of the build folder finds its way into the bundle.
+const plugins = [];
+let vendorName = null;
 if (args.vendor) {
   const at = args.vendor.indexOf('=');
-  vendorScript = resolve(args.vendor.slice(at + 1));
-  alias[args.vendor.slice(0, at)] = vendorScript;
+  vendorName = args.vendor.slice(0, at);
+  const script = resolve(args.vendor.slice(at + 1));
+  plugins.push({
+    name: 'vendor',
+    setup(build) {
+      const exactly = new RegExp('^' + vendorName.replace(/[^\w]/g, '\\$&') + '$');
+      build.onResolve({filter: exactly}, () => ({path: vendorName, namespace: 'vendor'}));
+      build.onLoad({filter: /.*/, namespace: 'vendor'}, () => ({contents: readFileSync(script, 'utf8'), loader: 'js'}));
+    }
+  });
 }
 
 let result;
@@ -48,7 +58,7 @@ try {
     format: 'iife',
     globalName: args['global-name'],
     loader: {'.css': 'text'},
-    alias,
+    plugins,
     write: false,
     outfile: args.out,
     metafile: true,
@@ -67,8 +77,7 @@ if (result.warnings.length) {
 }
 
 let head = `/* ${args.title} */\n`;
-const inputs = Object.keys(result.metafile.inputs).map((input) => resolve(input));
-if (vendorScript && inputs.includes(vendorScript) && args['vendor-licence']) {
+if (vendorName && result.metafile.inputs['vendor:' + vendorName] && args['vendor-licence']) {
   const licence = readFileSync(args['vendor-licence'], 'utf8').split('*/').join('* /');
   head += `\n/* ${args['vendor-title']}, bundled under its licence (with the changes in viewer/patches/):\n\n` +
       `${licence}*/\n\n`;
