@@ -347,9 +347,8 @@ TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
       {"C:\\docs\\plan 1.pdf", "files/attachment/plan%201.pdf"},
       {"report%202024.pdf", "files/attachment/report%25202024.pdf"},
   };
-  for (const Case &c : attachments)
-    EXPECT_EQ(href("LeafcastLinks.attachmentHref({type: 'file', path: PATH}, '" + base + "My%20Flash.html')",
-                   c.path),
+  for (const Case& c : attachments)
+    EXPECT_EQ(href("LeafcastLinks.attachmentHref({type: 'file', path: PATH}, '" + base + "My%20Flash.html')", c.path),
               (c.href ? base + c.href : "-").toStdString())
         << c.path;
 }

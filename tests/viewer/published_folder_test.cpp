@@ -90,19 +90,20 @@ TEST(ViewerScripts, AddOnlyLeafcastViewerToThePage) {
     const QString page = QFileInfo(script).dir().filePath("globals.html");
     QFile html(page);
     ASSERT_TRUE(html.open(QIODevice::WriteOnly));
-    html.write(("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                "<script>window.before = Object.getOwnPropertyNames(window);</script></head><body>"
-                "<script src=\"" + QFileInfo(script).fileName() + "\"></script></body></html>").toUtf8());
+    html.write(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                              "<script>window.before = Object.getOwnPropertyNames(window);</script></head>"
+                              "<body><script src=\"%1\"></script></body></html>")
+                   .arg(QFileInfo(script).fileName())
+                   .toUtf8());
     html.close();
     ViewerHarness viewer;
     ASSERT_TRUE(viewer.LoadUrl(QUrl::fromLocalFile(page)));
     ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"))
         << viewer.Errors().join("\n").toStdString();
-    EXPECT_EQ(viewer.Eval("Object.getOwnPropertyNames(window).filter(function (name) {"
-                          " return name !== 'before' && window.before.indexOf(name) < 0; }).join(' ')")
-                  .toString()
-                  .toStdString(),
-              "LeafcastViewer");
+    const char added[] =
+        "Object.getOwnPropertyNames(window).filter(function (name) {"
+        " return name !== 'before' && window.before.indexOf(name) < 0; }).join(' ')";
+    EXPECT_EQ(viewer.Eval(added).toString().toStdString(), "LeafcastViewer");
     EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
   }
 }
