@@ -42,13 +42,22 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends nodejs npm
 fi
 
-# The viewer's page-turn library, exactly as viewer/package-lock.json pins it; the build
-# bundles it into Presenter.js, so nothing is fetched when a book is read. Fetched again
-# only when what is there is not the pinned version.
+# The viewer's page-turn library and its bundler, exactly as viewer/package-lock.json pins
+# them; the build bundles the library into Presenter.js, so nothing is fetched when a book
+# is read. The bundler, esbuild, brings its program for this machine as an optional package
+# of its own, which "npm ci" picks. Fetched again when a package is missing or not the
+# pinned version, or when the bundler does not run here.
 cd "$(dirname "$0")/../viewer"
-if ! node -e '
-  const lock = require("./package-lock.json").packages["node_modules/page-flip"];
-  const have = require("./node_modules/page-flip/package.json");
-  process.exit(lock && have.version === lock.version ? 0 : 1);' 2>/dev/null; then
-  npm ci --ignore-scripts --no-audit --no-fund
+pinned_packages_there() {
+  node -e '
+    const packages = require("./package-lock.json").packages;
+    for (const [path, pinned] of Object.entries(packages)) {
+      if (path && !pinned.optional && require("./" + path + "/package.json").version !== pinned.version)
+        process.exit(1);
+    }' 2>/dev/null &&
+    [ "$(node node_modules/esbuild/bin/esbuild --version 2>/dev/null)" = \
+      "$(node -p 'require("./package-lock.json").packages["node_modules/esbuild"].version')" ]
+}
+if ! pinned_packages_there; then
+  npm ci --ignore-scripts --include=dev --no-audit --no-fund
 fi

@@ -3,8 +3,10 @@
 //   <invoke name="reload" returntype="xml"><arguments><string>x</string></arguments></invoke>
 // and gets the result back as one element: <string>, <number>, <true/>, <false/>, <null/> or
 // <undefined/>. The programs' movie host (movie_host.js) and the viewer, which answers the
-// same requests where no program hosts it, are both built with this one copy.
-var InvokeCodec = (function () {
+// same requests where no program hosts it, are both built with this one copy: the viewer
+// imports it as a module, the host's build puts it in the host script's scope without its
+// "export".
+export const InvokeCodec = (function () {
   function argumentValue(node) {
     switch (node.localName) {
       case 'string': return node.textContent;

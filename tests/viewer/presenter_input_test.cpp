@@ -289,12 +289,13 @@ TEST(HiddenClimbs, NoMediaAddressLeavesTheBooksFolder) {
 }
 
 // The viewer's own judge of the paths of a book's pictures, logo, photo and attachments,
-// loaded alone into a page: what a web server may make of each path after every decoding it
-// applies ("%2f" and "%5c" as separators, escapes escaped again, backslashes, control
-// characters). Whatever would leave the book's folder gets no address; plain paths, and
-// escapes that stay inside, keep theirs.
+// links.js, loaded alone into a page (bundled as the viewer is, its exports in the global
+// LeafcastLinks): what a web server may make of each path after every decoding it applies
+// ("%2f" and "%5c" as separators, escapes escaped again, backslashes, control characters).
+// Whatever would leave the book's folder gets no address; plain paths, and escapes that
+// stay inside, keep theirs.
 TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
-  QFile links(QStringLiteral(LEAFCAST_SOURCE_DIR "/viewer/js/links.js"));
+  QFile links(QStringLiteral(LEAFCAST_LINKS_ALONE_JS));
   ASSERT_TRUE(links.open(QIODevice::ReadOnly));
   ViewerHarness viewer;
   ASSERT_TRUE(viewer.LoadUrl(QUrl(QStringLiteral("about:blank"))));
@@ -335,7 +336,7 @@ TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
         .toStdString();
   };
   for (const Case &c : media)
-    EXPECT_EQ(href("mediaHref(PATH, '" + base + "My%20Flash.html')", c.path),
+    EXPECT_EQ(href("LeafcastLinks.mediaHref(PATH, '" + base + "My%20Flash.html')", c.path),
               (c.href ? base + c.href : "-").toStdString())
         << c.path;
   const Case attachments[] = {
@@ -346,8 +347,8 @@ TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
       {"C:\\docs\\plan 1.pdf", "files/attachment/plan%201.pdf"},
       {"report%202024.pdf", "files/attachment/report%25202024.pdf"},
   };
-  for (const Case &c : attachments)
-    EXPECT_EQ(href("attachmentHref({type: 'file', path: PATH}, '" + base + "My%20Flash.html')", c.path),
+  for (const Case& c : attachments)
+    EXPECT_EQ(href("LeafcastLinks.attachmentHref({type: 'file', path: PATH}, '" + base + "My%20Flash.html')", c.path),
               (c.href ? base + c.href : "-").toStdString())
         << c.path;
 }

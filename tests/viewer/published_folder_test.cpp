@@ -2,7 +2,10 @@
 #include "local_http_server.h"
 #include "viewer_harness.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,37 @@ TEST(BrowserFullScreen, UsesTheFullscreenApiWithoutAHost) {
   viewer.Click(button);
   EXPECT_TRUE(viewer.WaitFor("!document.fullscreenElement && !LeafcastViewer.state().fullscreen"));
   EXPECT_TRUE(viewer.host().commands.isEmpty());
+}
+
+// Each viewer script is one classic script whose modules keep to a scope of their own: in
+// a page of the reader's (which may hold scripts of its own) it adds the global
+// LeafcastViewer and nothing else.
+TEST(ViewerScripts, AddOnlyLeafcastViewerToThePage) {
+  BookFixture book(ThreePageBook());
+  QFile::remove(book.folder() + "/files/userconfig/UserConfig.js");
+  QTemporaryDir preview;
+  ASSERT_TRUE(BookFixture::CopyEffectPreview(preview.path()));
+  for (const QString& script : {book.folder() + "/Presenter.js", preview.path() + "/SlideShow.js"}) {
+    SCOPED_TRACE(script.toStdString());
+    const QString page = QFileInfo(script).dir().filePath("globals.html");
+    QFile html(page);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                              "<script>window.before = Object.getOwnPropertyNames(window);</script></head>"
+                              "<body><script src=\"%1\"></script></body></html>")
+                   .arg(QFileInfo(script).fileName())
+                   .toUtf8());
+    html.close();
+    ViewerHarness viewer;
+    ASSERT_TRUE(viewer.LoadUrl(QUrl::fromLocalFile(page)));
+    ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"))
+        << viewer.Errors().join("\n").toStdString();
+    const char added[] =
+        "Object.getOwnPropertyNames(window).filter(function (name) {"
+        " return name !== 'before' && window.before.indexOf(name) < 0; }).join(' ')";
+    EXPECT_EQ(viewer.Eval(added).toString().toStdString(), "LeafcastViewer");
+    EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // or pinching back out returns. While zoomed, presses go to the zoom and not to the page
 // turn, so moving about never turns a page.
 
-var ZOOM_MAX = 4;
-var ZOOM_STEP = 2.5;
+import { Events } from './event_bus.js';
 
-function BookZoom(stage, target, bus) {
+const ZOOM_MAX = 4;
+const ZOOM_STEP = 2.5;
+
+export function BookZoom(stage, target, bus) {
   this.stage = stage;
   this.target = target;
   this.bus = bus;
@@ -66,7 +68,7 @@ BookZoom.prototype.apply = function () {
   this.target.style.transformOrigin = '0 0';
   this.target.style.transform = zoomed ? 'translate(' + this.x + 'px, ' + this.y + 'px) scale(' + this.scale + ')' : '';
   this.stage.classList.toggle('lcv-zoomed', zoomed);
-  this.bus.emit('zoom', zoomed);
+  this.bus.emit(Events.ZOOM, zoomed);
 };
 
 BookZoom.prototype.bind = function () {
@@ -113,7 +115,7 @@ BookZoom.prototype.bind = function () {
       var at = self.local((t[0].clientX + t[1].clientX) / 2, (t[0].clientY + t[1].clientY) / 2);
       self.pinch = { distance: touchDistance(t), scale: self.scale, at: at };
       self.drag = null;
-      self.bus.emit('pinch');
+      self.bus.emit(Events.PINCH);
     } else {
       self.drag = { x: t[0].clientX, y: t[0].clientY };
     }

@@ -2,9 +2,9 @@
 // local file from a page opened from disk, so the editor also writes UserConfig.js,
 // which hands the same XML over as a string; it is tried when the XML cannot be read.
 
-var CONFIG_XML = 'files/userconfig/UserConfig.xml';
-var CONFIG_SCRIPT = 'files/userconfig/UserConfig.js';
-var CONFIG_SCRIPT_GLOBAL = 'LeafcastUserConfig';
+export const CONFIG_XML = 'files/userconfig/UserConfig.xml';
+const CONFIG_SCRIPT = 'files/userconfig/UserConfig.js';
+const CONFIG_SCRIPT_GLOBAL = 'LeafcastUserConfig';
 
 function readTextFile(url, done) {
   var request = new XMLHttpRequest();
@@ -64,7 +64,7 @@ function configUrl(path, base, fresh) {
   return url.href;
 }
 
-function loadConfigText(base, fresh, done) {
+export function loadConfigText(base, fresh, done) {
   readTextFile(configUrl(CONFIG_XML, base, fresh), function (error, text) {
     if (!error) {
       done(null, text);

@@ -2,6 +2,8 @@
 // into plain objects. Unknown or missing elements give defaults, so an older or
 // hand-edited file still plays as far as it makes sense.
 
+import { lastPathPart } from './links.js';
+
 function childElement(parent, name) {
   if (!parent) return null;
   for (var node = parent.firstElementChild; node; node = node.nextElementSibling) {
@@ -84,7 +86,7 @@ function readPage(ppt) {
   };
 }
 
-function pageNumberLabel(index) {
+export function pageNumberLabel(index) {
   return 'Page ' + (index + 1);
 }
 
@@ -97,7 +99,7 @@ function pageLabel(page, index) {
   return !title || title === picture ? pageNumberLabel(index) : page.title;
 }
 
-function parseUserConfig(xmlText) {
+export function parseUserConfig(xmlText) {
   var root = parseXml(xmlText, 'Properties');
   var basic = childElement(root, 'BasicInfo');
   var logo = childElement(root, 'Logo');
@@ -140,7 +142,7 @@ function parseUserConfig(xmlText) {
 }
 
 // The effect preview: Properties/Pics/<any>/Normal with the effect, its time and a picture.
-function parseEffectPreviewConfig(xmlText) {
+export function parseEffectPreviewConfig(xmlText) {
   var root = parseXml(xmlText, 'Properties');
   return {
     pictures: childElements(childElement(root, 'Pics')).map(function (pic) {

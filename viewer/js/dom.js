@@ -1,17 +1,17 @@
 // Small DOM helpers. Everything that comes from a book's configuration goes into the
 // page through textContent or attributes, never as markup.
 
-function el(tag, className, text) {
+export function el(tag, className, text) {
   var node = document.createElement(tag);
   if (className) node.className = className;
   if (text !== undefined && text !== null) node.textContent = String(text);
   return node;
 }
 
-var SVG_NS = 'http://www.w3.org/2000/svg';
+const SVG_NS = 'http://www.w3.org/2000/svg';
 
 // Icon shapes on a 24 x 24 grid; drawn in the current text colour.
-var ICON_PATHS = {
+const ICON_PATHS = {
   prev: 'M15.4 5.4 14 4l-8 8 8 8 1.4-1.4L8.8 12z',
   next: 'M8.6 18.6 10 20l8-8-8-8-1.4 1.4 6.6 6.6z',
   first: 'M6 5h2v14H6zM18.4 6.4 17 5l-7 7 7 7 1.4-1.4L12.8 12z',
@@ -29,7 +29,7 @@ var ICON_PATHS = {
   close: 'M18.3 5.7 16.9 4.3 12 9.2 7.1 4.3 5.7 5.7 10.6 10.6 5.7 15.5l1.4 1.4 4.9-4.9 4.9 4.9 1.4-1.4-4.9-4.9z'
 };
 
-function icon(name) {
+export function icon(name) {
   var svg = document.createElementNS(SVG_NS, 'svg');
   svg.setAttribute('viewBox', '0 0 24 24');
   svg.setAttribute('aria-hidden', 'true');
@@ -42,7 +42,7 @@ function icon(name) {
 }
 
 // A real button: it has a visible or spoken label and works with the keyboard.
-function iconButton(name, label, className) {
+export function iconButton(name, label, className) {
   var button = el('button', 'lcv-button' + (className ? ' ' + className : ''));
   button.type = 'button';
   button.appendChild(icon(name));
@@ -50,22 +50,22 @@ function iconButton(name, label, className) {
   return button;
 }
 
-function setButtonIcon(button, name) {
+export function setButtonIcon(button, name) {
   var old = button.querySelector('svg');
   var fresh = icon(name);
   if (old) button.replaceChild(fresh, old); else button.insertBefore(fresh, button.firstChild);
 }
 
-function setButtonLabel(button, label) {
+export function setButtonLabel(button, label) {
   button.setAttribute('aria-label', label);
   button.title = label;
 }
 
-function clearChildren(node) {
+export function clearChildren(node) {
   while (node.firstChild) node.removeChild(node.firstChild);
 }
 
-function injectStyle(doc, id, cssText) {
+export function injectStyle(doc, id, cssText) {
   if (doc.getElementById(id)) return;
   var style = doc.createElement('style');
   style.id = id;
@@ -75,7 +75,7 @@ function injectStyle(doc, id, cssText) {
 
 // Where the viewer draws itself: the element that holds its script tag, or the whole
 // page when the tag sits in <head> or directly in <body>.
-function mountPoint(script) {
+export function mountPoint(script) {
   var parent = script && script.parentElement;
   if (!parent || parent === document.head || parent === document.documentElement ||
       parent === document.body) {

@@ -5,7 +5,11 @@
 // In a spread the second page has a transition of its own: until it arrives, a blank leaf
 // (the veil) hides it where the book already shows it.
 
-function EffectOverlay(stage) {
+import { clearChildren, el } from './dom.js';
+import { clearEffectStyles, Transition } from './effects.js';
+import { whenImageSettled } from './picture_stage.js';
+
+export function EffectOverlay(stage) {
   this.node = el('div', 'lcv-overlay');
   this.node.hidden = true;
   this.layers = [el('div', 'lcv-layer lcv-overlay-layer'), el('div', 'lcv-layer lcv-overlay-layer')];

@@ -3,8 +3,8 @@
 // outgoing page to the incoming one; the incoming layer lies above the outgoing one
 // unless the effect squeezes the outgoing page away.
 
-var EFFECT_COUNT = 39;
-var RANDOM_EFFECT = 0;
+export const EFFECT_COUNT = 39;
+const RANDOM_EFFECT = 0;
 
 function cornerWipe(corner, fade) { return { kind: 'corner', corner: corner, fade: fade }; }
 function edgeWipe(edge, fade) { return { kind: 'edge', edge: edge, fade: fade }; }
@@ -12,7 +12,7 @@ function stretch(origin, fade) { return { kind: 'stretch', origin: origin, fade:
 function squeeze(axis) { return { kind: 'squeeze', axis: axis, fade: false }; }
 function softWipe(edge) { return { kind: 'soft', edge: edge, fade: false }; }
 
-var EFFECTS = [
+const EFFECTS = [
   null,
   { kind: 'fade', fade: true },
   cornerWipe('top-left', false), cornerWipe('top-left', true),
@@ -41,15 +41,15 @@ function isKnownEffect(index) {
 }
 
 // The effect that actually runs: "Random" draws one of the others.
-function resolveEffect(index, random) {
+export function resolveEffect(index, random) {
   if (index === RANDOM_EFFECT) return 1 + Math.floor((random || Math.random)() * (EFFECT_COUNT - 1));
   return index;
 }
 
-var LAYER_STYLES = ['opacity', 'clipPath', 'webkitClipPath', 'transform', 'transformOrigin',
+const LAYER_STYLES = ['opacity', 'clipPath', 'webkitClipPath', 'transform', 'transformOrigin',
                     'webkitMaskImage', 'maskImage', 'zIndex'];
 
-function clearEffectStyles(layer) {
+export function clearEffectStyles(layer) {
   LAYER_STYLES.forEach(function (name) { layer.style[name] = ''; });
 }
 
@@ -78,7 +78,7 @@ function edgeInset(edge, p) {
   return 'inset(0 0 0 ' + rest + ')';
 }
 
-var STRETCH_ORIGINS = {
+const STRETCH_ORIGINS = {
   'center': ['center center', 'both'],
   'left': ['left center', 'x'],
   'right': ['right center', 'x'],
@@ -94,8 +94,8 @@ function scaleTransform(axis, s) {
   return 'scale(' + s + ')';
 }
 
-var SOFT_DIRECTIONS = { top: 'to bottom', bottom: 'to top', left: 'to right', right: 'to left' };
-var SOFT_EDGE = 0.25;
+const SOFT_DIRECTIONS = { top: 'to bottom', bottom: 'to top', left: 'to right', right: 'to left' };
+const SOFT_EDGE = 0.25;
 
 function setClip(layer, value) {
   layer.style.clipPath = value;
@@ -108,7 +108,7 @@ function setMask(layer, value) {
 }
 
 // Draws moment p of effect `index` (already resolved, never "Random").
-function drawEffect(index, p, incoming, outgoing) {
+export function drawEffect(index, p, incoming, outgoing) {
   var effect = EFFECTS[index];
   clearEffectStyles(incoming);
   if (outgoing) clearEffectStyles(outgoing);
@@ -153,7 +153,7 @@ function easeInOut(t) { return t < 0.5 ? 2 * t * t : 1 - Math.pow(-2 * t + 2, 2)
 // Runs one transition over `milliseconds`. Frames come from requestAnimationFrame; a
 // timer makes sure the change completes also where frames are not delivered (a page
 // that is hidden or in the background).
-function Transition(index, milliseconds, incoming, outgoing, onDone) {
+export function Transition(index, milliseconds, incoming, outgoing, onDone) {
   this.index = index;
   this.incoming = incoming;
   this.outgoing = outgoing;

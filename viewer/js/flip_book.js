@@ -14,18 +14,24 @@
 // and shadows, blank backs, a single page turning past its middle, fingers followed from
 // their first move) is carried as edits of its script: viewer/patches/. Turns are shaded
 // with the library's own shadows.
-// The book reports through the bus: "spread" (the pages now in view) and "layout".
+// The book reports through the bus: Events.SPREAD (the pages now in view), LAYOUT and
+// TURN_STATE.
 
-var FlipLibrary = VENDOR_EXPORTS.PageFlip;
-var TURN_MILLISECONDS = 700;
+import { PageFlip as FlipLibrary } from 'page-flip';
+import { el } from './dom.js';
+import { Events } from './event_bus.js';
+import { mediaHref } from './links.js';
+import { PagePictures } from './page_pictures.js';
+
+export const TURN_MILLISECONDS = 700;
 // A press this close to a page's outer edge (part of the page width) turns the page.
-var EDGE_PART = 0.22;
-var SPREAD_MIN_WIDTH = 600;
+const EDGE_PART = 0.22;
+const SPREAD_MIN_WIDTH = 600;
 // A turn to a far page riffles through the last few leaves before it, quickly.
-var RIFFLE_LEAVES = 3;
-var RIFFLE_LEAF_MILLISECONDS = 300;
+const RIFFLE_LEAVES = 3;
+const RIFFLE_LEAF_MILLISECONDS = 300;
 
-function FlipBook(stage, bus) {
+export function FlipBook(stage, bus) {
   this.stage = stage;
   this.bus = bus;
   this.node = el('div', 'lcv-book');
@@ -87,17 +93,17 @@ FlipBook.prototype.build = function (pages, base, start, options) {
   lib.on('flip', function () {
     var shown = self.visiblePages();
     if (!self.riffle) self.pictures.focus(shown[0], self.drawReach());
-    if (lib.getState() !== 'read') self.bus.emit('spread', shown);
+    if (lib.getState() !== 'read') self.bus.emit(Events.SPREAD, shown);
   });
   lib.on('changeState', function (event) {
     // The library finishes a turn after reporting it: the next leaf waits for that.
     if (event.data === 'read' && self.riffle) setTimeout(function () { self.riffleOn(); }, 0);
-    self.bus.emit('turnstate', event.data);
+    self.bus.emit(Events.TURN_STATE, event.data);
   });
   this.guardPresses();
   // A second finger makes the touch a pinch (the zoom's): the page a first finger began
   // to fold lies back, and the touch's end is no turn.
-  this.bus.on('pinch', function () { lib.getUI().cancelTouch(); });
+  this.bus.on(Events.PINCH, function () { lib.getUI().cancelTouch(); });
   lib.loadFromHTML(leaves);
   if (window.ResizeObserver) new ResizeObserver(function () { self.fit(); }).observe(this.stage);
   window.addEventListener('resize', function () { self.fit(); });
@@ -204,7 +210,7 @@ FlipBook.prototype.fit = function () {
   this.lib.update();
   // Facing pages or one page at a time: the pages a turn shows may have changed.
   if (!this.riffle) this.pictures.focus(this.visiblePages()[0], this.drawReach());
-  this.bus.emit('layout');
+  this.bus.emit(Events.LAYOUT);
 };
 
 // How far from the page read the pictures are drawn: the pages a turn either way shows,
@@ -231,7 +237,7 @@ FlipBook.prototype.endTurn = function () {
   }
   lib.getRender().finishAnimation();
   if (to >= 0 && this.visiblePages().indexOf(to) < 0) lib.turnToPage(to);
-  this.bus.emit('spread', this.visiblePages());
+  this.bus.emit(Events.SPREAD, this.visiblePages());
 };
 
 // Shows page i at once, without a turn.

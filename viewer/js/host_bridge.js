@@ -7,7 +7,9 @@
 // In an ordinary browser there is no host and the viewer uses the browser's own
 // facilities instead. LeafcastViewer.callFunction answers the same requests without a host.
 
-function HostBridge() {
+import { InvokeCodec } from '../../platform/flash/invoke_codec.js';
+
+export function HostBridge() {
   this.host = window.leafcastHost || null;
   this.embedded = !!this.host;
   this.functions = {};

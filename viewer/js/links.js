@@ -2,10 +2,10 @@
 // ("www.example.com") or use backslashes ("http:\\host"); only web and mail addresses are
 // ever made clickable, and media paths must stay relative to the viewer's folder.
 
-var FOLLOWED_SCHEMES = { 'http:': true, 'https:': true, 'mailto:': true };
-var SCHEME_PATTERN = /^[a-z][a-z0-9+.\-]*:/i;
+const FOLLOWED_SCHEMES = { 'http:': true, 'https:': true, 'mailto:': true };
+const SCHEME_PATTERN = /^[a-z][a-z0-9+.\-]*:/i;
 
-function externalHref(text) {
+export function externalHref(text) {
   var typed = String(text || '').trim();
   if (!typed) return null;
   if (!SCHEME_PATTERN.test(typed)) typed = 'http://' + typed;
@@ -37,7 +37,7 @@ function bareMailHref(text) {
   return 'mailto:' + address + (subject ? '?subject=' + encodeURIComponent(subject) : '');
 }
 
-function mailHref(text) {
+export function mailHref(text) {
   var typed = String(text || '').trim();
   if (!typed) return null;
   return bareMailHref(typed.replace(/^mailto:/i, ''));
@@ -45,9 +45,9 @@ function mailHref(text) {
 
 // Percent escapes a web server may decode in a path, one round of them. Single bytes are
 // enough to judge by: separators, dots and control characters are single bytes.
-var PERCENT_ESCAPE = /%([0-9a-f]{2})/gi;
+const PERCENT_ESCAPE = /%([0-9a-f]{2})/gi;
 // Far more rounds than any path of a book needs; a path still decoding after them is refused.
-var DECODING_ROUNDS = 8;
+const DECODING_ROUNDS = 8;
 
 // Whether a path relative to the book's folder stays inside that folder however it is read:
 // as written and after every further percent-decoding a web server may apply ("%2f" and
@@ -78,7 +78,7 @@ function staysInBook(path) {
 // folder. The path is judged by `staysInBook`, and the address as the engine reads it:
 // whatever leaves the book's folder is refused, also when the book is served from a web
 // server.
-function mediaHref(path, base) {
+export function mediaHref(path, base) {
   var typed = String(path || '').trim().replace(/\\/g, '/');
   if (!typed || typed.charAt(typed.length - 1) === '/') return null;
   if (SCHEME_PATTERN.test(typed) || !staysInBook(typed)) return null;
@@ -95,14 +95,14 @@ function mediaHref(path, base) {
   return url.href;
 }
 
-function lastPathPart(path) {
+export function lastPathPart(path) {
   var parts = String(path || '').trim().split(/[\\/]/);
   return parts[parts.length - 1];
 }
 
 // File attachments are published in files/attachment under their own name, which the
 // address carries escaped: a server reads it back with its first decoding.
-function attachmentHref(attachment, base) {
+export function attachmentHref(attachment, base) {
   if (attachment.type === 'file') {
     var name = lastPathPart(attachment.path);
     if (!name || name === '.' || !staysInBook('files/attachment/' + name)) return null;

@@ -2,7 +2,7 @@
 // refused narration is then offered on a "Play with sound" button, and from the reader's
 // first touch or key on, narrations play as they do in the programs.
 
-function Narration(audio, button) {
+export function Narration(audio, button) {
   var self = this;
   this.audio = audio;
   this.button = button;

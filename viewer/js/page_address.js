@@ -9,7 +9,9 @@
 // read there replaces the frame's entry, so the host's back button leaves the host in one
 // step instead of walking the book's pages first.
 
-var PAGE_FRAGMENT = /^#page=(\d{1,7})$/;
+import { Events } from './event_bus.js';
+
+const PAGE_FRAGMENT = /^#page=(\d{1,7})$/;
 
 function inFrame() {
   try {
@@ -19,7 +21,7 @@ function inFrame() {
   }
 }
 
-function PageAddress(bus, enabled) {
+export function PageAddress(bus, enabled) {
   this.bus = bus;
   this.enabled = enabled;
   this.framed = enabled && inFrame();
@@ -28,7 +30,7 @@ function PageAddress(bus, enabled) {
     // The address changed under the book (typed, or back and forward): the page it names,
     // -1 for a fragment that names none; the bare address is the book's first page.
     var follow = function () {
-      bus.emit('addresspage', location.hash ? self.page() - 1 : 0);
+      bus.emit(Events.ADDRESS_PAGE, location.hash ? self.page() - 1 : 0);
     };
     window.addEventListener('hashchange', follow);
     window.addEventListener('popstate', follow);

@@ -8,11 +8,13 @@
 // store was full (64 MB in the programs), so a long read grew by that much whatever the
 // viewer gave back; drawn before it is needed, a picture is also never late for a turn.
 
-var PICTURES_AHEAD = 3;
-var PICTURES_KEPT = 6;
+import { whenImageSettled } from './picture_stage.js';
+
+const PICTURES_AHEAD = 3;
+const PICTURES_KEPT = 6;
 
 // `canvases` (one per page, or null) draw the pictures that `images` load.
-function PagePictures(images, hrefs, canvases) {
+export function PagePictures(images, hrefs, canvases) {
   this.images = images;
   this.hrefs = hrefs;
   this.canvases = canvases || null;

@@ -1,6 +1,9 @@
 // The stage both viewers draw pages on: two picture layers, one showing the current
 // page and one receiving the next, so a transition can run between them.
 
+import { el } from './dom.js';
+import { Transition } from './effects.js';
+
 function pictureLayer() {
   var layer = el('div', 'lcv-layer');
   var img = el('img', 'lcv-picture');
@@ -10,7 +13,7 @@ function pictureLayer() {
   return { node: layer, img: img };
 }
 
-function setImage(img, href, width, height) {
+export function setImage(img, href, width, height) {
   if (href) img.src = href; else img.removeAttribute('src');
   if (width > 0 && height > 0) {
     img.width = width;
@@ -21,7 +24,7 @@ function setImage(img, href, width, height) {
   }
 }
 
-function PictureStage() {
+export function PictureStage() {
   var self = this;
   this.node = el('div', 'lcv-stage');
   this.frame = el('div', 'lcv-frame');
@@ -39,7 +42,7 @@ function PictureStage() {
 
 // Calls done once `img` has loaded or failed, at most after `waitMs` (5 s unless given;
 // Infinity waits as long as the picture takes).
-function whenImageSettled(img, done, waitMs) {
+export function whenImageSettled(img, done, waitMs) {
   if (!img.getAttribute('src') || img.complete) {
     done();
     return;

@@ -7,24 +7,40 @@
 // book playing by itself has given the first its time, or the one the reader clicks.
 // While the book plays by itself, the second page of a spread arrives with its own
 // transition once the first has had its time; until then its side lies blank.
+//
+// This is the reading state: which page is read, playing and the page's time. What is
+// shown around the book (texts, controls, drawer, printing, full screen) is the chrome's
+// (presenter_chrome.js), told through the bus: MESSAGE, BOOK_OPENED, PAGE_TEXT, READING
+// and PAGE_TIME.
 
-var FADE_MILLISECONDS = 250;
-var FADE_EFFECT = 1;
+import {BookZoom} from './book_zoom.js';
+import {CONFIG_XML, loadConfigText} from './config_loader.js';
+import {parseUserConfig} from './config_reader.js';
+import {EffectOverlay} from './effect_overlay.js';
+import {resolveEffect} from './effects.js';
+import {Events} from './event_bus.js';
+import {FlipBook, TURN_MILLISECONDS} from './flip_book.js';
+import {mediaHref} from './links.js';
+import {Narration} from './narration.js';
+import {PageAddress} from './page_address.js';
 
-function Presenter(root, base, bridge, options) {
+const FADE_MILLISECONDS = 250;
+const FADE_EFFECT = 1;
+
+// `parts`: the stage the book lies on, and the narration's audio element and its "Play
+// with sound" button.
+export function Presenter(parts, base, bridge, bus, options) {
   var self = this;
   this.base = base;
   this.bridge = bridge;
-  this.bus = new EventBus();
-  this.v = buildPresenterView(root);
+  this.bus = bus;
   this.reducedMotion = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
-  this.pages = new FlipBook(this.v.stage, this.bus);
-  this.overlay = new EffectOverlay(this.v.stage);
-  this.zoom = new BookZoom(this.v.stage, this.pages.node, this.bus);
+  this.pages = new FlipBook(parts.stage, this.bus);
+  this.overlay = new EffectOverlay(parts.stage);
+  this.zoom = new BookZoom(parts.stage, this.pages.node, this.bus);
   this.address = new PageAddress(this.bus, options.ownsWindow);
-  this.narration = new Narration(this.v.audio, this.v.soundButton);
-  this.narration.onChange = function () { self.soundChanged(); };
-  this.thumbnails = new LazyThumbnails(this.v.slides);
+  this.narration = new Narration(parts.audio, parts.soundButton);
+  this.narration.onChange = function() { self.soundChanged(); };
   this.book = null;
   this.index = -1;
   this.turningTo = -1;
@@ -37,25 +53,22 @@ function Presenter(root, base, bridge, options) {
   this.dwell = null;
   this.lastEffect = -1;
   this.veiled = -1;
-  this.hostFullscreen = false;
-  this.notesOpen = true;
-  this.ownsWindow = !!options.ownsWindow;
   this.addressTurn = -1;
-  this.bus.on('spread', function (shown) { self.spreadShown(shown); });
-  this.bus.on('layout', function () { self.layoutChanged(); });
-  this.bus.on('addresspage', function (i) { self.addressChanged(i); });
-  this.bus.on('turnstate', function (state) {
+  this.bus.on(Events.SPREAD, function(shown) { self.spreadShown(shown); });
+  this.bus.on(Events.LAYOUT, function() { self.layoutChanged(); });
+  this.bus.on(Events.ADDRESS_PAGE, function(i) { self.addressChanged(i); });
+  this.bus.on(Events.TURN_STATE, function(state) {
     if (state !== 'read') self.unveil();
     self.updateControls();
   });
-  this.bus.on('zoom', function (zoomed) { if (zoomed) self.unveil(); });
-  bindPresenterInput(this);
-  this.showMessage('Loading the book\u2026');
+  this.bus.on(Events.ZOOM, function(zoomed) {
+    if (zoomed) self.unveil();
+  });
 }
 
-Presenter.prototype.load = function () {
+Presenter.prototype.load = function() {
   var self = this;
-  loadConfigText(this.base, false, function (error, text) {
+  loadConfigText(this.base, false, function(error, text) {
     if (error) {
       self.fail('This book cannot be opened: its configuration ' + CONFIG_XML + ' could not be read.');
       return;
@@ -71,27 +84,17 @@ Presenter.prototype.load = function () {
   });
 };
 
-Presenter.prototype.fail = function (message) {
+Presenter.prototype.fail = function(message) {
   this.error = message;
   this.showMessage(message);
   this.updateControls();
 };
 
-Presenter.prototype.showMessage = function (text) {
-  this.v.message.textContent = text || '';
-  this.v.message.hidden = !text;
-};
+Presenter.prototype.showMessage = function(text) { this.bus.emit(Events.MESSAGE, text); };
 
-Presenter.prototype.start = function (book) {
-  var self = this;
+Presenter.prototype.start = function(book) {
   this.book = book;
-  this.bookHasNotes = book.pages.some(function (page) { return !!page.notes.trim(); });
-  if (!document.title && book.theme) document.title = book.theme;
-  fillBookParts(this.v, book, this.base, this.thumbnails, function (i) {
-    // A page chosen in the drawer is read at once: the drawer gives way to it.
-    self.toggleSlides(false);
-    self.goTo(i);
-  });
+  this.bus.emit(Events.BOOK_OPENED, book);
   if (book.pages.length === 0) {
     this.showMessage('This book has no pages.');
     this.updateControls();
@@ -101,23 +104,27 @@ Presenter.prototype.start = function (book) {
   var asked = this.address.page();
   var first = asked >= 1 && asked <= book.pages.length ? asked - 1 : 0;
   this.index = first;
-  this.pages.build(book.pages, this.base, first, { reducedMotion: this.reducedMotion });
+  this.pages.build(book.pages, this.base, first, {reducedMotion: this.reducedMotion});
   this.playing = !!(book.autoplay || this.playRequested);
   if (this.playing) this.bridge.playingChanged(true);
   this.pageArrived('none');
   this.address.correct(first);
 };
 
-Presenter.prototype.pageCount = function () {
-  return this.book ? this.book.pages.length : 0;
-};
+Presenter.prototype.pageCount = function() { return this.book ? this.book.pages.length : 0; };
+
+// The chrome shows the title and notes of page `index`...
+Presenter.prototype.updatePageText = function(index) { this.bus.emit(Events.PAGE_TEXT, index); };
+
+// ...and its controls follow what is read.
+Presenter.prototype.updateControls = function() { this.bus.emit(Events.READING); };
 
 // --- pages -------------------------------------------------------------------------
 
 // Brings page i to the reader: "turn" as a reader turns a leaf (a short fade with reduced
 // motion), "effect" with the page's own transition as the book plays by itself, "jump"
 // at once.
-Presenter.prototype.show = function (i, how) {
+Presenter.prototype.show = function(i, how) {
   if (i < 0 || i >= this.pageCount()) return;
   this.stopPage();
   var self = this;
@@ -143,7 +150,7 @@ Presenter.prototype.show = function (i, how) {
     this.pages.turnTo(i);
     // Should the library not start the turn (a press came between, or the pictures are
     // late), the page arrives all the same.
-    setTimeout(function () {
+    setTimeout(function() {
       if (token === self.showToken && self.turningTo === i && !self.pages.busy()) self.show(i, 'jump');
     }, TURN_MILLISECONDS * 2 + 500);
     this.updateControls();
@@ -156,35 +163,37 @@ Presenter.prototype.show = function (i, how) {
   var to = this.pages.spreadOf(i);
   // A spread the book plays to brings its first page; the second arrives after it.
   var later = how === 'effect' && to.length === 2 && to[0] === i ? to[1] : -1;
-  var sides = function (pages, blank) {
-    return self.pages.sides(pages).map(function (p) {
+  var sides = function(pages, blank) {
+    return self.pages.sides(pages).map(function(p) {
       if (p === null) return null;
-      return p === blank ? { blank: true } : { href: mediaHref(self.book.pages[p].image, self.base) };
+      return p === blank ? {blank: true} : {href: mediaHref(self.book.pages[p].image, self.base)};
     });
   };
   var box = veiled ? this.pages.sideBox(i) : this.pages.box();
-  var from = veiled ? [{ blank: true }] : sides(this.pages.visiblePages(), -1);
+  var from = veiled ? [{blank: true}] : sides(this.pages.visiblePages(), -1);
   this.turningTo = i;
-  this.overlay.run(box, from, veiled ? sides([i], -1) : sides(to, later), effect, milliseconds,
-                   function () {
-    // The texts change with the picture, not before it.
-    if (token !== self.showToken) return;
-    self.index = i;
-    self.updatePageText(page, i);
-    self.updateControls();
-  }, function () {
-    if (token !== self.showToken) return;
-    self.turningTo = -1;
-    self.index = i;
-    self.pages.jumpTo(i);
-    if (later >= 0 && self.playing) self.veil(later);
-    self.pageArrived(how === 'fade' ? 'push' : 'replace');
-  });
+  this.overlay.run(
+      box, from, veiled ? sides([i], -1) : sides(to, later), effect, milliseconds,
+      function() {
+        // The texts change with the picture, not before it.
+        if (token !== self.showToken) return;
+        self.index = i;
+        self.updatePageText(i);
+        self.updateControls();
+      },
+      function() {
+        if (token !== self.showToken) return;
+        self.turningTo = -1;
+        self.index = i;
+        self.pages.jumpTo(i);
+        if (later >= 0 && self.playing) self.veil(later);
+        self.pageArrived(how === 'fade' ? 'push' : 'replace');
+      });
   this.updateControls();
 };
 
 // The book shows other pages: after a turn the reader made by hand, or one we asked for.
-Presenter.prototype.spreadShown = function (shown) {
+Presenter.prototype.spreadShown = function(shown) {
   if (!this.book) return;
   if (this.turningTo >= 0 && shown.indexOf(this.turningTo) >= 0) {
     this.index = this.turningTo;
@@ -201,24 +210,27 @@ Presenter.prototype.spreadShown = function (shown) {
 };
 
 // Hides page i, in view, until the book playing by itself brings it.
-Presenter.prototype.veil = function (i) {
+Presenter.prototype.veil = function(i) {
   var box = this.pages.sideBox(i);
   if (!box) return;
   this.veiled = i;
   this.overlay.veil(box);
 };
 
-Presenter.prototype.unveil = function () {
+Presenter.prototype.unveil = function() {
   this.veiled = -1;
   this.overlay.unveil();
 };
 
 // The window changed its size and maybe the book its layout: the page read stays in view.
-Presenter.prototype.layoutChanged = function () {
+Presenter.prototype.layoutChanged = function() {
   if (!this.book || this.index < 0) return;
   if (this.veiled >= 0) {
     var veiledBox = this.pages.sideBox(this.veiled);
-    if (veiledBox) this.overlay.veil(veiledBox); else this.unveil();
+    if (veiledBox)
+      this.overlay.veil(veiledBox);
+    else
+      this.unveil();
   }
   if (this.pages.visiblePages().indexOf(this.index) < 0 && !this.pages.busy() && this.turningTo < 0) {
     this.pages.jumpTo(this.index);
@@ -228,7 +240,7 @@ Presenter.prototype.layoutChanged = function () {
 };
 
 // Stops whatever belongs to the page on screen: its transition, its timer, its sound.
-Presenter.prototype.stopPage = function () {
+Presenter.prototype.stopPage = function() {
   this.showToken++;
   this.zoom.reset();
   this.overlay.settle();
@@ -238,21 +250,23 @@ Presenter.prototype.stopPage = function () {
 
 // Page `index` is in view: its texts, its place in the address ("push" a page the reader
 // chose, "replace" one the book played to, "none" on opening), its time and sound.
-Presenter.prototype.pageArrived = function (history) {
+Presenter.prototype.pageArrived = function(history) {
   var page = this.book.pages[this.index];
   this.atEnd = false;
-  this.updatePageText(page, this.index);
+  this.updatePageText(this.index);
   this.updateControls();
   if (history !== 'none' && this.addressTurn !== this.index) this.address.record(this.index, history === 'push');
   this.addressTurn = -1;
   this.narration.set(mediaHref(page.sound.path, this.base));
-  this.dwell = { total: Math.max(0, page.sound.time) * 1000 * this.timeScale, elapsed: 0,
-                 done: false, timer: 0, startedAt: 0 };
-  if (this.playing) this.resumePage();
-  else this.drawProgress();
+  this.dwell =
+      {total: Math.max(0, page.sound.time) * 1000 * this.timeScale, elapsed: 0, done: false, timer: 0, startedAt: 0};
+  if (this.playing)
+    this.resumePage();
+  else
+    this.drawProgress();
 };
 
-Presenter.prototype.resumePage = function () {
+Presenter.prototype.resumePage = function() {
   var dwell = this.dwell;
   if (!dwell) return;
   this.startDwell();
@@ -260,12 +274,12 @@ Presenter.prototype.resumePage = function () {
   if (dwell.done) this.maybeAdvance();
 };
 
-Presenter.prototype.startDwell = function () {
+Presenter.prototype.startDwell = function() {
   var self = this;
   var dwell = this.dwell;
   if (!dwell || dwell.done || dwell.timer) return;
   dwell.startedAt = performance.now();
-  dwell.timer = setTimeout(function () {
+  dwell.timer = setTimeout(function() {
     dwell.done = true;
     dwell.elapsed = dwell.total;
     dwell.timer = 0;
@@ -274,13 +288,13 @@ Presenter.prototype.startDwell = function () {
   this.drawProgress();
 };
 
-Presenter.prototype.pausePage = function () {
+Presenter.prototype.pausePage = function() {
   this.stopDwellTimer();
   this.narration.pause();
   this.drawProgress();
 };
 
-Presenter.prototype.stopDwellTimer = function () {
+Presenter.prototype.stopDwellTimer = function() {
   var dwell = this.dwell;
   if (dwell && dwell.timer) {
     clearTimeout(dwell.timer);
@@ -289,7 +303,7 @@ Presenter.prototype.stopDwellTimer = function () {
   }
 };
 
-Presenter.prototype.clearDwell = function () {
+Presenter.prototype.clearDwell = function() {
   if (this.dwell && this.dwell.timer) clearTimeout(this.dwell.timer);
   this.dwell = null;
   this.drawProgress();
@@ -297,7 +311,7 @@ Presenter.prototype.clearDwell = function () {
 
 // A refused narration does not cut its page short: the page stays at least as long as
 // the narration would have played.
-Presenter.prototype.soundChanged = function () {
+Presenter.prototype.soundChanged = function() {
   var dwell = this.dwell;
   if (dwell && this.narration.refused()) {
     var full = this.narration.length() * this.timeScale;
@@ -312,7 +326,7 @@ Presenter.prototype.soundChanged = function () {
   this.maybeAdvance();
 };
 
-Presenter.prototype.maybeAdvance = function () {
+Presenter.prototype.maybeAdvance = function() {
   if (!this.playing || !this.dwell || !this.dwell.done) return;
   if (this.narration.pending() || this.narration.refused()) return;
   if (this.index < this.pageCount() - 1) {
@@ -323,27 +337,12 @@ Presenter.prototype.maybeAdvance = function () {
   }
 };
 
-// The bar under the page fills during the page's time.
-Presenter.prototype.drawProgress = function () {
-  var fill = this.v.progressFill;
-  var dwell = this.dwell;
-  fill.style.transition = 'none';
-  if (!dwell) {
-    fill.style.width = '0%';
-    return;
-  }
-  var fraction = dwell.total > 0 ? dwell.elapsed / dwell.total : 1;
-  fill.style.width = (fraction * 100).toFixed(2) + '%';
-  if (dwell.timer) {
-    void fill.offsetWidth;
-    fill.style.transition = 'width ' + Math.max(0, dwell.total - dwell.elapsed) + 'ms linear';
-    fill.style.width = '100%';
-  }
-};
+// The page's time started, stopped or ended: the chrome's bar under the page follows it.
+Presenter.prototype.drawProgress = function() { this.bus.emit(Events.PAGE_TIME, this.dwell); };
 
 // --- playing -----------------------------------------------------------------------
 
-Presenter.prototype.setPlaying = function (playing) {
+Presenter.prototype.setPlaying = function(playing) {
   playing = !!playing;
   if (playing === this.playing) {
     this.updateControls();
@@ -352,12 +351,15 @@ Presenter.prototype.setPlaying = function (playing) {
   this.playing = playing;
   // A reader who stops the book sees every page in view.
   if (!playing) this.unveil();
-  if (playing) this.resumePage(); else this.pausePage();
+  if (playing)
+    this.resumePage();
+  else
+    this.pausePage();
   this.updateControls();
   this.bridge.playingChanged(playing);
 };
 
-Presenter.prototype.togglePlay = function () {
+Presenter.prototype.togglePlay = function() {
   if (!this.pageCount()) return;
   if (this.playing) {
     this.setPlaying(false);
@@ -370,7 +372,7 @@ Presenter.prototype.togglePlay = function () {
 };
 
 // The reader asks for page i (slide list, page number, Home and End, the address).
-Presenter.prototype.goTo = function (i) {
+Presenter.prototype.goTo = function(i) {
   if (!this.book) return;
   i = Math.max(0, Math.min(this.pageCount() - 1, i));
   if (i === this.index && this.turningTo < 0) return;
@@ -379,7 +381,7 @@ Presenter.prototype.goTo = function (i) {
 
 // The address names page i (-1: no page at all): a page of the book is turned to, anything
 // else leaves the book where it is and the address is put right.
-Presenter.prototype.addressChanged = function (i) {
+Presenter.prototype.addressChanged = function(i) {
   if (!this.book || this.index < 0) return;
   if (i === this.index && this.turningTo < 0) {
     this.address.correct(i);
@@ -394,192 +396,49 @@ Presenter.prototype.addressChanged = function (i) {
 };
 
 // The reader picks one of the two pages in view as the one read.
-Presenter.prototype.choosePage = function (i) {
+Presenter.prototype.choosePage = function(i) {
   if (i === null || i === this.index || this.turningTo >= 0) return;
   this.show(i, 'turn');
 };
 
 // Next and previous turn a leaf: in a spread to the first page of the next or previous one.
 // Pressed while pages are on their way, they count from the page coming.
-Presenter.prototype.next = function () {
+Presenter.prototype.next = function() {
   var shown = this.pages.spreadOf(this.pageComing());
   var target = shown[shown.length - 1] + 1;
   if (this.index >= 0 && target < this.pageCount()) this.show(target, 'turn');
 };
 
-Presenter.prototype.previous = function () {
+Presenter.prototype.previous = function() {
   var shown = this.pages.spreadOf(this.pageComing());
   if (this.index < 0 || shown[0] === 0) return;
   this.show(this.pages.spreadOf(shown[0] - 1)[0], 'turn');
 };
 
-Presenter.prototype.pageComing = function () {
-  return this.turningTo >= 0 ? this.turningTo : this.index;
-};
+Presenter.prototype.pageComing = function() { return this.turningTo >= 0 ? this.turningTo : this.index; };
 
 // What the book playing by itself does when a page's time is over.
-Presenter.prototype.advance = function () {
+Presenter.prototype.advance = function() {
   if (this.index < this.pageCount() - 1) this.show(this.index + 1, 'effect');
 };
 
-// --- page text and controls ----------------------------------------------------------
+// Whether pages are on their way: a turn, a transition or a leaf in the reader's hand.
+Presenter.prototype.transitioning =
+    function() { return this.turningTo >= 0 || this.overlay.busy() || this.pages.busy(); };
 
-Presenter.prototype.updatePageText = function (page, index) {
-  var v = this.v;
-  v.pageTitle.textContent = page.label;
-  v.notes.textContent = page.notes;
-  // While the book has notes their place stays, so the pages keep their size from page
-  // to page.
-  v.notes.hidden = !this.notesOpen || !this.bookHasNotes;
-  v.notes.classList.toggle('lcv-empty', !page.notes.trim());
-  v.notesButton.hidden = !this.bookHasNotes;
-  markCurrentSlide(v, index);
-};
-
-Presenter.prototype.transitioning = function () {
-  return this.turningTo >= 0 || this.overlay.busy() || this.pages.busy();
-};
-
-Presenter.prototype.updateControls = function () {
-  var v = this.v;
-  var count = this.pageCount();
-  var shown = this.index >= 0 ? this.pages.spreadOf(this.index) : [];
-  v.first.disabled = v.prev.disabled = !shown.length || shown[0] <= 0;
-  v.next.disabled = !shown.length || shown[shown.length - 1] >= count - 1;
-  v.play.disabled = count === 0;
-  var pages = shown.length === 2 ? (shown[0] + 1) + '\u2013' + (shown[1] + 1) : String(this.index + 1);
-  v.counter.textContent = count ? pages + ' / ' + count : '0 / 0';
-  setButtonLabel(v.counter, count ? (shown.length === 2 ? 'Pages ' + (shown[0] + 1) + ' and ' + (shown[1] + 1)
-                                                       : 'Page ' + (this.index + 1)) +
-                                    ' of ' + count + '; go to another page' : 'No pages');
-  v.counter.disabled = count < 2;
-  if (this.playing) {
-    setButtonIcon(v.play, 'pause');
-    setButtonLabel(v.play, 'Pause');
-  } else if (this.atEnd) {
-    setButtonIcon(v.play, 'replay');
-    setButtonLabel(v.play, 'Play from the beginning');
-  } else {
-    setButtonIcon(v.play, 'play');
-    setButtonLabel(v.play, 'Play');
-  }
-  var full = this.isFullscreen();
-  setButtonIcon(v.fullscreen, full ? 'leaveFullscreen' : 'fullscreen');
-  setButtonLabel(v.fullscreen, full ? 'Leave full screen' : 'Full screen');
-  v.fullscreen.hidden = !this.bridge.embedded && !fullscreenSupported(v.root);
-  v.notesButton.setAttribute('aria-pressed', String(this.notesOpen));
-  setButtonLabel(v.notesButton, this.notesOpen ? 'Hide notes' : 'Show notes');
-  v.root.classList.toggle('lcv-spread', shown.length === 2);
-};
-
-Presenter.prototype.toggleNotes = function () {
-  this.notesOpen = !this.notesOpen;
-  if (this.index >= 0) this.updatePageText(this.book.pages[this.index], this.index);
-  this.updateControls();
-};
-
-Presenter.prototype.toggleAttachments = function (open) {
-  var panel = this.v.attachPanel;
-  open = open === undefined ? panel.hidden : open;
-  panel.hidden = !open;
-  this.v.attachButton.setAttribute('aria-expanded', String(open));
-  if (open) {
-    var first = panel.querySelector('a');
-    if (first) first.focus({ preventScroll: true });
-  }
-};
-
-// On narrow windows the side panel is a drawer over the page, opened from the bar.
-Presenter.prototype.toggleSlides = function (open) {
-  var v = this.v;
-  var wasOpen = v.root.classList.contains('lcv-side-open');
-  open = open === undefined ? !wasOpen : !!open;
-  var focusInside = v.side.contains(document.activeElement);
-  v.root.classList.toggle('lcv-side-open', open);
-  v.slidesButton.setAttribute('aria-expanded', String(open));
-  if (open) {
-    markCurrentSlide(v, this.index);
-    if (!wasOpen && this.drawerOpen()) focusSlide(v, this.index);
-  } else if (focusInside && wasOpen && !v.slidesButton.hidden) {
-    // The focus leaves the closed drawer for the button that opens it, not for nowhere.
-    v.slidesButton.focus({ preventScroll: true });
-  }
-};
-
-Presenter.prototype.drawerOpen = function () {
-  return this.v.root.classList.contains('lcv-side-open') && getComputedStyle(this.v.side).position === 'absolute';
-};
-
-// --- printing ----------------------------------------------------------------------
-
-// Prints the book's pages (the print style shows them instead of the viewer) once every
-// picture has arrived; a browser's own print command gets them as far as they came.
-Presenter.prototype.print = function () {
-  if (!this.book || !this.pageCount()) {
-    window.print();
-    return;
-  }
-  fillPrintPages(this.v, this.book, this.base, function () { window.print(); });
-};
-
-Presenter.prototype.beforePrint = function () {
-  if (this.book && this.pageCount()) fillPrintPages(this.v, this.book, this.base, null);
-};
-
-// --- full screen -------------------------------------------------------------------
-
-function fullscreenSupported(node) {
-  var enabled = document.fullscreenEnabled !== undefined ? document.fullscreenEnabled
-                                                         : document.webkitFullscreenEnabled;
-  return !!(node.requestFullscreen || node.webkitRequestFullscreen) && enabled !== false;
-}
-
-function browserFullscreenElement() {
-  return document.fullscreenElement || document.webkitFullscreenElement || null;
-}
-
-Presenter.prototype.isFullscreen = function () {
-  return this.bridge.embedded ? this.hostFullscreen : browserFullscreenElement() === this.v.root;
-};
-
-// Inside the programs the host window switches to full screen on the command
-// "fullscreen"; in a browser the viewer asks for full screen itself.
-Presenter.prototype.setFullscreen = function (full) {
-  if (this.bridge.embedded) {
-    this.hostFullscreen = full;
-    this.bridge.fsCommand('fullscreen', full ? 'true' : 'false');
-    this.updateControls();
-    return;
-  }
-  var root = this.v.root;
-  if (full && !browserFullscreenElement()) {
-    var request = root.requestFullscreen || root.webkitRequestFullscreen;
-    var result = request.call(root);
-    if (result && result.catch) result.catch(function () {});
-  } else if (!full && browserFullscreenElement()) {
-    var exit = document.exitFullscreen || document.webkitExitFullscreen;
-    var done = exit.call(document);
-    if (done && done.catch) done.catch(function () {});
-  }
-};
-
-Presenter.prototype.toggleFullscreen = function () {
-  this.setFullscreen(!this.isFullscreen());
-};
-
-Presenter.prototype.state = function () {
+// What is read, for the host and tests (the chrome adds whether the book is full screen).
+Presenter.prototype.state = function() {
   return {
     ready: !!this.book,
     error: this.error,
     page: this.index + 1,
     pageCount: this.pageCount(),
-    pagesInView: this.pages.visiblePages().map(function (i) { return i + 1; }),
+    pagesInView: this.pages.visiblePages().map(function(i) { return i + 1; }),
     spread: this.pages.isSpread(),
     playing: this.playing,
     transitioning: this.transitioning(),
     effect: this.lastEffect,
     atEnd: this.atEnd,
-    fullscreen: this.isFullscreen(),
     soundRefused: this.narration.refused(),
     zoom: this.zoom.scale,
     picturesLoaded: this.pages.pictures ? this.pages.pictures.loadedCount() : 0

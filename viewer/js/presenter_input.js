@@ -2,39 +2,43 @@
 // and the page number. Drags and swipes that curl a page belong to the page-turn library;
 // what it leaves (a tap near an edge, a click in a page's middle) is read here.
 
-var SWIPE_DISTANCE = 50;
+import { focusSlide, setSlideStop, slideIndexOf } from './presenter_view.js';
 
-function bindPresenterInput(p) {
-  var v = p.v;
-  v.first.addEventListener('click', function () { p.goTo(0); });
-  v.prev.addEventListener('click', function () { p.previous(); });
-  v.next.addEventListener('click', function () { p.next(); });
-  v.play.addEventListener('click', function () { p.togglePlay(); });
-  v.fullscreen.addEventListener('click', function () { p.toggleFullscreen(); });
-  v.notesButton.addEventListener('click', function () { p.toggleNotes(); });
+const SWIPE_DISTANCE = 50;
+
+// `reader`: the presenter (presenter.js), which turns the pages; `chrome`: what is shown
+// around the book (presenter_chrome.js).
+export function bindPresenterInput(reader, chrome) {
+  var v = chrome.v;
+  v.first.addEventListener('click', function () { reader.goTo(0); });
+  v.prev.addEventListener('click', function () { reader.previous(); });
+  v.next.addEventListener('click', function () { reader.next(); });
+  v.play.addEventListener('click', function () { reader.togglePlay(); });
+  v.fullscreen.addEventListener('click', function () { chrome.toggleFullscreen(); });
+  v.notesButton.addEventListener('click', function () { chrome.toggleNotes(); });
   v.attachButton.addEventListener('click', function (event) {
     event.stopPropagation();
-    p.toggleAttachments();
+    chrome.toggleAttachments();
   });
-  v.slidesButton.addEventListener('click', function () { p.toggleSlides(); });
-  v.scrim.addEventListener('click', function () { p.toggleSlides(false); });
+  v.slidesButton.addEventListener('click', function () { chrome.toggleSlides(); });
+  v.scrim.addEventListener('click', function () { chrome.toggleSlides(false); });
   v.attachPanel.addEventListener('click', function (event) { event.stopPropagation(); });
-  document.addEventListener('click', function () { p.toggleAttachments(false); });
-  document.addEventListener('keydown', function (event) { onPresenterKey(p, event); });
-  if (!p.ownsWindow) takeFocusOnPress(v.root);
-  document.addEventListener('fullscreenchange', function () { p.updateControls(); });
-  document.addEventListener('webkitfullscreenchange', function () { p.updateControls(); });
+  document.addEventListener('click', function () { chrome.toggleAttachments(false); });
+  document.addEventListener('keydown', function (event) { onPresenterKey(reader, chrome, event); });
+  if (!chrome.ownsWindow) takeFocusOnPress(v.root);
+  document.addEventListener('fullscreenchange', function () { chrome.updateControls(); });
+  document.addEventListener('webkitfullscreenchange', function () { chrome.updateControls(); });
   window.addEventListener('resize', function () {
     // The host window changed its size: full screen is on when it covers the screen.
-    if (p.bridge.embedded) {
-      p.hostFullscreen = window.innerWidth >= screen.width && window.innerHeight >= screen.height;
-      p.updateControls();
+    if (chrome.bridge.embedded) {
+      chrome.hostFullscreen = window.innerWidth >= screen.width && window.innerHeight >= screen.height;
+      chrome.updateControls();
     }
   });
-  if (p.ownsWindow) window.addEventListener('beforeprint', function () { p.beforePrint(); });
-  bindSlideList(p);
-  bindPageJump(p);
-  bindPagePresses(p);
+  if (chrome.ownsWindow) window.addEventListener('beforeprint', function () { chrome.beforePrint(); });
+  bindSlideList(reader, v);
+  bindPageJump(reader, v);
+  bindPagePresses(reader, v);
 }
 
 // Inside someone else's page the keys are the book's only while the focus is in the book:
@@ -48,15 +52,15 @@ function takeFocusOnPress(root) {
   }, true);
 }
 
-function onPresenterKey(p, event) {
+function onPresenterKey(reader, chrome, event) {
   if (event.defaultPrevented) return;
-  if (!p.ownsWindow && !p.v.root.contains(event.target)) return;
+  if (!chrome.ownsWindow && !chrome.v.root.contains(event.target)) return;
   if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey &&
-      (event.key === 'p' || event.key === 'P') && p.ownsWindow && !p.bridge.embedded) {
+      (event.key === 'p' || event.key === 'P') && chrome.ownsWindow && !chrome.bridge.embedded) {
     // The book's pages are printed once their pictures are there. (The programs that host
     // the viewer print nothing; there the key is theirs.)
     event.preventDefault();
-    p.print();
+    chrome.print();
     return;
   }
   if (event.altKey || event.ctrlKey || event.metaKey) return;
@@ -65,25 +69,25 @@ function onPresenterKey(p, event) {
   var inField = target && target.closest && target.closest('input, textarea, select');
   if (inField) return;
   switch (event.key) {
-    case 'ArrowLeft': case 'PageUp': p.previous(); break;
-    case 'ArrowRight': case 'PageDown': p.next(); break;
-    case 'Home': p.goTo(0); break;
-    case 'End': p.goTo(p.pageCount() - 1); break;
+    case 'ArrowLeft': case 'PageUp': reader.previous(); break;
+    case 'ArrowRight': case 'PageDown': reader.next(); break;
+    case 'Home': reader.goTo(0); break;
+    case 'End': reader.goTo(reader.pageCount() - 1); break;
     case ' ': case 'Spacebar':
       // Space on a focused button presses that button.
       if (onControl) return;
-      p.togglePlay();
+      reader.togglePlay();
       break;
     case 'Escape': case 'Esc':
-      if (p.zoom.zoomed()) {
-        p.zoom.reset();
-      } else if (!p.v.attachPanel.hidden) {
-        p.toggleAttachments(false);
-        p.v.attachButton.focus({ preventScroll: true });
-      } else if (p.drawerOpen()) {
-        p.toggleSlides(false);
-      } else if (p.bridge.embedded) {
-        p.setFullscreen(false);
+      if (reader.zoom.zoomed()) {
+        reader.zoom.reset();
+      } else if (!chrome.v.attachPanel.hidden) {
+        chrome.toggleAttachments(false);
+        chrome.v.attachButton.focus({ preventScroll: true });
+      } else if (chrome.drawerOpen()) {
+        chrome.toggleSlides(false);
+      } else if (chrome.bridge.embedded) {
+        chrome.setFullscreen(false);
       } else {
         return;
       }
@@ -97,8 +101,7 @@ function onPresenterKey(p, event) {
 // The slide list is one stop of the tab order, a list box: the arrow keys, Home, End and the
 // page keys move the focus among its entries without turning the book, Enter or Space
 // chooses the focused one. Leaving the list, its stop goes back to the page read.
-function bindSlideList(p) {
-  var v = p.v;
+function bindSlideList(reader, v) {
   v.slideList.addEventListener('keydown', function (event) {
     var items = v.slideItems || [];
     var at = slideIndexOf(event.target);
@@ -118,14 +121,13 @@ function bindSlideList(p) {
     focusSlide(v, Math.max(0, Math.min(items.length - 1, to)));
   });
   v.slideList.addEventListener('focusout', function (event) {
-    if (!v.slideList.contains(event.relatedTarget)) setSlideStop(v, p.index);
+    if (!v.slideList.contains(event.relatedTarget)) setSlideStop(v, reader.index);
   });
 }
 
 // The page number in the bar opens a field for the number of the page to go to. Anything
 // but the number of a page of the book (a fraction, a number outside it) goes nowhere.
-function bindPageJump(p) {
-  var v = p.v;
+function bindPageJump(reader, v) {
   function close(go) {
     if (v.jump.hidden) return;
     var text = v.jump.value.trim();
@@ -133,12 +135,12 @@ function bindPageJump(p) {
     v.jump.hidden = true;
     v.counter.hidden = false;
     v.counter.focus({ preventScroll: true });
-    if (go && Number.isInteger(number) && number >= 1 && number <= p.pageCount()) p.goTo(number - 1);
+    if (go && Number.isInteger(number) && number >= 1 && number <= reader.pageCount()) reader.goTo(number - 1);
   }
   v.counter.addEventListener('click', function () {
-    if (p.pageCount() < 2) return;
-    v.jump.max = String(p.pageCount());
-    v.jump.value = String(p.index + 1);
+    if (reader.pageCount() < 2) return;
+    v.jump.max = String(reader.pageCount());
+    v.jump.value = String(reader.index + 1);
     v.counter.hidden = true;
     v.jump.hidden = false;
     v.jump.focus({ preventScroll: true });
@@ -157,30 +159,30 @@ function bindPageJump(p) {
 // A tap near a page's outer edge turns it (a mouse click there is the library's); a
 // click in a page's middle makes that page of a spread the one read. With reduced motion
 // the library does not take the pointer at all, and a swipe turns the page with a fade.
-function bindPagePresses(p) {
-  var stage = p.v.stage;
+function bindPagePresses(reader, v) {
+  var stage = v.stage;
   var down = null;
   stage.addEventListener('pointerdown', function (event) {
     down = { x: event.clientX, y: event.clientY, type: event.pointerType, time: Date.now() };
   });
   stage.addEventListener('pointerup', function (event) {
-    if (!down || !p.reducedMotion || p.zoom.zoomed()) return;
+    if (!down || !reader.reducedMotion || reader.zoom.zoomed()) return;
     var dx = event.clientX - down.x;
     var dy = event.clientY - down.y;
     if (Math.abs(dx) >= SWIPE_DISTANCE && Math.abs(dx) > Math.abs(dy)) {
       down = null;
-      if (dx < 0) p.next(); else p.previous();
+      if (dx < 0) reader.next(); else reader.previous();
     }
   });
   stage.addEventListener('click', function (event) {
     var press = down;
     down = null;
-    if (!p.book || p.transitioning() || p.zoom.zoomed() || event.detail > 1) return;
-    var hit = p.pages.hitTest(event.clientX, event.clientY);
+    if (!reader.book || reader.transitioning() || reader.zoom.zoomed() || event.detail > 1) return;
+    var hit = reader.pages.hitTest(event.clientX, event.clientY);
     if (!hit) return;
-    var mouse = press && press.type === 'mouse' && !p.reducedMotion;
-    if (hit.zone === 'next' && !mouse) p.next();
-    else if (hit.zone === 'previous' && !mouse) p.previous();
-    else if (hit.zone === 'inner') p.choosePage(hit.page);
+    var mouse = press && press.type === 'mouse' && !reader.reducedMotion;
+    if (hit.zone === 'next' && !mouse) reader.next();
+    else if (hit.zone === 'previous' && !mouse) reader.previous();
+    else if (hit.zone === 'inner') reader.choosePage(hit.page);
   });
 }

@@ -2,7 +2,12 @@
 // notes, the side panel with presenter card and slide list, and the control bar. Returns
 // the parts the presenter fills and drives.
 
-function buildPresenterView(root) {
+import { pageNumberLabel } from './config_reader.js';
+import { clearChildren, el, icon, iconButton, setButtonLabel } from './dom.js';
+import { attachmentHref, externalHref, mailHref, mediaHref } from './links.js';
+import { setImage } from './picture_stage.js';
+
+export function buildPresenterView(root) {
   var v = { root: root };
   root.classList.add('lcv-root', 'lcv-presenter');
 
@@ -102,7 +107,7 @@ function buildPresenterView(root) {
 }
 
 // Logo, title, presenter card, slide list and attachments follow the book and its show flags.
-function fillBookParts(v, book, base, thumbnails, onSlide) {
+export function fillBookParts(v, book, base, thumbnails, onSlide) {
   v.theme.textContent = book.theme;
   v.theme.hidden = !book.theme;
   v.stage.style.setProperty('--lcv-desk', book.background);
@@ -184,7 +189,7 @@ function fillBookParts(v, book, base, thumbnails, onSlide) {
 
 // Marks the slide of the page read and scrolls the list to it. While the reader moves
 // about the list with the keys, the entry in focus stays the list's stop.
-function markCurrentSlide(v, index) {
+export function markCurrentSlide(v, index) {
   var items = v.slideItems || [];
   var old = items[v.currentSlide];
   if (old && v.currentSlide !== index) {
@@ -201,7 +206,7 @@ function markCurrentSlide(v, index) {
 }
 
 // The one entry of the slide list that Tab reaches.
-function setSlideStop(v, index) {
+export function setSlideStop(v, index) {
   var items = v.slideItems || [];
   if (!items[index] || v.slideStop === index) return;
   if (items[v.slideStop]) items[v.slideStop].tabIndex = -1;
@@ -210,7 +215,7 @@ function setSlideStop(v, index) {
   v.slideStop = index;
 }
 
-function focusSlide(v, index) {
+export function focusSlide(v, index) {
   var button = (v.slideItems || [])[index];
   if (!button) return;
   setSlideStop(v, index);
@@ -219,7 +224,7 @@ function focusSlide(v, index) {
 }
 
 // The index of the slide entry that holds `node`, or -1.
-function slideIndexOf(node) {
+export function slideIndexOf(node) {
   var button = node && node.closest ? node.closest('.lcv-slide-button') : null;
   return button ? parseInt(button.getAttribute('data-index'), 10) : -1;
 }
@@ -264,7 +269,7 @@ function fillPresenterCard(card, presenter, base) {
 
 // The pictures of every page, one to a printed sheet. They load only when the book is
 // printed; `done` is called once each has loaded or failed.
-function fillPrintPages(v, book, base, done) {
+export function fillPrintPages(v, book, base, done) {
   if (!v.printPages.firstChild) {
     book.pages.forEach(function (page, i) {
       var sheet = el('div', 'lcv-print-page');

@@ -2,7 +2,13 @@
 // asks it to "reload", re-reads its configuration and changes to the next picture with
 // the configured effect and time. It counts as playing while a change runs.
 
-function SlideShow(root, base, bridge) {
+import { loadConfigText } from './config_loader.js';
+import { parseEffectPreviewConfig } from './config_reader.js';
+import { resolveEffect } from './effects.js';
+import { mediaHref } from './links.js';
+import { PictureStage } from './picture_stage.js';
+
+export function SlideShow(root, base, bridge) {
   this.base = base;
   this.bridge = bridge;
   root.classList.add('lcv-root', 'lcv-slideshow');

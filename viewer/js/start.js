@@ -2,14 +2,20 @@
 // beside it), waits for the page, makes its root element and publishes one global,
 // LeafcastViewer, through which a host program and tests reach it.
 
-var SCRIPT = document.currentScript;
+import { el, injectStyle, mountPoint } from './dom.js';
+import { drawEffect, EFFECT_COUNT } from './effects.js';
+import { HostBridge } from './host_bridge.js';
+
+// Read while the script runs: later the page has no current script.
+const SCRIPT = document.currentScript;
 
 function scriptBase() {
   var src = SCRIPT && SCRIPT.src ? SCRIPT.src : document.baseURI;
   return new URL('.', src).href;
 }
 
-function startViewer(create) {
+// `styleText`: the viewer's style sheets, put into the page once it is there.
+export function startViewer(create, styleText) {
   var base = scriptBase();
   var bridge = new HostBridge();
   bridge.isPlaying = function () { return false; };
@@ -23,7 +29,7 @@ function startViewer(create) {
   window.LeafcastViewer = api;
 
   function begin() {
-    injectStyle(document, 'lcv-style', STYLE_TEXT);
+    injectStyle(document, 'lcv-style', styleText);
     var root = mountPoint(SCRIPT);
     var ownsWindow = !root;
     if (!root) {

@@ -5,11 +5,11 @@
 // thumbnail of a long book before its first page.
 
 // Thumbnails this far beyond the list's edges load ahead of a scroll...
-var THUMBNAILS_AHEAD = '200px 0px';
+const THUMBNAILS_AHEAD = '200px 0px';
 // ...and those further away than this give their picture back.
-var THUMBNAILS_KEPT = '1200px 0px';
+const THUMBNAILS_KEPT = '1200px 0px';
 
-function LazyThumbnails(scroller) {
+export function LazyThumbnails(scroller) {
   var self = this;
   var watch = function (margin, seen) {
     return new IntersectionObserver(function (entries) {
