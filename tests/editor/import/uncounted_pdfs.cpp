@@ -134,15 +134,7 @@ std::string FortyBitRevision3Pdf(const std::vector<TFill>& fills) {
         md5(key + std::string{static_cast<char>(number), 0, 0} + std::string(2, '\0')).substr(0, n + 5);
     pdf.Add(number, pdfs::StreamBody("", pdfreader::RC4Crypt(objectKey, content)));
   }
-  const auto hex = [](const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out = "<";
-    for (const char c : bytes) {
-      out += kDigits[static_cast<unsigned char>(c) >> 4];
-      out += kDigits[static_cast<unsigned char>(c) & 15];
-    }
-    return out + ">";
-  };
+  const auto hex = [](const std::string& bytes) { return "<" + AsciiHexEncoded(bytes); };
   const int encrypt = 3 + 2 * count;
   pdf.Add(encrypt, "<< /Filter /Standard /V 2 /R 3 /Length 40 /P -4 /O " + hex(o) + " /U " + hex(u) + " >>");
   return pdf.Build("/Root 1 0 R /Encrypt " + std::to_string(encrypt) + " 0 R /ID [" + hex(id0) + " " + hex(id0) + "]");
