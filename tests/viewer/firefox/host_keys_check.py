@@ -87,8 +87,13 @@ def run_table(ff, shots):
             else:
                 ff.script("document.querySelector('.lcv-bar button[aria-label=\"Next page\"]').focus()")
             before = ff.script("return window.scrollY")
-            # Once the page has seen the key's release, what the key does has begun.
+            # Once the page has seen the key's release, what the key does has begun; the host's
+            # scroll (done beside the page's own thread) shows in the frames after it, and a
+            # scroll the cell wants is waited for.
             press(ff, key)
+            ff.frames()
+            if scroll:
+                ff.wait(f"Math.sign(window.scrollY - {before}) === {scroll}")
             ff.wait("!LeafcastViewer.state().transitioning")
             seen = (sign(ff.script("return window.scrollY") - before),
                     ff.script("return LeafcastViewer.state().page"),
