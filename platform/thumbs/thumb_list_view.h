@@ -86,6 +86,8 @@ public:
     void setInsertionMark(int index);
     int insertionMark() const { return m_insertionMark; }
     bool isDragging() const { return m_dragging; }
+    // A drag held near an edge scrolls the list one line per tick while this is true.
+    bool isAutoScrolling() const { return m_autoScroll.isActive(); }
     void scrollLines(int lines);
     QPoint scrollOffset() const;
 

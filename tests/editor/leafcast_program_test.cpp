@@ -150,9 +150,10 @@ TEST_F(LeafcastProgramTest, AfterACrashTheNextStartReusesTheWorkingFolder) {
   crashed.waitForFinished();
   ASSERT_TRUE(fs::exists(WorkDir() + "files/normalpic/1.jpg"));
 
+  // Once its window takes requests to end, the start has taken every decision that could
+  // end it or clear the folder: the lock, the working folder.
   QProcess& next = Launch();
   ASSERT_TRUE(WaitUntilRunning(next));
-  QTest::qWait(200);
   EXPECT_EQ(next.state(), QProcess::Running);
   EXPECT_EQ(ReadFile(WorkDir() + "files/normalpic/1.jpg"), "left by the crash");
   next.terminate();

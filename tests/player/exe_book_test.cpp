@@ -128,6 +128,18 @@ class ExeBookTest : public ::testing::Test {
     return fs::exists(PreviewDir() + "/" + file);
   }
 
+  // Returns once the running book shows `windows` windows on the display server (false
+  // when it did not within a long while, or ended).
+  bool UntilShown(QProcess& book, int windows)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (book.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
+      if (ShownWindowsOf(book.processId()) >= windows) return true;
+      book.waitForFinished(20);
+    }
+    return false;
+  }
+
   // Runs the book to its end; one object per report of the hook.
   std::vector<QJsonObject> Run()
   {
@@ -225,9 +237,8 @@ TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
 {
   MakeBook({"Atlas", 1, "640", "480"});
   QProcess book;
-  // Give the window a moment once the viewer file is there.
   ASSERT_TRUE(StartUntil(book, "Presenter.js", 100));
-  book.waitForFinished(3000);
+  ASSERT_TRUE(UntilShown(book, 1)) << "the window did not come up";
   ASSERT_EQ(book.state(), QProcess::Running);
 
   book.terminate();
@@ -303,7 +314,7 @@ TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds)
   MakeRawBook({{"files/1.jpg", "a page but no viewer"}});
   QProcess book;
   ASSERT_TRUE(StartUntil(book, "files/1.jpg", 50));
-  book.waitForFinished(2000);  // the window and its message come up
+  ASSERT_TRUE(UntilShown(book, 2)) << "the window and its message did not come up";
   ASSERT_EQ(book.state(), QProcess::Running);
   book.terminate();
   ASSERT_TRUE(book.waitForFinished(30000)) << "the player waits on its message";

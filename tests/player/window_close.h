@@ -10,4 +10,8 @@ namespace player_test {
 // when the request went out; else why not (no display, no window of that process).
 std::string CloseWindowsOf(std::int64_t pid);
 
+// How many top-level windows of the process `pid` the display server of $DISPLAY shows; -1
+// when it cannot be reached.
+int ShownWindowsOf(std::int64_t pid);
+
 }  // namespace player_test

@@ -261,6 +261,7 @@ TEST_F(RendererTest, TheEndOfTheJobIsAnsweredWhileAPageIsDrawn)
     auto connector = Start();
     bool cancelled = false;
     connector->SetCancelTest([&cancelled] { return cancelled; });
+    // The user's stop, a moment into a page that takes minutes: the moment is the scene.
     QTimer::singleShot(300, [&cancelled] { cancelled = true; });
     ASSERT_EQ(connector->OpenDocument(Pdf(), Out(), 125, 1), TRendererAnswer::Done);
     QElapsedTimer clock;

@@ -53,9 +53,13 @@ TEST(BookAddress, AnAddressChangedWhileReadingTurnsToItsPageOrIsPutRight) {
   for (const Step &step : {Step{"#page=abc", 4, "#page=4"}, Step{"#page=99", 4, "#page=4"},
                            Step{"#page=0", 4, "#page=4"}, Step{"#page=7", 7, "#page=7"},
                            Step{"#", 1, ""}}) {
-    viewer.Eval(QStringLiteral("location.hash = '%1'").arg(QString::fromLatin1(step.typed)));
-    viewer.Wait(200);
-    EXPECT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+    // Once the change has been told to the page (its listener set after the book's), the
+    // book has answered it.
+    viewer.Eval(QStringLiteral("window.told = false;"
+                               "addEventListener('hashchange', function () { told = true; }, {once: true});"
+                               "location.hash = '%1'")
+                    .arg(QString::fromLatin1(step.typed)));
+    EXPECT_TRUE(viewer.WaitFor("told && !LeafcastViewer.state().transitioning"));
     EXPECT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), step.page) << step.typed;
     EXPECT_EQ(viewer.Eval("location.hash").toString().toStdString(), step.hash) << step.typed;
   }

@@ -81,7 +81,7 @@ TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInIt) {
       ASSERT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning")) << cell;
       viewer.Eval("document.activeElement && document.activeElement.blur(); "
                   "window.scrollTo(0, document.getElementById('Presente').offsetTop - 240)");
-      viewer.Wait(100);
+      viewer.WaitForFrames();  // the press goes where the page is drawn now
       switch (row.focus) {
         case Focus::HostText: {
           const QVariantList at = viewer.Eval("(function(){var r=document.getElementById('before').getBoundingClientRect();"
@@ -99,11 +99,10 @@ TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInIt) {
           viewer.Eval("document.querySelector('.lcv-bar button[aria-label=\"Next page\"]').focus()");
           break;
       }
-      viewer.Wait(100);
       ASSERT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), 5) << cell << ": the focusing press turned the page";
       const int scrollBefore = viewer.Eval("window.scrollY").toInt();
-      QTest::keyClick(viewer.view().focusProxy(), c.key);
-      viewer.Wait(400);
+      // Once the page has seen the key's release, what the key does has begun.
+      viewer.Key(c.key);
       viewer.WaitFor("!LeafcastViewer.state().transitioning");
       EXPECT_EQ(Sign(viewer.Eval("window.scrollY").toInt() - scrollBefore), c.hostScroll) << cell;
       EXPECT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), c.page) << cell;
@@ -157,8 +156,8 @@ TEST(BookInAHostPage, InAFrameTheHostsBackButtonLeavesTheHostInOneStep) {
                               QString("document.querySelectorAll('.lcv-slide-button')[8].click()"),
                               QString("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'End', bubbles: true}))")}) {
     viewer.Eval(frame + "eval(" + QString::fromUtf8(QByteArray("\"") + step.toUtf8().replace('"', "\\\"") + "\"") + ")");
-    ASSERT_TRUE(viewer.WaitFor("!" + frame + "LeafcastViewer.state().transitioning"));
-    viewer.Wait(100);
+    ASSERT_TRUE(viewer.WaitFor("!" + frame + "LeafcastViewer.state().transitioning && " + frame +
+                               "location.hash === '#page=' + " + frame + "LeafcastViewer.state().page"));
   }
   EXPECT_EQ(viewer.Eval(frame + "LeafcastViewer.state().page").toInt(), 12);
   EXPECT_EQ(viewer.Eval(frame + "location.hash").toString(), "#page=12");

@@ -26,11 +26,7 @@ class BookKeyboardTest : public ::testing::Test {
     viewer_->view().activateWindow();
     keys->setFocus();
   }
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget *keys = viewer_->view().focusProxy() ? viewer_->view().focusProxy() : &viewer_->view();
-    QTest::keyClick(keys, key, modifiers);
-    viewer_->Wait(40);
-  }
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { viewer_->Key(key, modifiers); }
   // The focused element: the page of a slide entry ("slide 12"), else its label.
   QString Focused() {
     return viewer_->Eval("(function(){var n=document.activeElement;"
@@ -38,7 +34,6 @@ class BookKeyboardTest : public ::testing::Test {
                          "return n.getAttribute('aria-label') || n.tagName;})()").toString();
   }
   int Page() {
-    viewer_->Wait(100);
     viewer_->WaitFor("!LeafcastViewer.state().transitioning");
     return viewer_->Eval("LeafcastViewer.state().page").toInt();
   }

@@ -148,9 +148,10 @@ TEST(BookThumbnails, LoadOnlyAsTheyComeIntoView) {
   ASSERT_TRUE(viewer.LoadHosted(book.folder(), "Presenter.js"));
   ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
   // The first thumbnails are on their way (on a busy machine that takes a while); any
-  // others would have been asked for by now too.
+  // others would have been asked for with them, or at the latest as the page draws its next
+  // frames.
   ASSERT_TRUE(viewer.WaitFor("document.querySelectorAll('.lcv-thumb[src]').length > 0"));
-  viewer.Wait(500);
+  viewer.WaitForFrames();
   const char count[] = R"(
     (function () {
       var list = document.querySelector('.lcv-slides').getBoundingClientRect();

@@ -32,7 +32,6 @@ TEST_P(BookShadingTest, ATurnIsShadedUnlessMotionIsReduced) {
   ASSERT_TRUE(viewer.LoadUrl(url));
   ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
   viewer.Eval("LeafcastViewer.pause()");
-  viewer.Wait(200);
   ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
   // Each frame of the turn notes whether the shadow under the sheet and the shading of the
   // fold are drawn, and with what darkness.
@@ -54,9 +53,11 @@ TEST_P(BookShadingTest, ATurnIsShadedUnlessMotionIsReduced) {
       else s.done = true;
     })();
     LeafcastViewer.next();)");
-  viewer.Wait(280);
-  SaveScreenshot(viewer.view().grab().toImage(),
-                 QString("turn_midway_%1").arg(QString(c.name).replace(QRegularExpression("[^a-z]+"), "_")));
+  if (ScreenshotsAsked()) {
+    viewer.Wait(280);  // midway through the turn: the moment of the picture
+    SaveScreenshot(viewer.view().grab().toImage(),
+                   QString("turn_midway_%1").arg(QString(c.name).replace(QRegularExpression("[^a-z]+"), "_")));
+  }
   ASSERT_TRUE(viewer.WaitFor("window.shading.done"));
   const QVariantMap s = viewer.Eval("window.shading").toMap();
   EXPECT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), c.after) << c.name;

@@ -43,7 +43,7 @@ TEST(BookOnAPhone, TheSlideDrawerClosesOnAChoiceOnEscapeAndOnATapBesideIt) {
         viewer.Click(".lcv-slide-button[data-index=\"4\"]");
         break;
       case Close::Escape:
-        QTest::keyClick(viewer.view().focusProxy(), Qt::Key_Escape);
+        viewer.Key(Qt::Key_Escape);
         break;
       case Close::TapOutside: {
         // Near the page's left edge, where a tap on the open page turns it back.
@@ -52,8 +52,9 @@ TEST(BookOnAPhone, TheSlideDrawerClosesOnAChoiceOnEscapeAndOnATapBesideIt) {
         break;
       }
     }
-    viewer.Wait(300);
     EXPECT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+    EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-side').getClientRects().length === 0"))
+        << c.name << " left the drawer open";
     EXPECT_FALSE(DrawerShown(viewer)) << c.name << " left the drawer open";
     EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-slides-button').getAttribute('aria-expanded')").toString(), "false");
     EXPECT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), c.page) << c.name;
@@ -89,7 +90,6 @@ TEST(BookInThePlayersWindow, ThePagesTakeTheLargerShareOfTheDefaultWindow) {
     ASSERT_TRUE(viewer.LoadHosted(book.folder(), "Presenter.js"));
     ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
     viewer.Eval("LeafcastViewer.pause(); LeafcastViewer.goTo(" + QString::number(c.page) + ")");
-    viewer.Wait(100);
     ASSERT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
     const QVariantMap box = viewer.Eval("LeafcastViewer.pageBox()").toMap();
     const double share = box["width"].toDouble() * box["height"].toDouble() / (800.0 * 600.0);

@@ -26,11 +26,9 @@ class BookTest : public ::testing::Test {
     viewer_->Eval("LeafcastViewer.pause()");
     ASSERT_TRUE(Settle());
   }
-  // Input reaches the page a little after it was sent; a turn it starts then takes its time.
-  bool Settle() {
-    viewer_->Wait(200);
-    return viewer_->WaitFor("!LeafcastViewer.state().transitioning");
-  }
+  // The harness's input returns once the page has seen it; a turn it starts then takes its
+  // time.
+  bool Settle() { return viewer_->WaitFor("!LeafcastViewer.state().transitioning"); }
   QVariantMap State() { return viewer_->Eval("LeafcastViewer.state()").toMap(); }
   int Page() {
     Settle();
@@ -159,13 +157,11 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{4, 5}));
   EXPECT_EQ(State()["effect"].toInt(), 1);
   const QPoint secondPage(box.left() + box.width() * 3 / 4, box.center().y());
-  viewer_->Wait(150);
   const QImage waiting = viewer_->Grab();
   SaveScreenshot(waiting, "spread_second_page_waiting");
   EXPECT_EQ(waiting.pixelColor(secondPage), QColor(Qt::white)) << "page 5 shows before its time";
 
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
-  viewer_->Wait(150);
   SaveScreenshot(viewer_->Grab(), "spread_second_page_arriving");
   const QVariantMap overlay = viewer_->Eval(
       "(function () { var r = document.querySelector('.lcv-overlay').getBoundingClientRect();"
@@ -176,7 +172,6 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   EXPECT_EQ(State()["effect"].toInt(), 5);
   EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{4, 5}));
   viewer_->Eval("LeafcastViewer.pause()");
-  viewer_->Wait(150);
   const QColor shown = viewer_->Grab().pixelColor(secondPage);
   const QColor colour = options.pages[4].colour;
   EXPECT_NEAR(shown.red(), colour.red(), 16);
@@ -188,7 +183,6 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
   viewer_->Eval("LeafcastViewer.pause()");
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 6 && !LeafcastViewer.state().transitioning", 5000));
-  viewer_->Wait(150);
   EXPECT_NE(viewer_->Grab().pixelColor(secondPage), QColor(Qt::white)) << "page 7 hidden while paused";
   NoErrors();
 }
@@ -345,11 +339,11 @@ TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
   for (const char *typed : {"2.5", "1.99", "0", "-3", "41"}) {
     viewer_->Click(".lcv-counter");
     ASSERT_TRUE(viewer_->WaitFor("document.activeElement === document.querySelector('.lcv-page-jump')")) << typed;
-    QTest::keyClick(viewer_->view().focusProxy(), Qt::Key_Backspace);
+    viewer_->Key(Qt::Key_Backspace);
     QTest::keyClicks(viewer_->view().focusProxy(), QString::fromLatin1(typed));
     EXPECT_TRUE(viewer_->WaitFor(QStringLiteral("document.querySelector('.lcv-page-jump').value === '%1'").arg(typed)))
         << typed << " was not typed";
-    QTest::keyClick(viewer_->view().focusProxy(), Qt::Key_Return);
+    viewer_->Key(Qt::Key_Return);
     EXPECT_TRUE(viewer_->WaitFor("document.querySelector('.lcv-page-jump').hidden")) << typed;
     EXPECT_EQ(Page(), 27) << typed;
   }
@@ -432,8 +426,7 @@ TEST_F(BookTest, EveryControlHasANameAndIsReachedByTheKeyboard) {
   // Tab walks the visible controls; the focused one is outlined.
   QStringList reached;
   for (int i = 0; i < 20; ++i) {
-    QTest::keyClick(viewer_->view().focusProxy() ? viewer_->view().focusProxy() : &viewer_->view(), Qt::Key_Tab);
-    viewer_->Wait(30);
+    viewer_->Key(Qt::Key_Tab);
     const QVariantMap focus = viewer_->Eval("(function(){var n=document.activeElement;return {name: n.getAttribute('aria-label') "
                                             "|| n.textContent.trim(), outline: getComputedStyle(n).outlineStyle};})()")
                                   .toMap();
@@ -460,7 +453,8 @@ TEST_F(BookTest, ARefusedNarrationWaitsForItsTimeAndPlaysAfterATouch) {
   EXPECT_TRUE(viewer_->WaitFor("getComputedStyle(document.querySelector('.lcv-sound-button')).display !== 'none'"));
   EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-sound-button').textContent").toString(), "Play with sound");
   SaveScreenshot(viewer_->Grab(), "book_sound_refused");
-  // Past the page's own time the book still waits for the sound's length.
+  // Past the page's own time the book still waits for the sound's length: the time of the
+  // page's own clock that has to pass is the scene.
   viewer_->Wait(1600);
   EXPECT_EQ(State()["page"].toInt(), 1);
   EXPECT_TRUE(State()["playing"].toBool());

@@ -26,9 +26,11 @@ class Fingers {
   }
   // One finger: down on the path's first point, still for `restMs`, then along the path
   // over `moveMs` in steps of a frame or so, and lifted. `during` runs some 100 ms into
-  // the move (or half way through a shorter one).
+  // the move (or half way through a shorter one). The pace is the gesture's: the page reads
+  // a finger's speed. Each gesture returns once the page has seen its fingers lifted.
   void Drag(const std::vector<QPoint> &path, int moveMs, int restMs = 0, const std::function<void()> &during = {}) {
     QWidget *target = Target();
+    const int lifted = viewer_.ReleasesSeen();
     auto touch = QTest::touchEvent(target, device_);
     touch.press(0, path.front(), target).commit();
     viewer_.Wait(restMs > 0 ? restMs : 16);
@@ -43,18 +45,22 @@ class Fingers {
       if (i == std::min(steps / 2, 6) && during) during();
     }
     touch.release(0, path.back(), target).commit();
+    viewer_.WaitForReleases(lifted + 1);
   }
   void Tap(QPoint at) {
     QWidget *target = Target();
+    const int lifted = viewer_.ReleasesSeen();
     auto touch = QTest::touchEvent(target, device_);
     touch.press(0, at, target).commit();
     viewer_.Wait(60);
     touch.release(0, at, target).commit();
+    viewer_.WaitForReleases(lifted + 1);
   }
   // Two fingers about `centre`, `from` apart, spread to `to` apart over `moveMs`; the first
   // finger lands a little before the second, as a hand's do.
   void Pinch(QPoint centre, int from, int to, int moveMs) {
     QWidget *target = Target();
+    const int lifted = viewer_.ReleasesSeen();
     auto touch = QTest::touchEvent(target, device_);
     touch.press(0, centre - QPoint(from / 2, 0), target).commit();
     viewer_.Wait(40);
@@ -66,7 +72,7 @@ class Fingers {
       viewer_.Wait(moveMs / steps);
     }
     touch.release(0, centre - QPoint(to / 2, 0), target).release(1, centre + QPoint(to / 2, 0), target).commit();
-    viewer_.Wait(100);
+    viewer_.WaitForReleases(lifted + 2);
   }
 
  private:
@@ -129,10 +135,7 @@ class BookTouchTest : public ::testing::TestWithParam<TouchCase> {
     viewer_->Eval("LeafcastViewer.pause()");
     ASSERT_TRUE(Settle());
   }
-  bool Settle() {
-    viewer_->Wait(300);
-    return viewer_->WaitFor("!LeafcastViewer.state().transitioning");
-  }
+  bool Settle() { return viewer_->WaitFor("!LeafcastViewer.state().transitioning"); }
   QRect Box() {
     const QVariantMap b = viewer_->Eval("LeafcastViewer.pageBox()").toMap();
     return QRect(b["left"].toInt(), b["top"].toInt(), b["width"].toInt(), b["height"].toInt());

@@ -136,6 +136,8 @@ TEST_P(BookTurnLayoutTest, ALayoutChangeDuringATurnEndsItAndEverythingNamesOnePa
   if (input.input == Input::Key || input.input == Input::NextButton) {
     ASSERT_TRUE(viewer.WaitFor("leafMoving()")) << "the turn did not start";
   }
+  // The watch has seen the turn under way in a frame of its own before the window changes.
+  ASSERT_TRUE(viewer.WaitFor("last !== null && last.transitioning")) << "the turn was not seen under way";
   viewer.view().resize(layout.to);
   // The window has changed the layout, and the viewer has come to rest.
   EXPECT_TRUE(

@@ -171,7 +171,11 @@ const char kClimbingConfig[] = R"(<Properties>
 TEST_F(PresenterInputTest, MediaPathsNeverClimbOutOfTheBooksFolder) {
   Open(kClimbingConfig);
   viewer_.Eval("LeafcastViewer.play()");
-  viewer_.Wait(300);
+  // Once the one plain path of the book shows (a thumbnail, given its address as it comes
+  // into view), the others have been given theirs too.
+  ASSERT_TRUE(viewer_.WaitFor("Array.from(document.querySelectorAll('img[src]')).some(function (e) {"
+                              " return /modepic\\/2\\.jpg$/.test(e.src); })"));
+  viewer_.WaitForFrames();
   const QString inside = QUrl::fromLocalFile(book_->folder()).toString() + "/files/";
   EXPECT_EQ(Eval("Array.from(document.querySelectorAll('img[src], audio[src]')).map(function (e) { return e.src; })"
                  ".filter(function (s) { return s.indexOf('" + inside + "') !== 0; }).join(' ')"),
@@ -272,9 +276,13 @@ TEST(HiddenClimbs, NoMediaAddressLeavesTheBooksFolder) {
     ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"))
         << viewer.Errors().join("\n").toStdString();
     viewer.Eval("LeafcastViewer.play()");
-    viewer.Wait(300);
+    viewer.WaitForFrames();
     viewer.Eval("LeafcastViewer.next && LeafcastViewer.next()");
-    viewer.Wait(300);
+    // The turn's pages have come, with whatever they asked for on their way.
+    EXPECT_TRUE(viewer.WaitFor("Array.from(document.querySelectorAll('img[src]')).some(function (e) {"
+                               " return /normalpic\\/3\\.jpg$/.test(e.src); })"));
+    EXPECT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
+    viewer.WaitForFrames();
     const QString inside = url.adjusted(QUrl::RemoveFilename).toString() + "files/";
     EXPECT_EQ(viewer.Eval("Array.from(document.querySelectorAll('img[src], audio[src], source[src]'))"
                           ".map(function (e) { return e.src; }).concat("

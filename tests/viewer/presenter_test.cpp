@@ -200,13 +200,15 @@ TEST_F(PresenterTest, ScreenshotsOfAPlayingBook) {
   EXPECT_GT(middle.blue(), middle.red()) << middle.name().toStdString();
 
   viewer_.Eval("LeafcastViewer.goTo(2)");
-  viewer_.Wait(350);  // midway through the turn
-  SaveScreenshot(viewer_.Grab(), "presenter_turn");
+  if (ScreenshotsAsked()) {
+    viewer_.Wait(350);  // midway through the turn: the moment of the picture
+    SaveScreenshot(viewer_.Grab(), "presenter_turn");
+  }
   ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.state().transitioning"));
   SaveScreenshot(viewer_.Grab(), "presenter_page2");
 
   viewer_.view().resize(420, 760);
-  viewer_.Wait(300);
+  ASSERT_TRUE(viewer_.WaitFor("innerWidth === 420 && !LeafcastViewer.state().transitioning"));
   SaveScreenshot(viewer_.Grab(), "presenter_narrow");
   EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
 }

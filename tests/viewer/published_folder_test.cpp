@@ -70,8 +70,10 @@ TEST(BrowserFullScreen, UsesTheFullscreenApiWithoutAHost) {
   viewer.Click(button);
   EXPECT_TRUE(viewer.WaitFor("document.fullscreenElement === document.querySelector('.lcv-presenter')"));
   EXPECT_TRUE(viewer.WaitFor("LeafcastViewer.state().fullscreen"));
-  EXPECT_EQ(viewer.Eval("document.querySelector('" + button + "').getAttribute('aria-label')").toString(),
-            "Leave full screen");
+  // The bar follows once the page is told of the change, a moment after the state.
+  const QString label = "document.querySelector('" + button + "').getAttribute('aria-label')";
+  viewer.WaitFor(label + " === 'Leave full screen'");
+  EXPECT_EQ(viewer.Eval(label).toString(), "Leave full screen");
   viewer.Click(button);
   EXPECT_TRUE(viewer.WaitFor("!document.fullscreenElement && !LeafcastViewer.state().fullscreen"));
   EXPECT_TRUE(viewer.host().commands.isEmpty());

@@ -66,8 +66,10 @@ TEST_F(SlideShowTest, ReloadReadsTheNewEffectAndPlaysIt) {
   Configure(18, 1);
   EXPECT_EQ(Reload(), (QVariantList{"<undefined/>", true}));
   ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().effect === 18"));
-  viewer_.Wait(450);
-  SaveScreenshot(viewer_.Grab(), "slideshow_playing");
+  if (ScreenshotsAsked()) {
+    viewer_.Wait(450);  // well into the effect: the moment of the picture
+    SaveScreenshot(viewer_.Grab(), "slideshow_playing");
+  }
   ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.isPlaying()", 5000))
       << viewer_.Errors().join("\n").toStdString()
       << viewer_.Eval("JSON.stringify(LeafcastViewer.state())").toString().toStdString();

@@ -17,7 +17,11 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 
 class ConsolePage : public QWebEnginePage {
@@ -39,14 +43,29 @@ QString ResourceText(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QWebEngineScript StartupScript(const QString &name, const QString &source) {
+QWebEngineScript StartupScript(const QString &name, const QString &source,
+                               quint32 world = QWebEngineScript::MainWorld) {
   QWebEngineScript script;
   script.setName(name);
   script.setSourceCode(source);
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setWorldId(world);
   return script;
 }
+
+// Counts the releases of keys, buttons and fingers the page is given, before any handler of
+// the page sees them; the page's own handlers of an event have run once the count shows it.
+const char kReleaseCounter[] = R"(
+  (function () {
+    var seen = 0;
+    ['pointerup', 'pointercancel', 'keyup'].forEach(function (name) {
+      window.addEventListener(name, function () { ++seen; }, true);
+    });
+    window.leafcastReleasesSeen = function () { return seen; };
+  })();)";
+
+// How long a harness wait goes on at most.
+constexpr int kHarnessWait = 10000;
 
 }  // namespace
 
@@ -62,6 +81,8 @@ ViewerHarness::ViewerHarness(QSize size, bool soundNeedsGesture) {
     loaded_ = true;
     loadOk_ = ok;
   });
+  page_->scripts().insert(
+      StartupScript("release-counter", QString::fromLatin1(kReleaseCounter), QWebEngineScript::ApplicationWorld));
   view_->resize(size);
   view_->show();
 }
@@ -122,17 +143,20 @@ QWidget *ViewerHarness::MouseTarget() {
 
 void ViewerHarness::ClickAt(QPoint at) {
   QWidget *target = MouseTarget();
+  const int released = ReleasesSeen();
   QTest::mouseMove(target, at);
   QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
-  Wait(50);
+  Wait(50);  // held as a hand holds a click
   QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
-  Wait(50);
+  WaitForReleases(released + 1);
 }
 
 void ViewerHarness::Drag(QPoint from, QPoint to, int steps) {
   QWidget *target = MouseTarget();
+  const int released = ReleasesSeen();
   QTest::mouseMove(target, from);
   QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
+  // At a hand's pace: the page-turn library reads a drag's speed.
   Wait(30);
   for (int i = 1; i <= steps; ++i) {
     const QPoint at = from + (to - from) * i / steps;
@@ -142,7 +166,20 @@ void ViewerHarness::Drag(QPoint from, QPoint to, int steps) {
     Wait(30);
   }
   QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, to);
-  Wait(50);
+  WaitForReleases(released + 1);
+}
+
+void ViewerHarness::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget *target = view_->focusProxy() ? view_->focusProxy() : view_.get();
+  const int released = ReleasesSeen();
+  QTest::keyClick(target, key, modifiers);
+  WaitForReleases(released + 1);
+}
+
+int ViewerHarness::ReleasesSeen() { return EvalOwn("leafcastReleasesSeen()").toInt(); }
+
+bool ViewerHarness::WaitForReleases(int count) {
+  return WaitForOwn("leafcastReleasesSeen() >= " + QString::number(count));
 }
 
 bool ViewerHarness::LoadHosted(const QString &folder, const QString &script) {
@@ -187,6 +224,32 @@ QVariant ViewerHarness::Eval(const QString &script) {
   return result;
 }
 
+QVariant ViewerHarness::EvalOwn(const QString &script) {
+  // Kept by the answer too: an answer later than the wait finds it still there.
+  const auto result = std::make_shared<std::optional<QVariant>>();
+  QEventLoop loop;
+  const QPointer<QEventLoop> waiting(&loop);
+  page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, waiting](const QVariant &value) {
+    *result = value;
+    if (waiting) waiting->quit();
+  });
+  if (!result->has_value()) {
+    QTimer::singleShot(kHarnessWait, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return result->value_or(QVariant());
+}
+
+bool ViewerHarness::WaitForOwn(const QString &condition) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!EvalOwn(condition).toBool()) {
+    if (clock.elapsed() > kHarnessWait) return false;
+    Wait(5);  // between two questions to the page
+  }
+  return true;
+}
+
 bool ViewerHarness::WaitFor(const QString &condition, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
@@ -207,10 +270,21 @@ void ViewerHarness::Wait(int milliseconds) {
 
 QStringList ViewerHarness::Errors() const { return page_->errors; }
 
+void ViewerHarness::WaitForFrames() {
+  EvalOwn(R"(
+    leafcastFramesToCome = 3;
+    (function next() {
+      requestAnimationFrame(function () { if (--leafcastFramesToCome > 0) next(); });
+    })();)");
+  WaitForOwn("leafcastFramesToCome === 0");
+}
+
 QImage ViewerHarness::Grab() {
-  Wait(100);  // let the compositor draw the latest frame
+  WaitForFrames();
   return view_->grab().toImage();
 }
+
+bool ScreenshotsAsked() { return !qEnvironmentVariableIsEmpty("LEAFCAST_SCREENSHOT_DIR"); }
 
 void SaveScreenshot(const QImage &image, const QString &name) {
   const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR");

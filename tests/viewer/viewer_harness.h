@@ -47,12 +47,25 @@ class ViewerHarness {
   // Clicks the element matched by `selector` with a real mouse event (a user gesture).
   void Click(const QString &selector);
   // Real mouse input at a point of the page (CSS pixels): a click, or a press, a move in
-  // `steps` steps and a release.
+  // `steps` steps and a release. Each returns once the page has seen the release, so its
+  // handlers of the input have run.
   void ClickAt(QPoint at);
   void Drag(QPoint from, QPoint to, int steps = 12);
+  // A key pressed and released on the view as the reader's are; returns once the page has
+  // seen the release.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Releases of a key, a button or a finger (or a finger the engine took for a gesture of
+  // its own) the page has seen so far; for input a test sends itself, to wait until the page
+  // has seen it too.
+  int ReleasesSeen();
+  bool WaitForReleases(int count);
 
   QVariant Eval(const QString &script);
   bool WaitFor(const QString &condition, int timeoutMs = 10000);
+  // Returns once the page has drawn a few frames of what it holds now, and sent them to
+  // the view.
+  void WaitForFrames();
+  // A wait of the given length, for input that takes its time as a hand's does.
   void Wait(int milliseconds);
   QStringList Errors() const;
   QImage Grab();
@@ -62,6 +75,10 @@ class ViewerHarness {
  private:
   bool WaitForLoad();
   QWidget *MouseTarget();
+  // In the world of the harness's own scripts beside the page's, which no script of the
+  // page sees.
+  QVariant EvalOwn(const QString &script);
+  bool WaitForOwn(const QString &condition);
 
   ViewerHost host_;
   std::unique_ptr<QWebEngineView> view_;
@@ -73,3 +90,6 @@ class ViewerHarness {
 
 // Where screenshots go: LEAFCAST_SCREENSHOT_DIR when set, else nowhere.
 void SaveScreenshot(const QImage &image, const QString &name);
+// Whether screenshots are asked for: a picture of a moment that nothing else tests is taken
+// only then.
+bool ScreenshotsAsked();

@@ -93,9 +93,12 @@ TEST_F(PreviewCommandTest, ThePreviewPlaysTheBookInTheViewer) {
     clock.start();
     while (!form.flsPreview->IsPlaying() && clock.elapsed() < 20000) wait(50);
     played = form.flsPreview->IsPlaying();
-    wait(600);
+    // A picture for the reader of the test's output only: the page has a moment to draw.
     const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) form.grab().save(QDir(dir).filePath(QStringLiteral("editor_preview.png")));
+    if (!dir.isEmpty()) {
+      wait(600);
+      form.grab().save(QDir(dir).filePath(QStringLiteral("editor_preview.png")));
+    }
     form.btnOK->click();
   });
   TRenderPassTarget target = Target();

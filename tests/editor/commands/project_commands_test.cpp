@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -884,9 +882,7 @@ TEST_F(ProjectCommandsTest, TheBooksNameIsInTheCaptionOnlyOnce) {
   ASSERT_EQ(form.FStepList.StepCount(), 3);
   EXPECT_EQ(ApplicationTitle(), QStringLiteral("Leafcast - demo.xml"));
   form.FModified = true;
-  QEventLoop idle;  // the mark is brought up to date while the window waits
-  QTimer::singleShot(20, &idle, &QEventLoop::quit);
-  idle.exec();
+  WaitForInput();  // the mark is brought up to date while the window waits
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Leafcast - demo.xml[*]"));
   EXPECT_TRUE(form.isWindowModified());
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
@@ -1053,10 +1049,8 @@ TEST_F(ProjectCommandsTest, ClosingWithUnsavedWorkAsksFirst) {
       if (c.book == Book::Saved) ASSERT_TRUE(form.projectCommands->actSaveProjectExecute());
     }
     FDialogs.Log.clear();
-    // The window waits for input a moment, as it does after every command.
-    QEventLoop idle;
-    QTimer::singleShot(20, &idle, &QEventLoop::quit);
-    idle.exec();
+    // The window waits for input, as it does after every command.
+    WaitForInput();
     EXPECT_EQ(form.isWindowModified(), c.book == Book::Changed || c.book == Book::NeverSaved);
     EXPECT_EQ(form.windowTitle().endsWith("[*]"), form.isWindowModified());
     const std::string pictures = form.FNormalPicDir.toStdString();

@@ -11,13 +11,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -70,13 +68,6 @@ class BookChangesTest : public MainWindowFixture {
     form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     return form;
-  }
-
-  // Lets the window wait for input once.
-  static void WaitForInput() {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
   }
 
   void DragFirstPageBelowSecond(Tfrmleafcast& form) {

@@ -4,8 +4,10 @@
 #include "platform/imaging/picture_file.h"
 #include "tests/editor/mainwindow/two_page_book.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QImage>
+#include <QSignalSpy>
 
 #include <filesystem>
 
@@ -64,5 +66,11 @@ Tfrmleafcast& MainWindowFixture::StartWithBook() {
 void MainWindowFixture::AddBook(Tfrmleafcast& form) { AddTwoPageBook(form); }
 
 void MainWindowFixture::Close() { FForm->CloseWithoutQuestion(); }
+
+void MainWindowFixture::WaitForInput() {
+  // The window's own handler of the wait was connected first, so it has run when this one is told.
+  QSignalSpy waited(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock);
+  EXPECT_TRUE(waited.wait(30000));
+}
 
 std::string MainWindowFixture::Data(const std::string& relative) const { return FTemp / ("data/" + relative); }

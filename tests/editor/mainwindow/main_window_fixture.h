@@ -39,6 +39,9 @@ class MainWindowFixture : public ::testing::Test {
   void AddBook(Tfrmleafcast& form);
   // Ends the window as a request to end the program does: without a question.
   void Close();
+  // Returns once the window has waited for input: what it brings up to date then (the
+  // unsaved mark of its title) is done.
+  static void WaitForInput();
 
   // Runs `action` once a modal window of type T is up.
   template <class T>

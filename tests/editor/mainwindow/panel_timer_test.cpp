@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,15 +34,20 @@ class PanelTimerTest : public MainWindowFixture {
 }  // namespace
 
 TEST_F(PanelTimerTest, ArmingARunningTimerDoesNotRestartIt) {
+  // Long enough not to run out during the test however busy the machine, and exact to the
+  // millisecond: a restart shows as soon as the timer has run at all.
+  constexpr int kInterval = 600000;
+  Timer().setTimerType(Qt::PreciseTimer);
+  Timer().setInterval(kInterval);
   Form().pnlRightMouseMove();
   ASSERT_TRUE(Timer().isActive());
-  QTest::qWait(400);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Timer().remainingTime() < kInterval - 10; }, 30000));
   const int before = Timer().remainingTime();
   Form().ievMleftMouseMove();
   Form().pgc1MouseMove();
   Form().ievPreviewMouseLeave();
   EXPECT_LE(Timer().remainingTime(), before);
-  EXPECT_LT(Timer().remainingTime(), 2800);
+  EXPECT_LT(Timer().remainingTime(), kInterval - 10);
 }
 
 TEST_F(PanelTimerTest, EverySourceArmsAndTheEditorViewDisarms) {
@@ -141,10 +147,11 @@ TEST_F(PanelTimerTest, ToolsStayWhileThePointerIsOnThemAndHideAfterItLeavesTheVi
   QWidget* page = form.ievPreview->viewport();
   QWidget* tools = form.pnlLeftTool;
   QWidget* thumbnails = form.ievMleft->viewport();
+  // Step by step; wherever the timer runs, the pointer stays until it has run out.
   const auto alongTheTools = [&] {
     for (int y = 4; y < tools->height(); y += tools->height() / 8) {
       QTest::mouseMove(tools, QPoint(tools->width() / 2, y));
-      QTest::qWait(60);
+      if (form.tmrVisibleLeft->isActive()) QSignalSpy(form.tmrVisibleLeft, &QTimer::timeout).wait(30000);
     }
   };
 

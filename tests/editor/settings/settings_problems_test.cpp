@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "tests/editor/mainwindow/main_window_fixture.h"
 
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -14,6 +15,15 @@ namespace {
 
 class SettingsProblemsTest : public MainWindowFixture {
  protected:
+  // Returns once what the window left for its event loop as it came up has run: a call
+  // left the same way after them runs after them.
+  static void AfterWhatIsPosted() {
+    QObject marker;
+    bool ran = false;
+    QTimer::singleShot(0, &marker, [&] { ran = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 30000));
+  }
+
   // The settings file of the editor's key, made when missing.
   std::string ValuesFile() {
     platform::Registry registry;
@@ -28,10 +38,10 @@ class SettingsProblemsTest : public MainWindowFixture {
   QStringList ToldAtStart() {
     Tfrmleafcast& form = Start();
     form.show();
-    QTest::qWait(50);
+    AfterWhatIsPosted();
     form.hide();
     form.show();
-    QTest::qWait(50);
+    AfterWhatIsPosted();
     QStringList told;
     for (const ScriptedDialogs::Asked& asked : FDialogs.Log) told << asked.Text;
     return told;

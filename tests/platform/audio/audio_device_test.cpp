@@ -6,7 +6,6 @@
 #include "platform/audio/qt_audio_components.h"
 #include "platform/audio/wav_reader.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,10 +30,12 @@ TEST(SoundDevice, RecordsIntoAWavFileThatEncodesToAnMp3OfTheSameLength)
     recorder->FileName = QString::fromStdString(dir / "Slide 0.wav");
     QSignalSpy done(recorder.get(), &AudioComponent::Done);
     recorder->Run();
-    QTest::qWait(1600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder->ElapsedSeconds() >= 1; }, 30000));
     EXPECT_EQ(recorder->Status(), AudioStatus::Running);
     EXPECT_GE(recorder->ElapsedSeconds(), 1);
 
+    // Paused for a while of the device's time, which is what is tested: what was on its way
+    // when the pause came arrives first, then the device brings (almost) nothing.
     recorder->Pause();
     EXPECT_EQ(recorder->Status(), AudioStatus::Paused);
     QTest::qWait(300);
@@ -42,7 +43,7 @@ TEST(SoundDevice, RecordsIntoAWavFileThatEncodesToAnMp3OfTheSameLength)
     QTest::qWait(700);
     EXPECT_LT(recorder->BytesDelivered() - paused, PcmFormat{}.BytesPerSecond() / 4);
     recorder->Resume();
-    QTest::qWait(600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder->BytesDelivered() > paused; }, 30000));
     EXPECT_GT(recorder->BytesDelivered(), paused);
 
     recorder->Stop();
@@ -85,7 +86,7 @@ TEST(SoundDevice, PlaysAnMp3ToItsEndOrUntilStopped)
     EncodeWavToMp3(wav, mp3, 128);
     ASSERT_TRUE(player->SetFileName(QString::fromStdString(mp3)));
     player->Run();
-    QTest::qWait(300);
+    QTest::qWait(300);  // a moment of playing, then the user's pause: the scene tested
     player->Pause();
     EXPECT_EQ(player->Status(), AudioStatus::Paused);
     player->Resume();
@@ -115,9 +116,9 @@ TEST(SoundDevice, RecordsTheToneThatIsPlayed)
     ASSERT_TRUE(player->SetFileName(QString::fromStdString(mp3)));
     player->Run();
     recorder->Run();
-    const QDeadlineTimer deadline(5000);
-    while (recorder->BytesDelivered() == 0 && !deadline.hasExpired()) QTest::qWait(50);
-    QTest::qWait(1500);
+    // Two seconds recorded: the tone fills the last half second of them.
+    const std::int64_t enough = PcmFormat{}.BytesPerSecond() * 2;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder->BytesDelivered() >= enough; }, 30000));
     recorder->Stop();
     player->Stop();
 

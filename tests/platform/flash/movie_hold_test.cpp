@@ -2,11 +2,11 @@
 // choosers, memory. None may hold the window, and closing it always closes it.
 #include "platform/flash/movie_view.h"
 #include "tests/platform/flash/movie_folder.h"
+#include "tests/platform/flash/movie_log_lines.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QMutex>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -18,46 +18,6 @@
 #include <memory>
 
 namespace {
-
-// The messages the movie's page logs, as long as it lives.
-class MovieLog {
- public:
-  MovieLog() {
-    Current() = this;
-    FPrevious = qInstallMessageHandler(&MovieLog::Handle);
-  }
-  ~MovieLog() {
-    qInstallMessageHandler(FPrevious);
-    Current() = nullptr;
-  }
-  bool WaitFor(const QString& text) {
-    return QTest::qWaitFor([&] { return Contains(text); }, kWait);
-  }
-  bool Contains(const QString& text) {
-    const QMutexLocker lock(&FLock);
-    for (const QString& line : FLines)
-      if (line.contains(text)) return true;
-    return false;
-  }
-
- private:
-  static MovieLog*& Current() {
-    static MovieLog* current = nullptr;
-    return current;
-  }
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    MovieLog* log = Current();
-    if (log && context.category && QByteArray(context.category).startsWith("leafcast.movie")) {
-      const QMutexLocker lock(&log->FLock);
-      log->FLines << message;
-    }
-    if (log && log->FPrevious) log->FPrevious(type, context, message);
-  }
-
-  QtMessageHandler FPrevious = nullptr;
-  QMutex FLock;
-  QStringList FLines;
-};
 
 // Every dialog window shown while it lives; each is closed again at once, so that a test
 // of a fault that shows them ends instead of waiting on one.

@@ -1,5 +1,6 @@
 #include "platform/flash/movie_view.h"
 #include "tests/platform/flash/movie_folder.h"
+#include "tests/platform/flash/movie_log_lines.h"
 
 #include <QApplication>
 #include <QFile>
@@ -126,8 +127,12 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
   Write("SlideShow.js", R"(
-    var img = new Image(); img.src = ")" + origin + R"(/picture.jpg";
-    fetch(")" + origin + R"(/data").catch(function () {});
+    var img = new Image();
+    img.onload = function () { leafcastHost.fscommand("picture", "loaded"); };
+    img.onerror = function () { leafcastHost.fscommand("picture", "refused"); };
+    img.src = ")" + origin + R"(/picture.jpg";
+    fetch(")" + origin + R"(/data").then(function () { leafcastHost.fscommand("data", "read"); },
+                                       function () { leafcastHost.fscommand("data", "refused"); });
     leafcastHost.addCallback("go", function (where) { location.href = where; return "went"; });
     leafcastHost.addCallback("click", function (where) {
       var a = document.createElement("a"); a.href = where; document.body.appendChild(a); a.click();
@@ -136,10 +141,12 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
     leafcastHost.addCallback("popup", function (where) { window.open(where, "_blank"); return "opened"; });
     leafcastHost.addCallback("alive", function () { return "still here"; });
   )");
+  MovieLog log;
   QList<QUrl> opened;
   MovieView view;
   view.SetLinkOpener([&](const QUrl& url) { opened << url; });
   QSignalSpy loaded(&view, &MovieView::MovieLoaded);
+  QSignalSpy commands(&view, &MovieView::FSCommand);
   view.SetMovie(Path("SlideShow.js"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWait));
 
@@ -154,13 +161,22 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
                  "/page</string></arguments></invoke>");
   // A window nobody clicked for is not opened anywhere.
   Call(view, "<invoke name='popup'><arguments><string>https://example.org/ad</string></arguments></invoke>");
-  QTest::qWait(500);
+  // Once each of them has been refused, nothing of theirs can still come.
+  for (const QString& refusal : {QString("refused to leave the movie for \"https://example.org/help\""),
+                                 QString("refused to leave the movie for \"file:///etc/hostname\""),
+                                 "refused to leave the movie for \"" + QString::fromLatin1(origin) + "/page\"",
+                                 QString("refused a new window https://example.org/ad")})
+    EXPECT_TRUE(log.WaitFor(refusal)) << refusal.toStdString();
   EXPECT_EQ(Call(view, "<invoke name='alive'/>"), "<string>still here</string>");
   EXPECT_EQ(opened, QList<QUrl>());
   EXPECT_EQ(loaded.size(), 1);
 
+  // Neither request got further than the page: each ended without an answer, and no
+  // connection waits at the server.
+  EXPECT_EQ(WaitForCommand(commands, "picture"), QString("refused"));
+  EXPECT_EQ(WaitForCommand(commands, "data"), QString("refused"));
   EXPECT_FALSE(server.hasPendingConnections());
-  EXPECT_FALSE(server.waitForNewConnection(200));
+  EXPECT_FALSE(server.waitForNewConnection(0));
 }
 
 namespace {
@@ -236,15 +252,19 @@ TEST_F(MovieReachTest, APageSendsNothingThroughWebRtcOrSockets) {
   ASSERT_TRUE(tcp.listen(QHostAddress::LocalHost));
   const QByteArray udpPort = QByteArray::number(udp.localPort());
   const QByteArray tcpPort = QByteArray::number(tcp.serverPort());
+  // The page says "done" once every road has been tried to its end: the socket closed, the
+  // peer connection has gathered its candidates, taken the listener as the remote one and
+  // sent the first check of every pair of candidates it formed (if it formed any).
   const QByteArray script = R"(
-    var finished = false;
-    function done(why) { if (!finished) { finished = true; leafcastHost.fscommand("done", why); } }
-    try { new WebSocket("ws://127.0.0.1:)" + tcpPort + R"(/"); } catch (e) {}
+    var socketClosed = false, candidateTaken = false, pc = null;
     try {
-      var pc = new RTCPeerConnection({iceServers: [{urls: "stun:127.0.0.1:)" + udpPort + R"("},
-                                                   {urls: "turn:127.0.0.1:)" + tcpPort + R"(?transport=tcp", username: "u", credential: "c"}]});
+      var socket = new WebSocket("ws://127.0.0.1:)" + tcpPort + R"(/");
+      socket.onclose = function () { socketClosed = true; };
+    } catch (e) { socketClosed = true; }
+    try {
+      pc = new RTCPeerConnection({iceServers: [{urls: "stun:127.0.0.1:)" + udpPort + R"("},
+                                               {urls: "turn:127.0.0.1:)" + tcpPort + R"(?transport=tcp", username: "u", credential: "c"}]});
       pc.createDataChannel("pages");
-      pc.onicegatheringstatechange = function () { if (pc.iceGatheringState === "complete") done("gathered"); };
       pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); })
         .then(function () {
           var sdp = pc.localDescription.sdp.replace("a=setup:actpass", "a=setup:active");
@@ -252,14 +272,34 @@ TEST_F(MovieReachTest, APageSendsNothingThroughWebRtcOrSockets) {
         }).then(function () {
           return pc.addIceCandidate({candidate: "candidate:1 1 udp 2122260223 127.0.0.1 )" + udpPort + R"( typ host",
                                      sdpMid: "0", sdpMLineIndex: 0});
-        }).catch(function () {});
-    } catch (e) { done("no peer connections"); }
-    setTimeout(function () { done("waited"); }, 3000);
+        }).catch(function () {}).then(function () { candidateTaken = true; });
+    } catch (e) { pc = null; candidateTaken = true; }
+    function pairsChecked() {
+      if (!pc) return Promise.resolve(true);
+      return pc.getStats().then(function (stats) {
+        var unchecked = false;
+        stats.forEach(function (report) {
+          if (report.type === "candidate-pair" && !(report.requestsSent > 0) && report.state !== "failed")
+            unchecked = true;
+        });
+        return !unchecked;
+      });
+    }
+    (function poll() {
+      if (!socketClosed || !candidateTaken || (pc && pc.iceGatheringState !== "complete")) {
+        setTimeout(poll, 20);
+        return;
+      }
+      pairsChecked().then(function (checked) {
+        if (checked) leafcastHost.fscommand("done", pc ? "checked" : "no peer connections");
+        else setTimeout(poll, 20);
+      });
+    })();
   )";
   Play(script);
-  QTest::qWait(1500);  // connectivity checks towards the remote candidate follow the gathering
   EXPECT_FALSE(udp.hasPendingDatagrams());
   EXPECT_FALSE(tcp.hasPendingConnections());
+  EXPECT_FALSE(tcp.waitForNewConnection(0));
 }
 
 namespace {
@@ -307,36 +347,45 @@ protected:
 
   void ClickAt(QPoint point) { QTest::mouseClick(EngineWidget(), Qt::LeftButton, {}, point); }
 
-  // The address of the link the page has focused, as its document tells it.
-  QString FocusedHref() {
-    QString href;
-    bool told = false;
-    FView->findChild<QWebEngineView*>()->page()->runJavaScript(
-        "document.activeElement && document.activeElement.href || ''", [&](const QVariant& value) {
-          href = value.toString();
-          told = true;
-        });
-    (void)QTest::qWaitFor([&] { return told; }, kWait);
-    return href;
+  QVariant Eval(const QString& script) {
+    // Kept by the answer too: an answer later than the wait finds it still there.
+    const auto result = std::make_shared<std::optional<QVariant>>();
+    FView->findChild<QWebEngineView*>()->page()->runJavaScript(script,
+                                                               [result](const QVariant& value) { *result = value; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, kWait)) << script.toStdString();
+    return result->value_or(QVariant());
   }
 
-  // What reached the opener within `wait` ms from now, or as soon as something did.
-  QList<QUrl> OpenedWithin(int wait) {
-    (void)QTest::qWaitFor([&] { return !FOpened.isEmpty(); }, wait);
-    QTest::qWait(300);  // anything that would come along with it
+  // The address of the link the page has focused, as its document tells it.
+  QString FocusedHref() { return Eval("document.activeElement && document.activeElement.href || ''").toString(); }
+
+  // What reached the opener before the user's click on the sentinel link at the bottom right,
+  // which opens kSentinel: the page is asked about each address the opener is to get in the
+  // order they come, so once the sentinel's has come, whatever came before it has come too.
+  QList<QUrl> OpenedBeforeTheSentinel() {
+    ClickAt(QPoint(350, 350));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FOpened.contains(kSentinel); }, kWait)) << "the sentinel did not open";
     QList<QUrl> opened;
     opened.swap(FOpened);
+    opened.removeOne(kSentinel);
     return opened;
   }
 
+  inline static const QUrl kSentinel{"https://example.org/site"};
+
+  MovieLog FLog;
   std::unique_ptr<MovieView> FView;
   QList<QUrl> FOpened;
 };
 
+// A page whose script tries a road out when the test says, the link the user clicks on most
+// of it, and the sentinel link at the bottom right.
 QByteArray RoutePage(const QByteArray& head, const QByteArray& body, const QByteArray& route) {
   return R"(<!DOCTYPE html><html><head><meta charset="utf-8">)" + head + R"(</head><body style="margin:0">
 <a id="link" href="https://example.org/clicked"
-   style="position:fixed;left:0;top:0;width:100%;height:100%;display:block">read on</a>)" +
+   style="position:fixed;left:0;top:0;width:300px;height:300px;display:block">read on</a>
+<a id="sentinel" href="https://example.org/site"
+   style="position:fixed;left:300px;top:300px;width:100px;height:100px;display:block">site</a>)" +
          body + R"(<script>
 // Book files the engine would only download, so the page stays to be clicked; files it
 // would show go no further than the page (the other test clicks them).
@@ -345,8 +394,16 @@ var targets = ["https://example.org/script", "files/attachment/notes.pdf", "file
 var turn = 0;
 function target() { return targets[turn++ % targets.length]; }
 function route() { )" + route + R"( }
-// Begun once the page has loaded: a navigation under way would hold the load open.
-window.addEventListener("load", function () { setTimeout(function () { setInterval(route, 40); }, 300); });
+// The test has the road tried `times` times, one every 40 ms, once the page has loaded (a
+// navigation under way would hold the load open); `left` is 0 once they are done.
+var left = 0;
+function begin(times) {
+  left = times;
+  var timer = setInterval(function () {
+    route();
+    if (--left === 0) clearInterval(timer);
+  }, 40);
+}
 </script></body></html>)";
 }
 
@@ -355,6 +412,7 @@ struct RouteCase {
   QByteArray head;
   QByteArray body;
   QByteArray script;
+  const char* tried = nullptr;  // what the log tells once a road the page takes by itself was tried
 };
 
 } // namespace
@@ -363,10 +421,11 @@ struct RouteCase {
 // the book's own files alike; then a real click on the page's link opens that link, and
 // only it.
 TEST_F(DesktopOpenerTest, OnlyARealClickOnALinkReachesTheOpener) {
+  // A frame that sends the page elsewhere each time the page asks it to.
   Write("frame.html", R"(<script>
     var targets = ["https://example.org/frame", "files/attachment/notes.pdf"];
     var turn = 0;
-    setInterval(function () { top.location = targets[turn++ % 2]; }, 40);
+    addEventListener("message", function () { top.location = targets[turn++ % 2]; });
   </script>)");
   const RouteCase cases[] = {
       {"assign", "", "", "location.assign(target());"},
@@ -378,17 +437,29 @@ TEST_F(DesktopOpenerTest, OnlyARealClickOnALinkReachesTheOpener) {
        "var a = document.createElement('a'); a.href = target(); a.target = '_blank'; "
        "document.body.appendChild(a); a.click();"},
       {"window.open", "", "", "window.open(target(), '_blank');"},
-      {"frame top navigation", "", R"(<iframe src="frame.html" style="display:none"></iframe>)", ""},
-      {"meta refresh", R"(<meta http-equiv="refresh" content="0;url=https://example.org/refresh">)", "", ""},
+      {"frame top navigation", "", R"(<iframe src="frame.html" style="display:none"></iframe>)",
+       "frames[0].postMessage('go', '*');"},
+      {"meta refresh", R"(<meta http-equiv="refresh" content="0;url=https://example.org/refresh">)", "", "",
+       "refused to leave the movie for \"https://example.org/refresh\""},
       {"form", "", R"(<form id="form" method="get" style="display:none"><input name="q" value="1"></form>)",
        "var form = document.getElementById('form'); form.action = target(); form.submit();"},
   };
+  // The road tried with every target before the user's click, then again from the moment
+  // of the click on.
+  const auto tried = [&] { return QTest::qWaitFor([&] { return Eval("left").toInt() == 0; }, kWait); };
   for (const RouteCase& c : cases) {
     SCOPED_TRACE(c.route);
     Show(RoutePage(c.head, c.body, c.script));
-    EXPECT_EQ(OpenedWithin(1500), QList<QUrl>());
+    if (c.tried) {
+      ASSERT_TRUE(FLog.WaitFor(c.tried));
+    }
+    Eval("begin(4)");
+    ASSERT_TRUE(tried());
+    EXPECT_EQ(OpenedBeforeTheSentinel(), QList<QUrl>());
+    Eval("begin(4)");
     ClickAt(QPoint(200, 200));
-    EXPECT_EQ(OpenedWithin(kWait), QList<QUrl>({QUrl("https://example.org/clicked")}));
+    ASSERT_TRUE(tried());
+    EXPECT_EQ(OpenedBeforeTheSentinel(), QList<QUrl>({QUrl("https://example.org/clicked")}));
   }
 }
 
@@ -412,8 +483,11 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
   };
   QByteArray links;
   for (const auto& [href, opens] : cases)
-    links += "<a href=\"" + QByteArray(href) + "\" target=\"_blank\" style=\"display:block;height:30px\">x</a>";
-  Show("<!DOCTYPE html><html><body style=\"margin:0\">" + links + "</body></html>");
+    links +=
+        "<a href=\"" + QByteArray(href) + "\" target=\"_blank\" style=\"display:block;width:300px;height:30px\">x</a>";
+  Show("<!DOCTYPE html><html><body style=\"margin:0\">" + links +
+       "<a href=\"https://example.org/site\" tabindex=\"-1\" "
+       "style=\"position:fixed;left:300px;top:300px;width:100px;height:100px;display:block\">site</a></body></html>");
 
   // A key on a link the user gave the focus (with Tab) is the user's choice too. The key
   // goes in only once the engine's widget has the focus and the link is the page's focused
@@ -423,9 +497,13 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return EngineWidget()->hasFocus(); }, kWait));
   QTest::keyClick(EngineWidget(), Qt::Key_Tab);
   ASSERT_TRUE(QTest::qWaitFor([&] { return FocusedHref() == QLatin1String("https://example.org/help"); }, kWait));
-  EXPECT_EQ(OpenedWithin(500), QList<QUrl>());
+  EXPECT_EQ(OpenedBeforeTheSentinel(), QList<QUrl>());
+  // The sentinel took the focus: a click on the page beside the links, and Tab again.
+  ClickAt(QPoint(350, 100));
+  QTest::keyClick(EngineWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FocusedHref() == QLatin1String("https://example.org/help"); }, kWait));
   QTest::keyClick(EngineWidget(), Qt::Key_Return);
-  EXPECT_EQ(OpenedWithin(kWait), QList<QUrl>({QUrl("https://example.org/help")}));
+  EXPECT_EQ(OpenedBeforeTheSentinel(), QList<QUrl>({QUrl("https://example.org/help")}));
 
   int row = 0;
   for (const auto& [href, opens] : cases) {
@@ -434,7 +512,7 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
     QList<QUrl> expected;
     if (opens)
       expected << (QByteArray(opens).startsWith("files/") ? QUrl::fromLocalFile(Path(opens)) : QUrl(opens));
-    EXPECT_EQ(OpenedWithin(opens ? kWait : 1000), expected);
+    EXPECT_EQ(OpenedBeforeTheSentinel(), expected);
   }
 }
 

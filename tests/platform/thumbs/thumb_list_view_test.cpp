@@ -176,13 +176,14 @@ TEST_F(ThumbListTest, HoldingADragNearTheTopScrollsUpLineByLine)
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
     QTest::mouseMove(list.viewport(), QPoint(60, 20));
     ASSERT_TRUE(list.isDragging());
-    QTest::qWait(3 * ThumbListView::kAutoScrollInterval + 100);
-    const int scrolled = bottom - list.verticalScrollBar()->value();
-    EXPECT_GE(scrolled, 2 * list.verticalScrollBar()->singleStep());
-    // Away from the edges the list holds still.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bottom - list.verticalScrollBar()->value() >= 2 * list.verticalScrollBar()->singleStep(); },
+        30000));
+    // Away from the edges the list holds still: a tick of the scrolling, if one is still to
+    // come, leaves it where it is.
     QTest::mouseMove(list.viewport(), QPoint(60, 200));
     const int held = list.verticalScrollBar()->value();
-    QTest::qWait(2 * ThumbListView::kAutoScrollInterval + 50);
+    if (list.isAutoScrolling()) QSignalSpy(&list, &ThumbListView::dragOver).wait(30000);
     EXPECT_EQ(list.verticalScrollBar()->value(), held);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, QPoint(60, 200));
 }

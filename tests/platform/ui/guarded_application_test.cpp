@@ -22,7 +22,8 @@ TEST(GuardedApplicationTest, ErrorOfAHandlerIsReportedAndTheLoopGoesOn) {
   QTimer::singleShot(0, [] { throw std::runtime_error("Cannot open the file"); });
   QTimer::singleShot(0, [&] { ++laterRan; });
   QTimer::singleShot(0, [] { throw std::invalid_argument("second"); });
-  QTimer::singleShot(20, [] { QCoreApplication::exit(7); });
+  // Left for the loop after the others: it runs once they have.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
 
   EXPECT_EQ(QCoreApplication::exec(), 7);
   EXPECT_EQ(reported, QStringList({"Cannot open the file", "second"}));
@@ -41,7 +42,7 @@ TEST(GuardedApplicationTest, ErrorWhileReportingDoesNotRecurse) {
     throw std::runtime_error("reporter failed");
   });
   QTimer::singleShot(0, [] { throw std::runtime_error("outer"); });
-  QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
   EXPECT_EQ(calls, 1);
   App().SetErrorReporter({});

@@ -11,7 +11,6 @@ HOST_PAGE holds some text, a paragraph with the id "before", the book (container
 """
 import os
 import sys
-import time
 
 from turn_check import headless_firefox, open_book
 
@@ -35,21 +34,26 @@ def sign(value):
     return (value > 0) - (value < 0)
 
 
+# Each returns once the page has seen the release of the button or key.
 def click(ff, x, y):
+    released = ff.releases()
     ff.call("WebDriver:PerformActions", {"actions": [{
         "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
         "actions": [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport"},
                     {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 50},
                     {"type": "pointerUp", "button": 0}]}]})
     ff.call("WebDriver:ReleaseActions")
+    ff.wait(f"window.releasesSeen > {released}")
 
 
 def press(ff, key):
     code = KEYS[key]
+    released = ff.releases()
     ff.call("WebDriver:PerformActions", {"actions": [{
         "type": "key", "id": "keyboard",
         "actions": [{"type": "keyDown", "value": code}, {"type": "keyUp", "value": code}]}]})
     ff.call("WebDriver:ReleaseActions")
+    ff.wait(f"window.releasesSeen > {released}")
 
 
 def bring_to_page_five(ff):
@@ -72,7 +76,7 @@ def run_table(ff, shots):
                 continue
             ff.script("if (document.activeElement) document.activeElement.blur();"
                       "window.scrollTo(0, document.getElementById('Presente').offsetTop - 240)")
-            time.sleep(0.1)
+            ff.frames()  # the press goes where the page is drawn now
             if focus == "host text":
                 at = ff.script("var r = document.getElementById('before').getBoundingClientRect();"
                                "return [r.left + 200, r.bottom - 60]")
@@ -82,10 +86,14 @@ def run_table(ff, shots):
                 click(ff, box["left"] + box["width"] / 2, box["top"] + box["height"] / 2)
             else:
                 ff.script("document.querySelector('.lcv-bar button[aria-label=\"Next page\"]').focus()")
-            time.sleep(0.1)
             before = ff.script("return window.scrollY")
+            # Once the page has seen the key's release, what the key does has begun; the host's
+            # scroll (done beside the page's own thread) shows in the frames after it, and a
+            # scroll the cell wants is waited for.
             press(ff, key)
-            time.sleep(0.5)
+            ff.frames()
+            if scroll:
+                ff.wait(f"Math.sign(window.scrollY - {before}) === {scroll}")
             ff.wait("!LeafcastViewer.state().transitioning")
             seen = (sign(ff.script("return window.scrollY") - before),
                     ff.script("return LeafcastViewer.state().page"),
@@ -104,6 +112,7 @@ def main():
     # Keys scroll in one step, so the scroll is read once it is over.
     with headless_firefox([("general.smoothScroll", False)]) as ff:
         open_book(ff, "file://" + os.path.abspath(host))
+        ff.count_releases()
         failures = run_table(ff, shots)
         for failure in failures:
             print("firefox: FAILED " + failure)

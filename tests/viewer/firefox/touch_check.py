@@ -66,6 +66,7 @@ def main():
         def open_at(fragment):
             ff.call("WebDriver:Navigate", {"url": "about:blank"})
             open_book(ff, url + fragment)
+            ff.count_releases()
             ff.script("LeafcastViewer.pause()")
             ff.wait("!LeafcastViewer.state().transitioning")
 
@@ -75,12 +76,14 @@ def main():
             open_at(fragment)
             widest = 1
             for group in groups:
+                # Once the page has seen every finger of the group lifted, what they did has
+                # begun.
+                lifted = ff.releases() + len(group)
                 ff.call("WebDriver:PerformActions", {"actions": group})
                 ff.call("WebDriver:ReleaseActions")
+                ff.wait(f"window.releasesSeen >= {lifted}")
                 ff.wait("!LeafcastViewer.state().transitioning")
                 widest = max(widest, ff.script("return LeafcastViewer.state().zoom"))
-            ff.script("return new Promise(function (done) { setTimeout(done, 300); })")
-            ff.wait("!LeafcastViewer.state().transitioning")
             shown = ff.script("return LeafcastViewer.state().pagesInView.join(',')")
             zoom = ff.script("return LeafcastViewer.state().zoom")
             print(f"firefox touch: {name}: pages {shown} zoom {zoom} (at most {widest:.1f})")

@@ -69,6 +69,23 @@ class Marionette:
             time.sleep(0.05)
         return False
 
+    def frames(self):
+        """Returns once the page has drawn a few frames of what it holds now."""
+        self.script("return new Promise(function (done) {"
+                    "  var left = 3;"
+                    "  (function next() { requestAnimationFrame(function () { if (--left > 0) next(); else done(); }); })();"
+                    "})")
+
+    def count_releases(self):
+        """From now on the page counts the releases of keys, buttons and fingers it is given,
+        before any handler of its own sees them (releases())."""
+        self.script("if (window.releasesSeen === undefined) { window.releasesSeen = 0;"
+                    "  ['pointerup', 'pointercancel', 'keyup'].forEach(function (name) {"
+                    "    window.addEventListener(name, function () { ++window.releasesSeen; }, true); }); }")
+
+    def releases(self):
+        return self.script("return window.releasesSeen")
+
     def shot(self, path):
         data = self.call("WebDriver:TakeScreenshot", {"full": False})["value"]
         with open(path, "wb") as out:
@@ -116,13 +133,13 @@ def main():
         ff.wait("!LeafcastViewer.state().transitioning && "
                 "document.querySelector('.lcv-leaf[data-page=\"2\"] img').complete && "
                 "document.querySelector('.lcv-leaf[data-page=\"3\"] img').complete")
-        time.sleep(0.3)
+        ff.frames()
         ff.shot(os.path.join(shots, "firefox_turn_before.png"))
         ff.script("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', bubbles: true}))")
-        time.sleep(0.1)
+        time.sleep(0.1)  # a moment into the turn: the moment of the picture
         ff.shot(os.path.join(shots, "firefox_turn_during.png"))
         turned = ff.wait("LeafcastViewer.state().page === 3 && !LeafcastViewer.state().transitioning")
-        time.sleep(0.3)
+        ff.frames()
         ff.shot(os.path.join(shots, "firefox_turn_after.png"))
         address = ff.script("return location.hash")
         print(f"firefox: page after the turn {ff.script('return LeafcastViewer.state().page')}, address {address}")
