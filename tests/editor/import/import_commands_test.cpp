@@ -915,10 +915,16 @@ TEST_F(ImportCommandsTest, CancellingBeforeTheFirstPageKeepsTheBook) {
   Import(MakePdf("two.pdf", 2));
   Form().FModified = true;
   ScopedEnv script("FAKE_RENDERER_SCRIPT", "hang-on-page=1");
-  QTimer::singleShot(300, [] {
-    if (frmProgress())
-      frmProgress()->close();
+  // Closed once the pages are counted and page 1 is asked for (the renderer never draws it).
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&closer] {
+    if (TfrmProgress* progress = frmProgress();
+        progress && progress->isVisible() && progress->pbImport->maximum() == 5) {
+      progress->close();
+      closer.stop();
+    }
   });
+  closer.start(10);
   FDialogs.Log.clear();
   FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
   Import(MakePdf("five.pdf", 5));
