@@ -12,9 +12,9 @@
 // them at 125 dots per inch (text, a title bar and a coloured box), each with the objects
 // people draw most: a box, an arrow, a numbered label, a note and a small blur over a name.
 struct BenchBook {
-    lc::TStepList Steps;
-    std::vector<UserConfigPageListEntry> PageList;
-    QStringList Pictures;
+  lc::TStepList Steps;
+  std::vector<UserConfigPageListEntry> PageList;
+  QStringList Pictures;
 };
 
 // The working folder's sub-folders the pass reads and fills, below `work` (with "/").

@@ -9,6 +9,10 @@
 #include "platform/resources/appended_package.h"
 #include "player/unzip_package.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,11 +22,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -35,18 +35,20 @@ struct Filler {
   std::uint64_t done = 0;
 };
 
-zip_int64_t Fill(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
+zip_int64_t Fill(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
   auto* filler = static_cast<Filler*>(state);
   switch (command) {
-    case ZIP_SOURCE_OPEN: filler->done = 0; return 0;
+    case ZIP_SOURCE_OPEN:
+      filler->done = 0;
+      return 0;
     case ZIP_SOURCE_READ: {
       const zip_uint64_t n = std::min<zip_uint64_t>(length, filler->size - filler->done);
       std::memset(data, filler->byte, n);
       filler->done += n;
       return static_cast<zip_int64_t>(n);
     }
-    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_CLOSE:
+      return 0;
     case ZIP_SOURCE_STAT: {
       auto* stat = static_cast<zip_stat_t*>(data);
       zip_stat_init(stat);
@@ -54,12 +56,16 @@ zip_int64_t Fill(void* state, void* data, zip_uint64_t length, zip_source_cmd_t 
       stat->valid |= ZIP_STAT_SIZE;
       return sizeof(zip_stat_t);
     }
-    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
-    case ZIP_SOURCE_FREE: delete filler; return 0;
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE:
+      delete filler;
+      return 0;
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                             ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
@@ -69,20 +75,19 @@ struct Entry {
   char byte;
 };
 
-std::string ReadAll(const std::string& path)
-{
+std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string MakeZip(const std::string& path, const std::vector<Entry>& entries)
-{
+std::string MakeZip(const std::string& path, const std::vector<Entry>& entries) {
   int error = 0;
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip) throw std::runtime_error("cannot create " + path);
   for (const Entry& entry : entries) {
     if (entry.name.back() == '/') {
-      if (zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw std::runtime_error("cannot add " + entry.name);
+      if (zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+        throw std::runtime_error("cannot add " + entry.name);
       continue;
     }
     zip_source_t* source = zip_source_function(zip, Fill, new Filler{entry.size, entry.byte});
@@ -99,8 +104,7 @@ struct Book {
 };
 
 // 20,000 pages followed by 2,900 copies of the archive's end record.
-std::string ManyEndRecords(const std::string& work)
-{
+std::string ManyEndRecords(const std::string& work) {
   std::vector<Entry> pages;
   for (int i = 0; i < 20000; ++i) pages.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", 4, 'p'});
   std::string archive = MakeZip(work + "/end-records.zip", pages);
@@ -109,8 +113,7 @@ std::string ManyEndRecords(const std::string& work)
   return archive;
 }
 
-std::vector<Book> HostileBooks(const std::string& work)
-{
+std::vector<Book> HostileBooks(const std::string& work) {
   std::vector<Book> books;
   const auto add = [&](const std::string& name, std::vector<Entry> entries) {
     books.push_back({name, MakeZip(work + "/" + name + ".zip", entries)});
@@ -133,8 +136,7 @@ std::vector<Book> HostileBooks(const std::string& work)
   return books;
 }
 
-void WriteBook(const std::string& exe, const std::string& program, const std::string& archive)
-{
+void WriteBook(const std::string& exe, const std::string& program, const std::string& archive) {
   {
     std::ofstream out(exe, std::ios::binary | std::ios::trunc);
     const auto trailer = EncodeTrailer(archive.size());
@@ -143,8 +145,7 @@ void WriteBook(const std::string& exe, const std::string& program, const std::st
   fs::permissions(exe, fs::perms::owner_all);
 }
 
-pid_t StartPlayer(const std::string& exe, const std::string& work, const std::string& probe)
-{
+pid_t StartPlayer(const std::string& exe, const std::string& work, const std::string& probe) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
@@ -157,8 +158,7 @@ pid_t StartPlayer(const std::string& exe, const std::string& work, const std::st
 }
 
 // The folders players left in the data folder.
-std::vector<std::string> PlayerFolders(const std::string& work)
-{
+std::vector<std::string> PlayerFolders(const std::string& work) {
   std::vector<std::string> folders;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(work + "/data/Corvale/Tessaly", ec))
@@ -166,8 +166,7 @@ std::vector<std::string> PlayerFolders(const std::string& work)
   return folders;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
+double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -178,8 +177,7 @@ std::string WideFolderName(int i) { return "wide/" + std::to_string(100000 + i) 
 // A book of 20,000 sibling folders: the player is asked to end once it has unpacked it,
 // and the time until it has exited (its folders removed) is set beside rm -rf's time for
 // the same tree.
-void TimeTheEndOfAWideBook(const std::string& program, const std::string& work)
-{
+void TimeTheEndOfAWideBook(const std::string& program, const std::string& work) {
   std::vector<Entry> entries;
   for (int i = 0; i < kWideFolders; ++i) entries.push_back({WideFolderName(i), 0, 0});
   entries.push_back({"Presenter.js", 20, 'v'});  // last: once it is there, all is unpacked
@@ -225,13 +223,10 @@ struct EndRecordTimes {
 // How long the unpacking takes to refuse the book (as the player does it, without the
 // window), and how long a player takes to exit when asked to end as soon as it has made
 // its folder, that is while it copies out and reads the book.
-EndRecordTimes TimeTheManyEndRecords(const std::string& program, const std::string& work, const std::string& archive)
-{
+EndRecordTimes TimeTheManyEndRecords(const std::string& program, const std::string& work, const std::string& archive) {
   EndRecordTimes times;
   const std::string path = work + "/end-records.zip";
-  {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << archive;
-  }
+  { std::ofstream(path, std::ios::binary | std::ios::trunc) << archive; }
   const auto refuseStart = std::chrono::steady_clock::now();
   const player::TUnzipResult result = player::UnzipPackage(path, work + "/end-records-out");
   times.refused = SecondsSince(refuseStart);
@@ -254,8 +249,7 @@ EndRecordTimes TimeTheManyEndRecords(const std::string& program, const std::stri
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: hostile_books PLAYER WORKFOLDER\n");
     return 2;
@@ -277,7 +271,7 @@ int main(int argc, char** argv)
     // The window is there when the test hook writes its first report.
     double opened = -1;
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     for (;;) {
       if (opened < 0 && fs::exists(probe) && fs::file_size(probe) > 0)
         opened = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

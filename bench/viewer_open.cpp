@@ -35,8 +35,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,7 +46,7 @@ long TreeRssKb(int root) {
   for (int pid : ProcessTree(root)) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
       if (line.startsWith("VmRSS:")) total += line.mid(6).trimmed().split(' ').value(0).toLong();
     }
   }
@@ -67,7 +67,7 @@ double TreeCpuMs(int root) {
   return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
-bool CopyTree(const QString &from, const QString &to) {
+bool CopyTree(const QString& from, const QString& to) {
   QDir().mkpath(to);
   const QString command = QStringLiteral("cp");
   return QProcess::execute(command, {"-r", from + "/.", to}) == 0;
@@ -76,7 +76,7 @@ bool CopyTree(const QString &from, const QString &to) {
 // Each page change is timed inside the page, from its start to the book at rest on the
 // next page, with the gaps between the frames drawn meanwhile: window.benchTurn() turns
 // by key, window.benchFade() lets the book play on to its next page.
-void InstallTurnTimer(ViewerHarness &viewer) {
+void InstallTurnTimer(ViewerHarness& viewer) {
   viewer.Eval(R"(
     window.benchTimed = function (start) {
       var frames = [], begin = performance.now(), from = LeafcastViewer.state().page;
@@ -109,21 +109,22 @@ void InstallTurnTimer(ViewerHarness &viewer) {
 // Turns `count` pages by key; returns the longest frame of all but the first turn (it
 // warms up), adds each turn's time to `durations` and sets `cpuPerTurn` (ms, all but the
 // first turn).
-double TurnPages(ViewerHarness &viewer, int count, const char *name, std::vector<double> *durations,
-                 double *cpuPerTurn) {
+double TurnPages(ViewerHarness& viewer, int count, const char* name, std::vector<double>* durations,
+                 double* cpuPerTurn) {
   double longest = 0;
   double cpuStart = 0;
   for (int i = 0; i < count; ++i) {
     if (i == 1) cpuStart = TreeCpuMs(getpid());
     viewer.Eval("benchTurn()");
     if (!viewer.WaitFor("window.benchResult", 10000)) {
-      fprintf(stderr, "%s turn %d did not end: %s\n", name, i + 1, qPrintable(viewer.Eval("JSON.stringify(LeafcastViewer.state())").toString()));
+      fprintf(stderr, "%s turn %d did not end: %s\n", name, i + 1,
+              qPrintable(viewer.Eval("JSON.stringify(LeafcastViewer.state())").toString()));
       return -1;
     }
     const QVariantList result = viewer.Eval("window.benchResult").toList();
     if (durations) durations->push_back(result.value(0).toDouble());
-    fprintf(stderr, "%s turn %d: %.0f ms, longest frame %.0f ms, frames %s\n", name, i + 1,
-            result.value(0).toDouble(), result.value(1).toDouble(), qPrintable(result.value(2).toString()));
+    fprintf(stderr, "%s turn %d: %.0f ms, longest frame %.0f ms, frames %s\n", name, i + 1, result.value(0).toDouble(),
+            result.value(1).toDouble(), qPrintable(result.value(2).toString()));
     if (i > 0) longest = std::max(longest, result.value(1).toDouble());
     viewer.Wait(100);
   }
@@ -197,8 +198,8 @@ const char kReadOn[] = R"((async function (steps, pages) {
 }))";
 
 struct EngineFrames {
-  explicit EngineFrames(const char *engine) : name(engine) {}
-  const char *name;
+  explicit EngineFrames(const char* engine) : name(engine) {}
+  const char* name;
   std::unique_ptr<EngineRead> read;
   QString error;
   double idle = 0;
@@ -211,12 +212,12 @@ struct EngineFrames {
 
 // Facing-page turns in the player and in Chromium, turn by turn in one and then in the
 // other, so that what else the machine does meanwhile falls on both alike.
-void TimeFacingTurns(std::vector<EngineFrames *> engines, int turns) {
-  for (EngineFrames *engine : engines) {
+void TimeFacingTurns(std::vector<EngineFrames*> engines, int turns) {
+  for (EngineFrames* engine : engines) {
     if (engine->running()) engine->idle = engine->read->Run(kIdleFrame, 60000, &engine->error).toDouble();
   }
   for (int i = 0; i < turns; ++i) {
-    for (EngineFrames *engine : engines) {
+    for (EngineFrames* engine : engines) {
       if (!engine->running()) continue;
       const QJsonObject turn =
           QJsonDocument::fromJson(engine->read->Run(kTurnFrames, 30000, &engine->error).toString().toUtf8()).object();
@@ -225,19 +226,21 @@ void TimeFacingTurns(std::vector<EngineFrames *> engines, int turns) {
       engine->each << QString::number(turn["longest"].toDouble(), 'f', 0);
       if (i == 0) continue;  // it warms up
       engine->longest = std::max(engine->longest, turn["longest"].toDouble());
-      for (const QJsonValue &gap : turn["gaps"].toArray()) engine->gaps.push_back(gap.toDouble());
+      for (const QJsonValue& gap : turn["gaps"].toArray()) engine->gaps.push_back(gap.toDouble());
     }
   }
-  for (EngineFrames *engine : engines) {
+  for (EngineFrames* engine : engines) {
     if (!engine->ok()) {
       fprintf(stderr, "%s: %s\n", engine->name, qPrintable(engine->error));
       engine->longest = engine->idle = 0;
       continue;
     }
     std::sort(engine->gaps.begin(), engine->gaps.end());
-    fprintf(stderr, "%s spread turns: longest frame %.0f ms, median frame %.0f ms, idle frame %.0f ms; each turn's longest %s\n",
-            engine->name, engine->longest, engine->gaps.empty() ? 0.0 : engine->gaps[engine->gaps.size() / 2],
-            engine->idle, qPrintable(engine->each.join(' ')));
+    fprintf(
+        stderr,
+        "%s spread turns: longest frame %.0f ms, median frame %.0f ms, idle frame %.0f ms; each turn's longest %s\n",
+        engine->name, engine->longest, engine->gaps.empty() ? 0.0 : engine->gaps[engine->gaps.size() / 2], engine->idle,
+        qPrintable(engine->each.join(' ')));
   }
 }
 
@@ -253,13 +256,15 @@ struct EngineMemories {
 
 // The long book read in a program of its own: its memory after the first turn and after
 // 100 turns and jumps, with where it grew.
-EngineMemories ReadLongBook(const char *name, std::unique_ptr<EngineRead> read, const QString &startError, int pages) {
+EngineMemories ReadLongBook(const char* name, std::unique_ptr<EngineRead> read, const QString& startError, int pages) {
   EngineMemories memories;
   QString error = startError;
   QString page1, page100;
-  if (read && !(page1 = read->Run(QString(kReadOn) + QString("(1, %1)").arg(pages), 120000, &error).toString()).isEmpty()) {
+  if (read &&
+      !(page1 = read->Run(QString(kReadOn) + QString("(1, %1)").arg(pages), 120000, &error).toString()).isEmpty()) {
     memories.afterFirstTurn = read->Settled();
-    if (!(page100 = read->Run(QString(kReadOn) + QString("(99, %1)").arg(pages), 600000, &error).toString()).isEmpty()) {
+    if (!(page100 = read->Run(QString(kReadOn) + QString("(99, %1)").arg(pages), 600000, &error).toString())
+             .isEmpty()) {
       memories.after100Steps = read->Settled();
       memories.ok = true;
       fprintf(stderr, "%s page after the first turn %s, after 100 turns and jumps %s\n", name, qPrintable(page1),
@@ -272,20 +277,24 @@ EngineMemories ReadLongBook(const char *name, std::unique_ptr<EngineRead> read, 
   }
   const EngineMemory &first = memories.afterFirstTurn, &last = memories.after100Steps;
   const auto mb = [](long kb) { return kb / 1024.0; };
-  fprintf(stderr, "%s memory: after the first turn RSS %.0f MB PSS %.0f MB (without files' pages %.0f MB); "
-          "after 100 turns and jumps RSS %.0f MB PSS %.0f MB (without files' pages %.0f MB): PSS x%.2f, without files' pages x%.2f\n",
-          name, mb(first.rssKb), mb(first.pssKb), mb(first.ownPssKb()), mb(last.rssKb), mb(last.pssKb), mb(last.ownPssKb()),
-          memories.pssGrowth(), memories.ownPssGrowth());
+  fprintf(stderr,
+          "%s memory: after the first turn RSS %.0f MB PSS %.0f MB (without files' pages %.0f MB); "
+          "after 100 turns and jumps RSS %.0f MB PSS %.0f MB (without files' pages %.0f MB): PSS x%.2f, without files' "
+          "pages x%.2f\n",
+          name, mb(first.rssKb), mb(first.pssKb), mb(first.ownPssKb()), mb(last.rssKb), mb(last.pssKb),
+          mb(last.ownPssKb()), memories.pssGrowth(), memories.ownPssGrowth());
   fprintf(stderr, "%s PSS by process, after the first turn -> after 100: ", name);
-  for (const auto &[kind, kb] : last.pssKbByProcess) {
+  for (const auto& [kind, kb] : last.pssKbByProcess) {
     const auto was = first.pssKbByProcess.find(kind);
-    fprintf(stderr, "%s %.0f -> %.0f MB; ", qPrintable(kind), mb(was == first.pssKbByProcess.end() ? 0 : was->second), mb(kb));
+    fprintf(stderr, "%s %.0f -> %.0f MB; ", qPrintable(kind), mb(was == first.pssKbByProcess.end() ? 0 : was->second),
+            mb(kb));
   }
-  fprintf(stderr, "\n%s PSS grew most in: %s\n", name, qPrintable(MemoryGrowth(first.pssKbByMapping, last.pssKbByMapping, 8)));
+  fprintf(stderr, "\n%s PSS grew most in: %s\n", name,
+          qPrintable(MemoryGrowth(first.pssKbByMapping, last.pssKbByMapping, 8)));
   return memories;
 }
 
-bool OpenBook(ViewerHarness &viewer, const BookFixture &book) {
+bool OpenBook(ViewerHarness& viewer, const BookFixture& book) {
   if (!viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())) ||
       !viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready && "
                       "document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth > 0 && "
@@ -301,7 +310,7 @@ bool OpenBook(ViewerHarness &viewer, const BookFixture &book) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   PrepareWebEngine();
   QApplication app(argc, argv);
   ChooseWebEngineDrawing();
@@ -319,7 +328,7 @@ int main(int argc, char **argv) {
   long peakKb = 0;
   qint64 rendererPeak = 0;
   auto harness = std::make_unique<ViewerHarness>(QSize(1280, 900));
-  ViewerHarness &viewer = *harness;
+  ViewerHarness& viewer = *harness;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     peakKb = std::max(peakKb, TreeRssKb(getpid()));
@@ -387,9 +396,10 @@ int main(int argc, char **argv) {
     spreadFrame = TurnPages(spreadViewer, 12, "spread", nullptr, &spreadCpu);
     if (spreadFrame < 0) return 1;
   }
-  printf("turn-animation %dms longest-frame %.0fms spread-longest-frame %.0fms idle-frame %.0fms "
-         "fade-longest-frame %.0fms turn-cpu %.0fms pictures-held %d\n",
-         700, longestFrame, spreadFrame, idleFrame, fadeFrame, cpuPerTurn, loaded);
+  printf(
+      "turn-animation %dms longest-frame %.0fms spread-longest-frame %.0fms idle-frame %.0fms "
+      "fade-longest-frame %.0fms turn-cpu %.0fms pictures-held %d\n",
+      700, longestFrame, spreadFrame, idleFrame, fadeFrame, cpuPerTurn, loaded);
   fflush(stdout);
 
   // The player and Chromium on the same books in windows of the same size, side by side
@@ -404,9 +414,10 @@ int main(int argc, char **argv) {
   TimeFacingTurns({&playerFrames, &chromiumFrames}, 12);
   playerFrames.read.reset();
   chromiumFrames.read.reset();
-  printf("player-spread-longest-frame %.0fms player-idle-frame %.0fms chromium-spread-longest-frame %.0fms "
-         "chromium-idle-frame %.0fms\n",
-         playerFrames.longest, playerFrames.idle, chromiumFrames.longest, chromiumFrames.idle);
+  printf(
+      "player-spread-longest-frame %.0fms player-idle-frame %.0fms chromium-spread-longest-frame %.0fms "
+      "chromium-idle-frame %.0fms\n",
+      playerFrames.longest, playerFrames.idle, chromiumFrames.longest, chromiumFrames.idle);
   fflush(stdout);
   EngineMemories playerMemory, chromiumMemory;
   if (pages > 200) {
@@ -416,21 +427,23 @@ int main(int argc, char **argv) {
     chromiumMemory = ReadLongBook("chromium", EngineRead::Chromium(book.folder(), window, &error), error, pages);
   }
   const auto mb = [](long kb) { return long(kb / 1024.0 + 0.5); };
-  printf("player-MB-after-first-turn rss %ld pss %ld player-MB-after-100-turns rss %ld pss %ld "
-         "chromium-MB-after-first-turn rss %ld pss %ld chromium-MB-after-100-turns rss %ld pss %ld "
-         "player-pss-growth-without-files %.2f chromium-pss-growth-without-files %.2f\n",
-         mb(playerMemory.afterFirstTurn.rssKb), mb(playerMemory.afterFirstTurn.pssKb),
-         mb(playerMemory.after100Steps.rssKb), mb(playerMemory.after100Steps.pssKb),
-         mb(chromiumMemory.afterFirstTurn.rssKb), mb(chromiumMemory.afterFirstTurn.pssKb),
-         mb(chromiumMemory.after100Steps.rssKb), mb(chromiumMemory.after100Steps.pssKb),
-         playerMemory.ownPssGrowth(), chromiumMemory.ownPssGrowth());
+  printf(
+      "player-MB-after-first-turn rss %ld pss %ld player-MB-after-100-turns rss %ld pss %ld "
+      "chromium-MB-after-first-turn rss %ld pss %ld chromium-MB-after-100-turns rss %ld pss %ld "
+      "player-pss-growth-without-files %.2f chromium-pss-growth-without-files %.2f\n",
+      mb(playerMemory.afterFirstTurn.rssKb), mb(playerMemory.afterFirstTurn.pssKb),
+      mb(playerMemory.after100Steps.rssKb), mb(playerMemory.after100Steps.pssKb),
+      mb(chromiumMemory.afterFirstTurn.rssKb), mb(chromiumMemory.afterFirstTurn.pssKb),
+      mb(chromiumMemory.after100Steps.rssKb), mb(chromiumMemory.after100Steps.pssKb), playerMemory.ownPssGrowth(),
+      chromiumMemory.ownPssGrowth());
   const double frameRatio = playerFrames.ok() && chromiumFrames.ok() && chromiumFrames.longest > 0
                                 ? playerFrames.longest / chromiumFrames.longest
                                 : 0;
-  printf("pages %d first-page %lldms turn-median %.0fms peak-MB %ld page-process-peak-MB %lld js-heap-MB %.0f "
-         "frame-ratio %.2f player-pss-growth %.2f chromium-pss-growth %.2f\n",
-         pages, static_cast<long long>(firstPage), turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024,
-         static_cast<long long>(rendererPeak >> 20), jsHeapMb, frameRatio, playerMemory.pssGrowth(),
-         chromiumMemory.pssGrowth());
+  printf(
+      "pages %d first-page %lldms turn-median %.0fms peak-MB %ld page-process-peak-MB %lld js-heap-MB %.0f "
+      "frame-ratio %.2f player-pss-growth %.2f chromium-pss-growth %.2f\n",
+      pages, static_cast<long long>(firstPage), turns.empty() ? 0.0 : turns[turns.size() / 2], peakKb / 1024,
+      static_cast<long long>(rendererPeak >> 20), jsHeapMb, frameRatio, playerMemory.pssGrowth(),
+      chromiumMemory.pssGrowth());
   return 0;
 }

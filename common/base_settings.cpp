@@ -14,15 +14,13 @@ namespace common {
 
 namespace {
 
-std::string StringsToStream(const TStrings& lines)
-{
+std::string StringsToStream(const TStrings& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
 }
 
-TStrings StringsFromStream(std::string_view bytes)
-{
+TStrings StringsFromStream(std::string_view bytes) {
   TStrings lines;
   while (!bytes.empty()) {
     const size_t end = bytes.find_first_of("\r\n");
@@ -35,15 +33,13 @@ TStrings StringsFromStream(std::string_view bytes)
 
 // Floats are stored with "." whatever the locale; "," is also read, for values written by
 // hand in a locale that uses it.
-std::string FloatToText(double value)
-{
+std::string FloatToText(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
-double TextToFloat(std::string text)
-{
+double TextToFloat(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
   double value = 0;
@@ -53,8 +49,7 @@ double TextToFloat(std::string text)
   return value;
 }
 
-std::int64_t TextToInt64(const std::string& text)
-{
+std::int64_t TextToInt64(const std::string& text) {
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size())
@@ -62,8 +57,7 @@ std::int64_t TextToInt64(const std::string& text)
   return value;
 }
 
-bool SameValue(const TPropValue& a, const TPropValue& b)
-{
+bool SameValue(const TPropValue& a, const TPropValue& b) {
   if (a.index() != b.index()) return false;
   return std::visit(
       [&b](const auto& value) {
@@ -82,17 +76,17 @@ TBaseSettings::TBaseSettings() : FSkipList{"RegistryKey", "AutoLoad", "Name", "T
 
 TBaseSettings::~TBaseSettings() { SaveOnDestroy(); }
 
-const TClassInfo& TBaseSettings::StaticClassInfo()
-{
-  static const TClassInfo info{"TBaseSettings", &TComponent::StaticClassInfo(), {
-      PublishedProp<&TBaseSettings::AutoLoad>("AutoLoad"),
-      PublishedProp<&TBaseSettings::RegistryKey>("RegistryKey"),
-  }};
+const TClassInfo& TBaseSettings::StaticClassInfo() {
+  static const TClassInfo info{"TBaseSettings",
+                               &TComponent::StaticClassInfo(),
+                               {
+                                   PublishedProp<&TBaseSettings::AutoLoad>("AutoLoad"),
+                                   PublishedProp<&TBaseSettings::RegistryKey>("RegistryKey"),
+                               }};
   return info;
 }
 
-void TBaseSettings::SaveOnDestroy() noexcept
-{
+void TBaseSettings::SaveOnDestroy() noexcept {
   if (FDestroyed) return;
   FDestroyed = true;
   try {
@@ -101,28 +95,24 @@ void TBaseSettings::SaveOnDestroy() noexcept
   }
 }
 
-void TBaseSettings::Assign(const TPersistent& source)
-{
+void TBaseSettings::Assign(const TPersistent& source) {
   if (source.ClassInfo().InheritsFrom(ClassInfo()))
     CopyPublishedProps(source, *this);
   else
     TPersistent::Assign(source);
 }
 
-void TBaseSettings::Loaded()
-{
+void TBaseSettings::Loaded() {
   if (AutoLoad) LoadSettings();
 }
 
-bool TBaseSettings::IsSkipped(std::string_view propName) const
-{
+bool TBaseSettings::IsSkipped(std::string_view propName) const {
   for (const std::string& skipped : FSkipList)
     if (platform::SameText(skipped, propName)) return true;
   return false;
 }
 
-void TBaseSettings::SaveSettings()
-{
+void TBaseSettings::SaveSettings() {
   if (RegistryKey.empty()) return;
   platform::Registry registry;
   registry.OpenKey(RegistryKey, true);  // a failure shows as the write's error
@@ -145,7 +135,8 @@ void TBaseSettings::SaveSettings()
       case TTypeKind::Integer:
       case TTypeKind::Char:
       case TTypeKind::Enumeration:
-        values.push_back(platform::DWordValue(std::string(prop.Name), static_cast<std::int32_t>(std::get<std::int64_t>(value))));
+        values.push_back(
+            platform::DWordValue(std::string(prop.Name), static_cast<std::int32_t>(std::get<std::int64_t>(value))));
         break;
       case TTypeKind::Float:
         values.push_back(platform::StringValue(std::string(prop.Name), FloatToText(std::get<double>(value))));
@@ -164,20 +155,17 @@ void TBaseSettings::SaveSettings()
     }
   }
   registry.WriteValues(values);
-  std::erase_if(FUnread, [&mended](const TUnread& u) {
-    return std::find(mended.begin(), mended.end(), u.Name) != mended.end();
-  });
+  std::erase_if(
+      FUnread, [&mended](const TUnread& u) { return std::find(mended.begin(), mended.end(), u.Name) != mended.end(); });
 }
 
-std::vector<std::string> TBaseSettings::UnreadSettings() const
-{
+std::vector<std::string> TBaseSettings::UnreadSettings() const {
   std::vector<std::string> names;
   for (const TUnread& unread : FUnread) names.push_back(unread.Name);
   return names;
 }
 
-void TBaseSettings::LoadSettings()
-{
+void TBaseSettings::LoadSettings() {
   if (RegistryKey.empty()) return;
   platform::Registry registry;
   registry.OpenKey(RegistryKey, true);

@@ -9,8 +9,7 @@
 
 namespace common {
 
-void GetDroppedFiles(std::vector<std::string>& result, const QMimeData* drop, std::string_view filter)
-{
+void GetDroppedFiles(std::vector<std::string>& result, const QMimeData* drop, std::string_view filter) {
   result.clear();
   if (drop == nullptr || !drop->hasUrls()) return;
   const std::string wanted = platform::AsciiUpper(platform::TrimControl(filter));

@@ -9,9 +9,9 @@
 
 namespace common {
 
-QString ConvertFileFilter(std::string_view filter)
-{
-  if (filter.find('|') == std::string_view::npos) return QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+QString ConvertFileFilter(std::string_view filter) {
+  if (filter.find('|') == std::string_view::npos)
+    return QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
   const std::vector<std::string> parts = SplitQuoted(filter, "|", '\0', "");
   QStringList entries;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
@@ -24,9 +24,7 @@ QString ConvertFileFilter(std::string_view filter)
   return entries.join(";;");
 }
 
-bool SelectOpenFile(std::string& fileName, std::string_view defaultExt, std::string_view filter,
-                    bool multiSelect)
-{
+bool SelectOpenFile(std::string& fileName, std::string_view defaultExt, std::string_view filter, bool multiSelect) {
   const std::string folder = fileName.empty() ? GetMyDocumentsFolder() : ExtractFilePath(fileName);
   QFileDialog dialog(nullptr, QString(), QString::fromStdString(folder), ConvertFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -39,12 +37,12 @@ bool SelectOpenFile(std::string& fileName, std::string_view defaultExt, std::str
   if (!confirmed) return false;
   std::string joined;
   for (const QString& file : dialog.selectedFiles()) joined += QDir::cleanPath(file).toStdString() + "|";
-  fileName = multiSelect ? RemoveTrailingChar(joined, '|') : QDir::cleanPath(dialog.selectedFiles().first()).toStdString();
+  fileName =
+      multiSelect ? RemoveTrailingChar(joined, '|') : QDir::cleanPath(dialog.selectedFiles().first()).toStdString();
   return true;
 }
 
-bool BrowseForFolder(QWidget* owner, const std::string& title, const std::string& root, std::string& folder)
-{
+bool BrowseForFolder(QWidget* owner, const std::string& title, const std::string& root, std::string& folder) {
   if (!QFileInfo(QString::fromStdString(folder)).isDir()) folder.clear();
   QFileDialog dialog(owner, QString::fromStdString(title), QString::fromStdString(folder.empty() ? root : folder));
   dialog.setFileMode(QFileDialog::Directory);

@@ -15,8 +15,7 @@ QString ConvertFileFilter(std::string_view filter);
 // The open-file dialog, starting in the folder of `fileName` or else the documents folder.
 // Confirmed: `fileName` becomes the chosen file, or with `multiSelect` all chosen files
 // joined by "|"; cancelled: `fileName` becomes empty. Returns whether it was confirmed.
-bool SelectOpenFile(std::string& fileName, std::string_view defaultExt, std::string_view filter,
-                    bool multiSelect);
+bool SelectOpenFile(std::string& fileName, std::string_view defaultExt, std::string_view filter, bool multiSelect);
 
 // The folder picker, opening on `folder` when that exists, else on `root`. Returns whether
 // a folder was chosen; then `folder` holds it. A `folder` that does not exist is emptied.

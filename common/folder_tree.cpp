@@ -3,12 +3,12 @@
 #include "common/paths.h"
 #include "common/text_helpers.h"
 
-#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <filesystem>
 
 namespace common {
 
@@ -16,16 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsRefused(std::string_view folder)
-{
+bool IsRefused(std::string_view folder) {
   if (folder.empty()) return true;
   const fs::path normal = fs::path(folder).lexically_normal();
   return normal.is_absolute() && normal.relative_path().empty();
 }
 
 // What a folder holds after its files and links are gone: the names of its sub-folders.
-std::vector<std::string> EmptyOutFiles(int folder)
-{
+std::vector<std::string> EmptyOutFiles(int folder) {
   std::vector<std::string> folders;
   const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
   if (listing < 0) return folders;
@@ -56,11 +54,10 @@ std::vector<std::string> EmptyOutFiles(int folder)
 // through "..". Each folder is listed once, when it is entered; its sub-folders wait on
 // the stack until their turn, so wide folders cost no more than deep ones. What cannot be
 // removed is passed over, so the walk always ends.
-void DeleteEntries(int root)
-{
+void DeleteEntries(int root) {
   int current = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
   if (current < 0) return;
-  std::vector<std::string> path;                                // the folders entered below root
+  std::vector<std::string> path;                                          // the folders entered below root
   std::vector<std::vector<std::string>> waiting{EmptyOutFiles(current)};  // per level: sub-folders left to do
   for (;;) {
     if (!waiting.back().empty()) {
@@ -88,8 +85,7 @@ void DeleteEntries(int root)
 
 }  // namespace
 
-bool DeleteFolderTree(std::string_view folder)
-{
+bool DeleteFolderTree(std::string_view folder) {
   if (IsRefused(folder)) return false;
   // "link/" and "link/." name what the link points to; the link itself is what goes.
   std::string normal = fs::path(folder).lexically_normal().string();
@@ -109,8 +105,7 @@ bool DeleteFolderTree(std::string_view folder)
   return !fs::exists(fs::symlink_status(path, ec));
 }
 
-bool DeleteFolderContents(std::string_view folder)
-{
+bool DeleteFolderContents(std::string_view folder) {
   if (IsRefused(folder)) return false;
   const std::string path(folder);
   const int root = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -121,8 +116,7 @@ bool DeleteFolderContents(std::string_view folder)
   return fs::is_empty(path, ec) && !ec;
 }
 
-void ListFiles(std::string_view folder, std::vector<std::string>& result, std::string_view mask, bool recurse)
-{
+void ListFiles(std::string_view folder, std::vector<std::string>& result, std::string_view mask, bool recurse) {
   if (IsRefused(folder)) return;
   const std::string base = AddBackslash(folder);
   const bool everyFile = mask == "*.*" || mask == "*";

@@ -18,24 +18,12 @@ struct Charset {
 
 // In lookup order; the first equal name wins.
 constexpr std::array<Charset, 19> kCharsets = {{
-    {"ANSI_CHARSET", 0, "CP1252"},
-    {"DEFAULT_CHARSET", 1, "CP1252"},
-    {"SYMBOL_CHARSET", 2, "CP1252"},
-    {"MAC_CHARSET", 77, "MACINTOSH"},
-    {"SHIFTJIS_CHARSET", 128, "CP932"},
-    {"HANGEUL_CHARSET", 129, "CP949"},
-    {"JOHAB_CHARSET", 130, "JOHAB"},
-    {"GB2312_CHARSET", 134, "CP936"},
-    {"CHINESEBIG5_CHARSET", 136, "CP950"},
-    {"GREEK_CHARSET", 161, "CP1253"},
-    {"TURKISH_CHARSET", 162, "CP1254"},
-    {"VIETNAMESE_CHARSET", 163, "CP1258"},
-    {"HEBREW_CHARSET", 177, "CP1255"},
-    {"ARABIC_CHARSET", 178, "CP1256"},
-    {"BALTIC_CHARSET", 186, "CP1257"},
-    {"RUSSIAN_CHARSET", 204, "CP1251"},
-    {"THAI_CHARSET", 222, "CP874"},
-    {"EASTEUROPE_CHARSET", 238, "CP1250"},
+    {"ANSI_CHARSET", 0, "CP1252"},      {"DEFAULT_CHARSET", 1, "CP1252"},   {"SYMBOL_CHARSET", 2, "CP1252"},
+    {"MAC_CHARSET", 77, "MACINTOSH"},   {"SHIFTJIS_CHARSET", 128, "CP932"}, {"HANGEUL_CHARSET", 129, "CP949"},
+    {"JOHAB_CHARSET", 130, "JOHAB"},    {"GB2312_CHARSET", 134, "CP936"},   {"CHINESEBIG5_CHARSET", 136, "CP950"},
+    {"GREEK_CHARSET", 161, "CP1253"},   {"TURKISH_CHARSET", 162, "CP1254"}, {"VIETNAMESE_CHARSET", 163, "CP1258"},
+    {"HEBREW_CHARSET", 177, "CP1255"},  {"ARABIC_CHARSET", 178, "CP1256"},  {"BALTIC_CHARSET", 186, "CP1257"},
+    {"RUSSIAN_CHARSET", 204, "CP1251"}, {"THAI_CHARSET", 222, "CP874"},     {"EASTEUROPE_CHARSET", 238, "CP1250"},
     {"OEM_CHARSET", 255, "CP437"},
 }};
 
@@ -43,8 +31,7 @@ constexpr std::uint8_t kDefaultCharset = 1;
 
 }  // namespace
 
-std::uint8_t CharsetFromName(std::string_view name)
-{
+std::uint8_t CharsetFromName(std::string_view name) {
   std::string key = platform::AsciiUpper(name);
   if (key.find("_CHARSET") == std::string::npos) key += "_CHARSET";
   for (const Charset& c : kCharsets)
@@ -52,15 +39,13 @@ std::uint8_t CharsetFromName(std::string_view name)
   return kDefaultCharset;
 }
 
-const char* CharsetEncoding(std::uint8_t charset)
-{
+const char* CharsetEncoding(std::uint8_t charset) {
   for (const Charset& c : kCharsets)
     if (c.Value == charset) return c.Encoding;
   return "CP1252";
 }
 
-platform::IniFile OpenLanguageFile(const std::string& fileName)
-{
+platform::IniFile OpenLanguageFile(const std::string& fileName) {
   std::string bytes;
   if (!platform::ReadWholeFile(fileName, bytes)) return platform::IniFile::FromText(fileName, {});
   if (platform::IsValidUtf8(bytes)) return platform::IniFile::FromText(fileName, bytes);

@@ -38,7 +38,7 @@ struct TPropInfo {
 
 struct TClassInfo {
   std::string_view ClassName;
-  const TClassInfo* Parent;  // nullptr for the root
+  const TClassInfo* Parent;      // nullptr for the root
   std::vector<TPropInfo> Props;  // this class's own, in declaration order
 
   bool InheritsFrom(const TClassInfo& other) const;
@@ -78,37 +78,54 @@ void CopyPublishedProps(const TPersistent& source, TPersistent& destination);
 
 namespace detail {
 
-template <class T> struct MemberOf;
-template <class C, class T> struct MemberOf<T C::*> {
+template <class T>
+struct MemberOf;
+template <class C, class T>
+struct MemberOf<T C::*> {
   using Class = C;
   using Type = T;
 };
 
-template <class T> constexpr TTypeKind KindOf()
-{
-  if constexpr (std::is_same_v<T, bool>) return TTypeKind::Enumeration;
-  else if constexpr (std::is_same_v<T, char>) return TTypeKind::Char;
-  else if constexpr (std::is_same_v<T, std::int64_t>) return TTypeKind::Int64;
-  else if constexpr (std::is_integral_v<T>) return TTypeKind::Integer;
-  else if constexpr (std::is_floating_point_v<T>) return TTypeKind::Float;
-  else if constexpr (std::is_same_v<T, std::string>) return TTypeKind::String;
-  else if constexpr (std::is_same_v<T, TStrings>) return TTypeKind::Class;
+template <class T>
+constexpr TTypeKind KindOf() {
+  if constexpr (std::is_same_v<T, bool>)
+    return TTypeKind::Enumeration;
+  else if constexpr (std::is_same_v<T, char>)
+    return TTypeKind::Char;
+  else if constexpr (std::is_same_v<T, std::int64_t>)
+    return TTypeKind::Int64;
+  else if constexpr (std::is_integral_v<T>)
+    return TTypeKind::Integer;
+  else if constexpr (std::is_floating_point_v<T>)
+    return TTypeKind::Float;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return TTypeKind::String;
+  else if constexpr (std::is_same_v<T, TStrings>)
+    return TTypeKind::Class;
   else {
     static_assert(std::is_same_v<T, TNotifyEvent>, "not a publishable property type");
     return TTypeKind::Method;
   }
 }
 
-template <class T> constexpr std::string_view TypeNameOf()
-{
-  if constexpr (std::is_same_v<T, bool>) return "Boolean";
-  else if constexpr (std::is_same_v<T, char>) return "Char";
-  else if constexpr (std::is_same_v<T, std::int64_t>) return "Int64";
-  else if constexpr (std::is_integral_v<T>) return "Integer";
-  else if constexpr (std::is_floating_point_v<T>) return "Double";
-  else if constexpr (std::is_same_v<T, std::string>) return "string";
-  else if constexpr (std::is_same_v<T, TStrings>) return "TStrings";
-  else return "TNotifyEvent";
+template <class T>
+constexpr std::string_view TypeNameOf() {
+  if constexpr (std::is_same_v<T, bool>)
+    return "Boolean";
+  else if constexpr (std::is_same_v<T, char>)
+    return "Char";
+  else if constexpr (std::is_same_v<T, std::int64_t>)
+    return "Int64";
+  else if constexpr (std::is_integral_v<T>)
+    return "Integer";
+  else if constexpr (std::is_floating_point_v<T>)
+    return "Double";
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<T, TStrings>)
+    return "TStrings";
+  else
+    return "TNotifyEvent";
 }
 
 }  // namespace detail
@@ -116,8 +133,7 @@ template <class T> constexpr std::string_view TypeNameOf()
 // One row of a property table: PublishedProp<&TMySettings::Width>("Width").
 // `typeName` overrides the declared type name (e.g. "TColor" for an integer colour).
 template <auto Member>
-TPropInfo PublishedProp(std::string_view name, std::string_view typeName = {})
-{
+TPropInfo PublishedProp(std::string_view name, std::string_view typeName = {}) {
   using Traits = detail::MemberOf<decltype(Member)>;
   using C = typename Traits::Class;
   using T = typename Traits::Type;
@@ -125,16 +141,23 @@ TPropInfo PublishedProp(std::string_view name, std::string_view typeName = {})
   TPropInfo info{name, kind, typeName.empty() ? detail::TypeNameOf<T>() : typeName, nullptr, nullptr};
   info.Get = [](const TPersistent& object) -> TPropValue {
     const T& value = static_cast<const C&>(object).*Member;
-    if constexpr (std::is_integral_v<T>) return static_cast<std::int64_t>(value);
-    else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(value);
-    else return value;
+    if constexpr (std::is_integral_v<T>)
+      return static_cast<std::int64_t>(value);
+    else if constexpr (std::is_floating_point_v<T>)
+      return static_cast<double>(value);
+    else
+      return value;
   };
   info.Set = [](TPersistent& object, const TPropValue& value) {
     T& field = static_cast<C&>(object).*Member;
-    if constexpr (std::is_same_v<T, bool>) field = std::get<std::int64_t>(value) != 0;
-    else if constexpr (std::is_integral_v<T>) field = static_cast<T>(std::get<std::int64_t>(value));
-    else if constexpr (std::is_floating_point_v<T>) field = static_cast<T>(std::get<double>(value));
-    else field = std::get<T>(value);
+    if constexpr (std::is_same_v<T, bool>)
+      field = std::get<std::int64_t>(value) != 0;
+    else if constexpr (std::is_integral_v<T>)
+      field = static_cast<T>(std::get<std::int64_t>(value));
+    else if constexpr (std::is_floating_point_v<T>)
+      field = static_cast<T>(std::get<double>(value));
+    else
+      field = std::get<T>(value);
   };
   return info;
 }

@@ -10,14 +10,12 @@ namespace common {
 
 namespace {
 
-bool StartsWithScheme(std::string_view text, std::string_view scheme)
-{
+bool StartsWithScheme(std::string_view text, std::string_view scheme) {
   return text.size() > scheme.size() && platform::SameText(text.substr(0, scheme.size()), scheme);
 }
 
 // Files the desktop would run rather than show.
-bool IsLauncher(const QFileInfo& info)
-{
+bool IsLauncher(const QFileInfo& info) {
   static const char* const kRunnable[] = {"desktop", "exe", "com", "bat", "cmd", "msi", "jar", "sh", "appimage", "run"};
   if (info.isFile() && info.isExecutable()) return true;
   const std::string suffix = info.suffix().toStdString();
@@ -28,8 +26,7 @@ bool IsLauncher(const QFileInfo& info)
 
 }  // namespace
 
-QUrl ResolveOpenTarget(std::string_view file)
-{
+QUrl ResolveOpenTarget(std::string_view file) {
   file = platform::TrimControl(file);
   if (file.empty()) return {};
   if (StartsWithScheme(file, "http://") || StartsWithScheme(file, "https://") || StartsWithScheme(file, "mailto:")) {
@@ -42,8 +39,7 @@ QUrl ResolveOpenTarget(std::string_view file)
   return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
-bool RunInAppFolder(std::string_view file, std::string_view /*parameters*/)
-{
+bool RunInAppFolder(std::string_view file, std::string_view /*parameters*/) {
   const QUrl url = ResolveOpenTarget(file);
   return !url.isEmpty() && platform::OpenWithDesktop(url);
 }

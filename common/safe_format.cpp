@@ -9,8 +9,7 @@ namespace common {
 namespace {
 
 // Reads up to three digits; false when there are more (a width of 1000 is never meant).
-bool ReadNumber(std::string_view format, size_t& i, int& value, bool& present)
-{
+bool ReadNumber(std::string_view format, size_t& i, int& value, bool& present) {
   size_t start = i;
   while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
   present = i > start;
@@ -20,8 +19,7 @@ bool ReadNumber(std::string_view format, size_t& i, int& value, bool& present)
   return true;
 }
 
-std::string Pad(std::string text, int width, bool left)
-{
+std::string Pad(std::string text, int width, bool left) {
   if (static_cast<int>(text.size()) >= width) return text;
   const std::string fill(static_cast<size_t>(width) - text.size(), ' ');
   return left ? text + fill : fill + text;
@@ -29,8 +27,7 @@ std::string Pad(std::string text, int width, bool left)
 
 }  // namespace
 
-std::string FormatText(std::string_view format, const std::vector<FormatArg>& args)
-{
+std::string FormatText(std::string_view format, const std::vector<FormatArg>& args) {
   std::string out;
   size_t next = 0;  // argument taken by a directive without index
   size_t i = 0;
@@ -76,7 +73,8 @@ std::string FormatText(std::string_view format, const std::vector<FormatArg>& ar
       const FormatArg& arg = args[argIndex];
       if (type == 's' && std::holds_alternative<std::string>(arg)) {
         piece = std::get<std::string>(arg);
-        if (precision >= 0 && static_cast<size_t>(precision) < piece.size()) piece.resize(static_cast<size_t>(precision));
+        if (precision >= 0 && static_cast<size_t>(precision) < piece.size())
+          piece.resize(static_cast<size_t>(precision));
       } else if ((type == 'd' || type == 'u' || type == 'x') && std::holds_alternative<std::int64_t>(arg)) {
         char buffer[32];
         const auto value = std::get<std::int64_t>(arg);
@@ -84,7 +82,8 @@ std::string FormatText(std::string_view format, const std::vector<FormatArg>& ar
         piece.assign(buffer, result.ptr);
         const bool negative = !piece.empty() && piece.front() == '-';
         if (negative) piece.erase(0, 1);
-        if (precision > static_cast<int>(piece.size())) piece.insert(0, static_cast<size_t>(precision) - piece.size(), '0');
+        if (precision > static_cast<int>(piece.size()))
+          piece.insert(0, static_cast<size_t>(precision) - piece.size(), '0');
         if (type == 'x') piece = platform::AsciiUpper(piece);
         if (negative) piece.insert(0, 1, '-');
       } else {

@@ -18,8 +18,7 @@ template <class TSettings>
 class TSettingsUnit {
  public:
   TSettingsUnit(TSettings*& global, const char* registryKey, const char* programName)
-      : FGlobal(global), FProgramName(programName), FSettings(std::make_unique<TSettings>())
-  {
+      : FGlobal(global), FProgramName(programName), FSettings(std::make_unique<TSettings>()) {
     FGlobal = FSettings.get();
     FSettings->RegistryKey = registryKey;
     try {
@@ -29,8 +28,7 @@ class TSettingsUnit {
     }
   }
 
-  ~TSettingsUnit()
-  {
+  ~TSettingsUnit() {
     try {
       if (FSettings->AutoLoad) FSettings->SaveSettings();
     } catch (const std::exception& e) {
@@ -49,8 +47,7 @@ class TSettingsUnit {
 
   // Tells `out` what went wrong while loading, as the programs report it; nothing when
   // every setting was loaded.
-  void ReportLoadError(std::ostream& out) const
-  {
+  void ReportLoadError(std::ostream& out) const {
     if (!FLoadError.empty()) out << FProgramName << ": a stored setting was not loaded: " << FLoadError << '\n';
   }
 

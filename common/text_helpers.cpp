@@ -4,20 +4,15 @@
 
 namespace common {
 
-std::string LowerTrim(std::string_view text)
-{
-  return std::string(platform::TrimControl(platform::AsciiLower(text)));
-}
+std::string LowerTrim(std::string_view text) { return std::string(platform::TrimControl(platform::AsciiLower(text))); }
 
-std::string RemoveTrailingChar(std::string_view text, char c)
-{
+std::string RemoveTrailingChar(std::string_view text, char c) {
   if (!text.empty() && text.back() == c) text.remove_suffix(1);
   return std::string(text);
 }
 
 std::vector<std::string> SplitQuoted(std::string_view text, std::string_view delimiter, char escape,
-                                     std::string_view quotes)
-{
+                                     std::string_view quotes) {
   std::vector<std::string> fields;
   std::string field;
   bool inQuotes = false;
@@ -41,8 +36,7 @@ std::vector<std::string> SplitQuoted(std::string_view text, std::string_view del
   return fields;
 }
 
-std::string ExpandLineBreaks(std::string_view text)
-{
+std::string ExpandLineBreaks(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '|' && i + 1 < text.size() && text[i + 1] == '|') {

@@ -33,15 +33,13 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QStringList SplitList(std::string_view value)
-{
+QStringList SplitList(std::string_view value) {
   QStringList items;
   for (const std::string& item : SplitQuoted(value, "||", '\\', "\"")) items << QString::fromStdString(item);
   return items;
 }
 
-bool ParseInt(std::string_view text, int& value)
-{
+bool ParseInt(std::string_view text, int& value) {
   text = platform::TrimControl(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -49,8 +47,7 @@ bool ParseInt(std::string_view text, int& value)
 }
 
 // A page of a tab widget or tool box shows its caption on the tab, not in itself.
-bool SetPageCaption(QWidget* page, const QString& text)
-{
+bool SetPageCaption(QWidget* page, const QString& text) {
   QWidget* stack = page->parentWidget();
   if (stack == nullptr) return false;
   if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && qobject_cast<QStackedWidget*>(stack)) {
@@ -73,44 +70,57 @@ bool SetPageCaption(QWidget* page, const QString& text)
   return false;
 }
 
-void SetCaption(QObject* c, const QString& text)
-{
-  if (auto* a = qobject_cast<QAction*>(c)) a->setText(text);
-  else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(text);
-  else if (auto* l = qobject_cast<QLabel*>(c)) l->setText(text);
-  else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(text);
-  else if (auto* m = qobject_cast<QMenu*>(c)) m->setTitle(text);
+void SetCaption(QObject* c, const QString& text) {
+  if (auto* a = qobject_cast<QAction*>(c))
+    a->setText(text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(c))
+    b->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(c))
+    l->setText(text);
+  else if (auto* g = qobject_cast<QGroupBox*>(c))
+    g->setTitle(text);
+  else if (auto* m = qobject_cast<QMenu*>(c))
+    m->setTitle(text);
   else if (auto* w = qobject_cast<QWidget*>(c)) {
-    if (w->isWindow() || qobject_cast<QDockWidget*>(w)) w->setWindowTitle(text);
-    else SetPageCaption(w, text);
+    if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+      w->setWindowTitle(text);
+    else
+      SetPageCaption(w, text);
   }
 }
 
-void SetHint(QObject* c, const QString& text)
-{
-  if (auto* a = qobject_cast<QAction*>(c)) a->setToolTip(text);
-  else if (auto* w = qobject_cast<QWidget*>(c)) w->setToolTip(text);
+void SetHint(QObject* c, const QString& text) {
+  if (auto* a = qobject_cast<QAction*>(c))
+    a->setToolTip(text);
+  else if (auto* w = qobject_cast<QWidget*>(c))
+    w->setToolTip(text);
 }
 
-void SetText(QObject* c, const QString& text)
-{
-  if (auto* a = qobject_cast<QAction*>(c)) a->setText(text);
-  else if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(text);
-  else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(text);
-  else if (auto* l = qobject_cast<QLabel*>(c)) l->setText(text);
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setPlainText(text);
-  else if (auto* t = qobject_cast<QTextEdit*>(c)) t->setPlainText(text);
-  else if (auto* cb = qobject_cast<QComboBox*>(c)) cb->setCurrentText(text);
+void SetText(QObject* c, const QString& text) {
+  if (auto* a = qobject_cast<QAction*>(c))
+    a->setText(text);
+  else if (auto* e = qobject_cast<QLineEdit*>(c))
+    e->setText(text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(c))
+    b->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(c))
+    l->setText(text);
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
+    p->setPlainText(text);
+  else if (auto* t = qobject_cast<QTextEdit*>(c))
+    t->setPlainText(text);
+  else if (auto* cb = qobject_cast<QComboBox*>(c))
+    cb->setCurrentText(text);
 }
 
-void SetLines(QObject* c, const QStringList& lines)
-{
-  if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setPlainText(lines.join('\n'));
-  else if (auto* t = qobject_cast<QTextEdit*>(c)) t->setPlainText(lines.join('\n'));
+void SetLines(QObject* c, const QStringList& lines) {
+  if (auto* p = qobject_cast<QPlainTextEdit*>(c))
+    p->setPlainText(lines.join('\n'));
+  else if (auto* t = qobject_cast<QTextEdit*>(c))
+    t->setPlainText(lines.join('\n'));
 }
 
-void SetTreeNodes(QTreeWidget* tree, const QStringList& texts)
-{
+void SetTreeNodes(QTreeWidget* tree, const QStringList& texts) {
   int index = 0;
   std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* item) {
     if (index >= texts.size()) return;
@@ -120,8 +130,7 @@ void SetTreeNodes(QTreeWidget* tree, const QStringList& texts)
   for (int i = 0; i < tree->topLevelItemCount(); ++i) visit(tree->topLevelItem(i));
 }
 
-void SetItems(QObject* c, const QStringList& items)
-{
+void SetItems(QObject* c, const QStringList& items) {
   if (auto* combo = qobject_cast<QComboBox*>(c)) {
     const int current = combo->currentIndex();
     combo->clear();
@@ -138,8 +147,7 @@ void SetItems(QObject* c, const QStringList& items)
   }
 }
 
-void SetColumns(QObject* c, const QStringList& captions)
-{
+void SetColumns(QObject* c, const QStringList& captions) {
   if (auto* tree = qobject_cast<QTreeWidget*>(c)) {
     for (int i = 0; i < captions.size() && i < tree->columnCount(); ++i) tree->headerItem()->setText(i, captions[i]);
   } else if (auto* table = qobject_cast<QTableWidget*>(c)) {
@@ -150,39 +158,45 @@ void SetColumns(QObject* c, const QStringList& captions)
   }
 }
 
-void SetGeometryPart(QWidget* w, std::string_view part, int value)
-{
-  if (platform::SameText(part, "Left")) w->move(value, w->y());
-  else if (platform::SameText(part, "Top")) w->move(w->x(), value);
-  else if (platform::SameText(part, "Width")) w->resize(value, w->height());
-  else w->resize(w->width(), value);
+void SetGeometryPart(QWidget* w, std::string_view part, int value) {
+  if (platform::SameText(part, "Left"))
+    w->move(value, w->y());
+  else if (platform::SameText(part, "Top"))
+    w->move(w->x(), value);
+  else if (platform::SameText(part, "Width"))
+    w->resize(value, w->height());
+  else
+    w->resize(w->width(), value);
 }
 
-Qt::LayoutDirection DirectionOf(int biDiMode)
-{
+Qt::LayoutDirection DirectionOf(int biDiMode) {
   // 3 reads right to left but keeps the layout; Qt orders the text of each line itself.
   return biDiMode == 1 || biDiMode == 2 ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 }  // namespace
 
-QObject* FindFormComponent(QWidget* form, std::string_view name)
-{
+QObject* FindFormComponent(QWidget* form, std::string_view name) {
   if (name.empty() || platform::SameText(name, form->objectName().toStdString())) return form;
   for (QObject* child : form->findChildren<QObject*>())
     if (platform::SameText(name, child->objectName().toStdString())) return child;
   return nullptr;
 }
 
-bool SetPropertyText(QObject* component, std::string_view propName, std::string_view value)
-{
+bool SetPropertyText(QObject* component, std::string_view propName, std::string_view value) {
   const auto is = [&](std::string_view name) { return platform::SameText(propName, name); };
-  if (is("Caption")) SetCaption(component, Q(ExpandLineBreaks(value)));
-  else if (is("Hint")) SetHint(component, Q(ExpandLineBreaks(value)));
-  else if (is("Text")) SetText(component, Q(ExpandLineBreaks(value)));
-  else if (is("Items")) SetItems(component, SplitList(value));
-  else if (is("Lines")) SetLines(component, SplitList(value));
-  else if (is("Columns")) SetColumns(component, SplitList(value));
+  if (is("Caption"))
+    SetCaption(component, Q(ExpandLineBreaks(value)));
+  else if (is("Hint"))
+    SetHint(component, Q(ExpandLineBreaks(value)));
+  else if (is("Text"))
+    SetText(component, Q(ExpandLineBreaks(value)));
+  else if (is("Items"))
+    SetItems(component, SplitList(value));
+  else if (is("Lines"))
+    SetLines(component, SplitList(value));
+  else if (is("Columns"))
+    SetColumns(component, SplitList(value));
   else if (is("Left") || is("Top") || is("Width") || is("Height")) {
     auto* widget = qobject_cast<QWidget*>(component);
     if (widget == nullptr) return true;
@@ -193,14 +207,12 @@ bool SetPropertyText(QObject* component, std::string_view propName, std::string_
   return true;
 }
 
-void ApplyFontCharset(QObject* owner, const QWidget* form)
-{
+void ApplyFontCharset(QObject* owner, const QWidget* form) {
   const QVariant charset = form->property("CharSet");
   for (QWidget* w : owner->findChildren<QWidget*>()) w->setProperty("CharSet", charset);
 }
 
-bool TranslateForm(QWidget* form, const std::string& languageFile)
-{
+bool TranslateForm(QWidget* form, const std::string& languageFile) {
   const platform::IniFile ini = OpenLanguageFile(languageFile);
   const int size = ini.ReadInteger("Font", "Size", -1);
   const std::string name = ini.ReadString("Font", "Name", "");

@@ -17,24 +17,21 @@ namespace {
 
 constexpr std::string_view kDefaultLanguage = "English.lng";
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The stored value names a file of the program folder; anything that could reach outside
 // it is not a language choice.
-bool IsBareFileName(std::string_view name)
-{
-  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos
-         && name.find("..") == std::string_view::npos;
+bool IsBareFileName(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
 }
 
 }  // namespace
 
-std::string ResolveLanguageFile(std::string_view registryPath, const std::string& programFolder)
-{
+std::string ResolveLanguageFile(std::string_view registryPath, const std::string& programFolder) {
   std::string result(kDefaultLanguage);
   const size_t last = registryPath.rfind('\\');
   const std::string_view key = last == std::string_view::npos ? std::string_view() : registryPath.substr(0, last);
@@ -55,14 +52,11 @@ std::string ResolveLanguageFile(std::string_view registryPath, const std::string
   return result;
 }
 
-std::string ResolveLanguageFile(std::string_view registryPath)
-{
+std::string ResolveLanguageFile(std::string_view registryPath) {
   return ResolveLanguageFile(registryPath, AppFolder());
 }
 
-bool LoadStringTable(std::span<std::string> table, int highest, const std::string& fileName,
-                     std::string_view section)
-{
+bool LoadStringTable(std::span<std::string> table, int highest, const std::string& fileName, std::string_view section) {
   const platform::IniFile ini = OpenLanguageFile(fileName);
   for (int i = 0; i <= highest && static_cast<size_t>(i) < table.size(); ++i) {
     const std::string value = ini.ReadString(section, std::to_string(i), "");

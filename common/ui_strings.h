@@ -26,7 +26,6 @@ std::string ResolveLanguageFile(std::string_view registryPath);  // in the progr
 
 // Fills table slots 0..highest from the keys "0".."highest" of `section`; "||" becomes a
 // line break. Empty and missing keys leave their slots as they were. Always true.
-bool LoadStringTable(std::span<std::string> table, int highest, const std::string& fileName,
-                     std::string_view section);
+bool LoadStringTable(std::span<std::string> table, int highest, const std::string& fileName, std::string_view section);
 
 }  // namespace common

@@ -6,16 +6,14 @@
 
 namespace common {
 
-void CenterOnScreen(QWidget* form)
-{
+void CenterOnScreen(QWidget* form) {
   QScreen* screen = form->screen() != nullptr ? form->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->geometry();
   form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
 }
 
-WindowPlace PlaceInWorkArea(const QRect& area, const QMargins& frame, QSize size, QSize minimum)
-{
+WindowPlace PlaceInWorkArea(const QRect& area, const QMargins& frame, QSize size, QSize minimum) {
   const QSize room(qMax(1, area.width() - frame.left() - frame.right()),
                    qMax(1, area.height() - frame.top() - frame.bottom()));
   WindowPlace place;
@@ -27,8 +25,7 @@ WindowPlace PlaceInWorkArea(const QRect& area, const QMargins& frame, QSize size
   return place;
 }
 
-void FitInWorkArea(QWidget* window, QSize size, QSize minimum)
-{
+void FitInWorkArea(QWidget* window, QSize size, QSize minimum) {
   QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect outer = window->frameGeometry();

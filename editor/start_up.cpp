@@ -13,8 +13,7 @@ std::string InstanceLockFolder() {
   try {
     const std::string data = common::GetCommonAppDataFolder();
     // The lock file must not land wherever a link in place of the folder leads.
-    if (!CreateWorkFolder(data, "Corvale").empty())
-      return {};
+    if (!CreateWorkFolder(data, "Corvale").empty()) return {};
     return data + "/Corvale";
   } catch (const std::exception&) {
     return {};

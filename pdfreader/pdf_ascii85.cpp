@@ -16,7 +16,7 @@ void AppendGroup(std::string& out, std::string_view group, std::size_t keep) {
   out.append(reinterpret_cast<const char*>(bytes), keep);
 }
 
-} // namespace
+}  // namespace
 
 std::string DecodeASCII85(std::string_view text, std::uint64_t limit) {
   // The kept characters are counted first and decoded straight from the text afterwards, so no
@@ -82,8 +82,7 @@ void EncodeASCII85Stream(std::istream& input, std::ostream& output) {
     const std::size_t k = static_cast<std::size_t>(input.gcount());
     if (k == 0) break;
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-      value = (value << 8) | (i < k ? static_cast<unsigned char>(buf[i]) : 0u);
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | (i < k ? static_cast<unsigned char>(buf[i]) : 0u);
     if (k == 4 && value == 0) {
       line += 'z';
     } else {
@@ -112,4 +111,4 @@ std::string EncodeASCII85(std::string_view bytes) {
   return output.str();
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -13,4 +13,4 @@ std::string DecodeASCII85(std::string_view text, std::uint64_t limit = kDefaultD
 void EncodeASCII85Stream(std::istream& input, std::ostream& output);
 std::string EncodeASCII85(std::string_view bytes);
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -25,9 +25,10 @@ std::string PdfTextString(const std::string& value) {
     const auto c = static_cast<unsigned char>(value[i]);
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     std::uint32_t code = extra == 3 ? c & 0x07u : extra == 2 ? c & 0x0Fu : extra == 1 ? c & 0x1Fu : c;
-    if (c >= 0x80 && extra == 0) code = 0xFFFD; // a stray continuation byte
+    if (c >= 0x80 && extra == 0) code = 0xFFFD;  // a stray continuation byte
     ++i;
-    for (; extra > 0 && i < value.size(); --extra, ++i) code = (code << 6) | (static_cast<unsigned char>(value[i]) & 0x3Fu);
+    for (; extra > 0 && i < value.size(); --extra, ++i)
+      code = (code << 6) | (static_cast<unsigned char>(value[i]) & 0x3Fu);
     if (code >= 0x10000) {
       code -= 0x10000;
       put16(0xD800 + (code >> 10));
@@ -39,7 +40,7 @@ std::string PdfTextString(const std::string& value) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 bool TPDFDocument::CreateBlankDocument() {
   ResetDocument();
@@ -57,8 +58,9 @@ bool TPDFDocument::CreateBlankDocument() {
   page->SetItem("MediaBox", Store->NewIntegerArray({0, 0, 612, 792}));
   page->SetItem("CropBox", Store->NewIntegerArray({0, 0, 612, 792}));
   page->SetItem("Resources", resources);
-  resources->SetItem("ProcSet", Store->NewArrayOf({Store->NewName("PDF"), Store->NewName("Text"), Store->NewName("ImageB"),
-                                                   Store->NewName("ImageC"), Store->NewName("ImageI")}));
+  resources->SetItem("ProcSet",
+                     Store->NewArrayOf({Store->NewName("PDF"), Store->NewName("Text"), Store->NewName("ImageB"),
+                                        Store->NewName("ImageC"), Store->NewName("ImageI")}));
 
   root->SetItem("Type", Store->NewName("Pages"));
   root->SetItem("Count", Store->NewNumeric(1));
@@ -110,4 +112,4 @@ void TPDFDocument::SetInfoEntry(const std::string& key, const std::string& value
   }
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

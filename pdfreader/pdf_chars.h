@@ -10,11 +10,20 @@ inline bool IsPdfWhite(char c) { return c == 0 || c == 9 || c == 10 || c == 12 |
 
 inline bool IsPdfDelimiter(char c) {
   switch (c) {
-  case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-    return true;
-  default:
-    return false;
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%':
+      return true;
+    default:
+      return false;
   }
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -9,7 +9,7 @@
 namespace pdfreader {
 namespace {
 
-constexpr std::int64_t kReadChunk = 33'554'432; // 32 MiB
+constexpr std::int64_t kReadChunk = 33'554'432;  // 32 MiB
 constexpr std::size_t kHeaderWindow = 1024;
 
 // The leading run of "0123456789." of up to 10 bytes after a marker; false when no byte follows
@@ -31,7 +31,7 @@ bool InComment(std::string_view text, std::size_t p) {
   return text.substr(lineStart, p - lineStart).find('%') != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 TPDFDocument::TPDFDocument(const TPDFLimits& limits, TPDFStopTest stop)
     : FBudget(std::make_shared<TPDFBudget>(limits, std::move(stop))) {
@@ -85,7 +85,7 @@ bool TPDFDocument::ReadDocument(TPDFInput& input) {
     ReadFailure = TPDFReadFailure::TooLarge;
     result = false;
   } catch (const std::exception&) {
-    result = false; // the file's structure cannot be read
+    result = false;  // the file's structure cannot be read
   }
   // A stop seen anywhere, even where a step took it for a fault and went on, makes the whole
   // reading a stopped one: what it found may be short of what the file holds. The stop tests end
@@ -143,7 +143,8 @@ bool TPDFDocument::ParseStructure() {
     FBelieveBase = static_cast<std::int64_t>(ObjectTable.size() + FCompressed.size());
     FBelieveCursor = FBuiltEntries;
   }
-  PageTree = std::make_unique<TPDFPageTree>(pages, &Images, [this](std::int64_t count) { return CountBelieved(count); });
+  PageTree =
+      std::make_unique<TPDFPageTree>(pages, &Images, [this](std::int64_t count) { return CountBelieved(count); });
   PageTree->DecryptNotification = [this](std::int32_t number, std::int32_t generation) {
     DecryptReferenced(number, generation);
   };
@@ -236,7 +237,7 @@ void TPDFDocument::LinearizationProbe() {
   while (obj != std::string_view::npos && InComment(window, obj)) obj = window.find(" obj", obj + 1);
   // Without " obj" in the window there is no number pair to read; the probe ends.
   if (obj == std::string_view::npos) return;
-  std::size_t i = obj; // one past the character just before " obj"
+  std::size_t i = obj;  // one past the character just before " obj"
   while (i > 0 && !IsPdfDigit(window[i - 1])) --i;
   while (i > 0 && IsPdfDigit(window[i - 1])) --i;
   while (i > 0 && !IsPdfDigit(window[i - 1])) --i;
@@ -258,4 +259,4 @@ void TPDFDocument::LinearizationProbe() {
   }
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -35,24 +35,25 @@ struct TXRefEntry {
 
 // Holds a decoded object stream in the document's cache while an object's text is read from it.
 class TDocumentObjectStreamPin {
-public:
+ public:
   TDocumentObjectStreamPin() = default;
   ~TDocumentObjectStreamPin() {
     if (FPins != nullptr) --*FPins;
   }
   TDocumentObjectStreamPin(const TDocumentObjectStreamPin&) = delete;
   TDocumentObjectStreamPin& operator=(const TDocumentObjectStreamPin&) = delete;
-  template <class T> void Hold(T* data) {
+  template <class T>
+  void Hold(T* data) {
     FPins = &data->Pins;
     ++*FPins;
   }
 
-private:
+ private:
   int* FPins = nullptr;
 };
 
 class TPDFIndObj {
-public:
+ public:
   explicit TPDFIndObj(TPDFDocument* document) : FDocument(document) {}
 
   TPDFObject* GetIndObject();
@@ -66,7 +67,7 @@ public:
   // Ordered by size: a large file has hundreds of thousands of entries.
   std::int32_t ObjectNumber = 0;
   std::int32_t Generation = 0;
-  TPDFObject* Object = nullptr; // in the document's store
+  TPDFObject* Object = nullptr;  // in the document's store
   std::int64_t Start = 0;
   std::int64_t Length = 0;
   std::int32_t ContainerNumber = 0;
@@ -78,7 +79,7 @@ public:
   enum class TCheck : std::uint8_t { Unknown, Holds, Misses };
   TCheck Check = TCheck::Holds;
 
-private:
+ private:
   std::string ExtractFromObjectStream();
   // The object's text inside its container, without the "N G obj" before it.
   bool ObjectStreamSlice(std::string_view& body, TDocumentObjectStreamPin& pin);
@@ -89,7 +90,7 @@ private:
 enum class TPDFReadFailure { None, NotPdf, Damaged, TooLarge, Stopped };
 
 class TPDFDocument {
-public:
+ public:
   // stop: asked during ReadDocument; once it answers true the reading ends with Stopped.
   explicit TPDFDocument(const TPDFLimits& limits = {}, TPDFStopTest stop = {});
   ~TPDFDocument();
@@ -153,10 +154,10 @@ public:
   TPDFImageList Images;
   TPDFFontList Fonts;
   std::vector<TXRefEntry> XRefEntries;
-  TSeenNumbers SeenNumbers; // object numbers already taken while the cross reference is read
+  TSeenNumbers SeenNumbers;  // object numbers already taken while the cross reference is read
   std::vector<std::int64_t> SectionOffsets;
   bool LinearizedFlag = false;
-  TPDFReadFailure ReadFailure = TPDFReadFailure::None; // set by ReadDocument
+  TPDFReadFailure ReadFailure = TPDFReadFailure::None;  // set by ReadDocument
   // A cross-reference stream listed entries past its own /Size: the file is damaged, which is
   // why it may show no page.
   bool XRefListedPastSize = false;
@@ -184,7 +185,7 @@ public:
 
   const TPDFLimits& Limits() const { return FBudget->Limits(); }
 
-private:
+ private:
   friend class TPDFIndObj;
   void LinearizationProbe();
   bool ParseStructure();
@@ -198,18 +199,18 @@ private:
   void EntryMisses();
   void CheckEveryEntry();
   std::int64_t TextEnd(TPDFIndObj& entry);
-  bool CountBelieved(std::int64_t count); // as many objects as pages, at least
-  std::int64_t FBelieveBase = 0; // entries that need no check when the page tree is made
+  bool CountBelieved(std::int64_t count);  // as many objects as pages, at least
+  std::int64_t FBelieveBase = 0;           // entries that need no check when the page tree is made
   std::size_t FBelieveCursor = 0;
   std::int64_t FBelieveHolds = 0;
   std::int32_t HighestNumber();
-  bool FCheckEveryEntry = false; // the table is built with every entry checked
+  bool FCheckEveryEntry = false;  // the table is built with every entry checked
   bool FEveryEntryChecked = false;
   bool FHighestSettled = false;
   bool FLoading = false;
   bool FMendNeeded = false;
-  std::size_t FInObjectStreams = 0; // entries of the built table kept in object streams
-  std::size_t FBuiltEntries = 0; // ObjectTable's entries from the cross reference, by offset
+  std::size_t FInObjectStreams = 0;  // entries of the built table kept in object streams
+  std::size_t FBuiltEntries = 0;     // ObjectTable's entries from the cross reference, by offset
   std::vector<std::int64_t> FSectionsSorted;
   // Entries in object streams of a table trusted as read, by number; their TPDFIndObj is made
   // when first asked for and is not in ObjectTable.
@@ -219,7 +220,7 @@ private:
     std::int32_t Index;
   };
   std::vector<TCompressedEntry> FCompressed;
-  std::unordered_map<std::size_t, TPDFIndObj*> FCompressedMade; // by place in FCompressed
+  std::unordered_map<std::size_t, TPDFIndObj*> FCompressedMade;  // by place in FCompressed
   TPDFIndObj* CompressedEntry(std::int32_t number, std::int32_t generation);
   bool TableEmpty() const;
   // Repairs of an unusable cross reference (the file is read for definitions instead).
@@ -229,9 +230,9 @@ private:
   // Makes the newest catalog of the table the trailer's /Root.
   void TakeNewestCatalog();
   std::string_view HeadOf(const TPDFIndObj& entry) const;
-  std::vector<TObjectDefinition> ScanFile(); // the file's definitions, let go behind the scan
+  std::vector<TObjectDefinition> ScanFile();  // the file's definitions, let go behind the scan
   std::function<void(std::size_t)> LetGoBehind();
-  std::function<void(std::size_t)> ScanPassed(); // LetGoBehind, stopping when asked to
+  std::function<void(std::size_t)> ScanPassed();  // LetGoBehind, stopping when asked to
   void IndexEntry(TPDFIndObj* entry);
   std::string DocumentIdBytes();
 
@@ -246,10 +247,10 @@ private:
     std::string Data;
     std::int64_t First = 0;
     std::int64_t N = 0;
-    std::vector<std::int64_t> Header; // the header's items; kNotANumber for other objects
+    std::vector<std::int64_t> Header;  // the header's items; kNotANumber for other objects
     std::uint64_t LastUse = 0;
-    int Pins = 0; // texts being read from it: it stays in the cache
-    std::uint64_t TextRead = 0; // bytes of its objects' texts read since it was decoded
+    int Pins = 0;                // texts being read from it: it stays in the cache
+    std::uint64_t TextRead = 0;  // bytes of its objects' texts read since it was decoded
     // Item i of the header when it is a number.
     const std::int64_t* HeaderNumber(std::int64_t i) const {
       if (i < 0 || i >= static_cast<std::int64_t>(Header.size()) || Header[static_cast<std::size_t>(i)] == kNotANumber)
@@ -264,7 +265,7 @@ private:
 
   TPDFBudgetRef FBudget;
   std::unique_ptr<TPDFFileMapping> FMapping;
-  std::deque<TPDFIndObj> FEntries; // the entries of ObjectTable, in one place each
+  std::deque<TPDFIndObj> FEntries;  // the entries of ObjectTable, in one place each
   std::string FOwnedText;
   // Keeps the first record of each object number (the newest section's); records beyond what
   // the file can hold are not taken.
@@ -276,8 +277,8 @@ private:
   std::vector<TPDFIndObj*> FIndex;
   std::int32_t FHighestNumber = 0;
   std::unordered_map<std::int32_t, TObjectStreamData> FObjectStreams;
-  std::vector<std::int32_t> FUnverified; // numbers whose entries missed their definitions
-  int FFetchDepth = 0; // objects being parsed inside one another (/Length, containers)
+  std::vector<std::int32_t> FUnverified;  // numbers whose entries missed their definitions
+  int FFetchDepth = 0;                    // objects being parsed inside one another (/Length, containers)
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

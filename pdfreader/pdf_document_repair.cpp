@@ -44,7 +44,7 @@ TXRefEntry PlainRecord(const TObjectDefinition& definition) {
   return record;
 }
 
-} // namespace
+}  // namespace
 
 std::function<void(std::size_t)> TPDFDocument::LetGoBehind() {
   // A scan over a mapped file hands back what lies behind it.
@@ -166,7 +166,8 @@ void TPDFDocument::RebuildFromFile() {
     for (auto it = ObjectTable.rbegin(); it != ObjectTable.rend() && Trailer == nullptr; ++it) {
       if (HeadOf(**it).find("/XRef") == std::string_view::npos) continue;
       const auto* stream = As<TPDFStream>((*it)->GetIndObject());
-      if (stream != nullptr && stream->Dictionary()->GetTypeName() == "XRef") TakeTrailer(stream->Dictionary()->ToText());
+      if (stream != nullptr && stream->Dictionary()->GetTypeName() == "XRef")
+        TakeTrailer(stream->Dictionary()->ToText());
     }
   }
   if (Trailer == nullptr && !ObjectTable.empty()) Trailer = Store->NewDictionary();
@@ -193,4 +194,4 @@ void TPDFDocument::TakeNewestCatalog() {
     if (TPDFIndObj* entry = CompressedEntry(it->Number, 0); entry != nullptr && take(*entry)) return;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

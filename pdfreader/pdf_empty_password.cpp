@@ -27,7 +27,7 @@ const std::uint8_t* Data(const std::string& s) { return reinterpret_cast<const s
 std::string Digest(const nettle_hash& kind, const std::string& data) {
   union {
     sha256_ctx Short;
-    sha512_ctx Long; // also SHA-384's
+    sha512_ctx Long;  // also SHA-384's
   } context;
   kind.init(&context);
   kind.update(&context, data.size(), Data(data));
@@ -84,7 +84,7 @@ bool Revision4Opens(const TStandardHandlerValues& values) {
   return values.U.size() >= 16 && values.U.compare(0, 16, u) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool EmptyUserPasswordOpens(const TStandardHandlerValues& values) {
   if (values.R == 4) return Revision4Opens(values);
@@ -94,4 +94,4 @@ bool EmptyUserPasswordOpens(const TStandardHandlerValues& values) {
   return hash.size() == 32 && values.U.compare(0, 32, hash) == 0;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -14,7 +14,7 @@ struct TStandardHandlerValues {
   std::string O;
   std::string U;
   std::int32_t P = 0;
-  std::string DocumentId; // the first item of the trailer's /ID
+  std::string DocumentId;  // the first item of the trailer's /ID
   bool EncryptMetadata = true;
 };
 
@@ -23,4 +23,4 @@ struct TStandardHandlerValues {
 // SHA-256, revision 6 by the hash that mixes SHA-2 and AES rounds.
 bool EmptyUserPasswordOpens(const TStandardHandlerValues& values);
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -24,8 +24,7 @@ std::string GeneralText(double x) {
   if (x == 0) return "0";
   if (!std::isfinite(x)) return "0.00";
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific,
-                                 kSignificantDigits - 1);
+  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kSignificantDigits - 1);
   const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
   const std::size_t ePos = sci.find('e');
   const bool negative = sci.front() == '-';
@@ -33,8 +32,7 @@ std::string GeneralText(double x) {
   for (char c : sci.substr(0, ePos))
     if (c >= '0' && c <= '9') digits += c;
   int exponent = 0;
-  std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                  exponent);
+  std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
   if (exponent >= kSignificantDigits || exponent < -5) return "0.00";
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out = negative ? "-" : "";
@@ -61,7 +59,7 @@ std::string TwoDigits(long long v) {
   return s.size() < 2 ? "0" + s : s;
 }
 
-} // namespace
+}  // namespace
 
 std::string IntToText(std::int64_t value) {
   char buf[32];
@@ -90,8 +88,10 @@ bool IsNumericText(std::string_view text) {
   if (minus != std::string_view::npos && minus != 0) return false;
   int dots = 0;
   for (char c : text) {
-    if (c == '.') ++dots;
-    else if (c != '-' && (c < '0' || c > '9')) return false;
+    if (c == '.')
+      ++dots;
+    else if (c != '-' && (c < '0' || c > '9'))
+      return false;
   }
   return dots <= 1;
 }
@@ -99,7 +99,8 @@ bool IsNumericText(std::string_view text) {
 namespace {
 
 // Whole decimal text, with an optional leading "+" as decimal text sometimes carries one.
-template <typename TInt> TInt ParseIntDef(std::string_view text, TInt fallback) {
+template <typename TInt>
+TInt ParseIntDef(std::string_view text, TInt fallback) {
   TInt value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
@@ -109,7 +110,7 @@ template <typename TInt> TInt ParseIntDef(std::string_view text, TInt fallback) 
   return value;
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t ParseInt32Def(std::string_view text, std::int32_t fallback) { return ParseIntDef(text, fallback); }
 
@@ -131,10 +132,10 @@ double TextToReal(std::string_view text) {
 
 std::int64_t RoundHalfEven(double x) {
   if (std::isnan(x)) return 0;
-  constexpr double kMax = 9.2233720368547748e18; // 2^63
+  constexpr double kMax = 9.2233720368547748e18;  // 2^63
   if (x >= kMax) return std::numeric_limits<std::int64_t>::max();
   if (x < -kMax) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(std::nearbyint(x)); // default rounding mode: halves to even
+  return static_cast<std::int64_t>(std::nearbyint(x));  // default rounding mode: halves to even
 }
 
 std::int32_t LowInt32(std::int64_t value) {
@@ -162,9 +163,8 @@ std::string DateTimeToPDFText(std::chrono::local_seconds time, bool shift) {
   const hh_mm_ss hms{time - day};
   std::string year = IntToText(static_cast<int>(ymd.year()));
   if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-  return "D:" + year + TwoDigits(static_cast<unsigned>(ymd.month())) +
-         TwoDigits(static_cast<unsigned>(ymd.day())) + TwoDigits(hms.hours().count()) +
-         TwoDigits(hms.minutes().count()) + TwoDigits(hms.seconds().count()) + zone;
+  return "D:" + year + TwoDigits(static_cast<unsigned>(ymd.month())) + TwoDigits(static_cast<unsigned>(ymd.day())) +
+         TwoDigits(hms.hours().count()) + TwoDigits(hms.minutes().count()) + TwoDigits(hms.seconds().count()) + zone;
 }
 
 namespace {
@@ -174,7 +174,7 @@ std::chrono::local_seconds LocalNow() {
   const auto utc = floor<seconds>(now);
   return local_seconds{utc.time_since_epoch()} + minutes(LocalOffsetMinutes(now));
 }
-} // namespace
+}  // namespace
 
 std::string NowToPDFText() { return DateTimeToPDFText(LocalNow(), false); }
 
@@ -185,4 +185,4 @@ std::string NowDayCountText() {
   return GeneralText(days);
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -41,4 +41,4 @@ std::int32_t LowInt32(std::int64_t value);
 // Plain decimal text of an integer.
 std::string IntToText(std::int64_t value);
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -44,7 +44,7 @@ std::vector<TFilterEntry> FilterList(const TPDFDictionary& dict) {
   return list;
 }
 
-} // namespace
+}  // namespace
 
 std::string TPDFStream::DecodeFilters() const {
   std::string data = FData;
@@ -53,7 +53,7 @@ std::string TPDFStream::DecodeFilters() const {
     const bool flate = entry.Name == "FlateDecode" || entry.Name == "Fl";
     const bool ascii85 = entry.Name == "ASCII85Decode" || entry.Name == "A85";
     const bool lzw = entry.Name == "LZWDecode";
-    if (!flate && !ascii85 && !lzw) continue; // passes unchanged
+    if (!flate && !ascii85 && !lzw) continue;  // passes unchanged
     budget.CheckStop();
     const std::uint64_t allowance = budget.StepAllowance();
     try {
@@ -81,7 +81,8 @@ std::string TPDFStream::DecodeFilters() const {
         TPDFLZWDecompressor decompressor(allowance);
         decompressor.FillOrder = 1;
         decompressor.InitialCodeSize = 9;
-        const auto* early = entry.Params != nullptr ? As<TPDFNumeric>(entry.Params->GetItem("EarlyChange", true)) : nullptr;
+        const auto* early =
+            entry.Params != nullptr ? As<TPDFNumeric>(entry.Params->GetItem("EarlyChange", true)) : nullptr;
         decompressor.EarlyChange = early == nullptr || early->GetInt() == 1;
         data = decompressor.Decompress(data);
       }
@@ -95,4 +96,4 @@ std::string TPDFStream::DecodeFilters() const {
   return data;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

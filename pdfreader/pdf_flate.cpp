@@ -13,10 +13,14 @@ namespace {
 
 int ZLevel(TCompressionLevel level) {
   switch (level) {
-  case TCompressionLevel::None: return 0;
-  case TCompressionLevel::Fastest: return 1;
-  case TCompressionLevel::Default: return Z_DEFAULT_COMPRESSION;
-  case TCompressionLevel::Max: return 9;
+    case TCompressionLevel::None:
+      return 0;
+    case TCompressionLevel::Fastest:
+      return 1;
+    case TCompressionLevel::Default:
+      return Z_DEFAULT_COMPRESSION;
+    case TCompressionLevel::Max:
+      return 9;
   }
   return Z_DEFAULT_COMPRESSION;
 }
@@ -37,8 +41,8 @@ std::string TiffPredictor(const std::string& d, std::int64_t columns, std::int64
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t base = r * rowLength;
     for (std::size_t j = bpp; j < rowLength; ++j)
-      out[base + j] = static_cast<char>(static_cast<unsigned char>(d[base + j]) +
-                                        static_cast<unsigned char>(out[base + j - bpp]));
+      out[base + j] =
+          static_cast<char>(static_cast<unsigned char>(d[base + j]) + static_cast<unsigned char>(out[base + j - bpp]));
   }
   return out;
 }
@@ -66,22 +70,31 @@ std::string PngPredictor(const std::string& d, std::int64_t columns, std::int64_
         out[o + j] = static_cast<char>((static_cast<unsigned char>(d[in + j]) + predicted(j)) & 0xFF);
     };
     switch (type) {
-    case 1: fill(left); break;
-    case 2: fill(up); break;
-    case 3: fill([&](std::size_t j) { return (left(j) + up(j)) / 2; }); break;
-    case 4:
-      fill([&](std::size_t j) {
-        return static_cast<unsigned>(PaethPredictor(static_cast<unsigned char>(left(j)), static_cast<unsigned char>(up(j)),
-                                                    static_cast<unsigned char>(upperLeft(j))));
-      });
-      break;
-    default: fill([](std::size_t) { return 0u; }); break;
+      case 1:
+        fill(left);
+        break;
+      case 2:
+        fill(up);
+        break;
+      case 3:
+        fill([&](std::size_t j) { return (left(j) + up(j)) / 2; });
+        break;
+      case 4:
+        fill([&](std::size_t j) {
+          return static_cast<unsigned>(PaethPredictor(static_cast<unsigned char>(left(j)),
+                                                      static_cast<unsigned char>(up(j)),
+                                                      static_cast<unsigned char>(upperLeft(j))));
+        });
+        break;
+      default:
+        fill([](std::size_t) { return 0u; });
+        break;
     }
   }
   return out;
 }
 
-} // namespace
+}  // namespace
 
 int CheckDeflateResult(int code) {
   if (code < 0) throw EZCompressionError(zError(code));
@@ -96,7 +109,7 @@ std::string DeflateBuffer(const unsigned char* input, std::size_t n, TCompressio
   int result = Z_OK;
   try {
     while (result != Z_STREAM_END) {
-      if (zs.total_out >= out.size()) out.resize(out.size() * 2); // grows geometrically
+      if (zs.total_out >= out.size()) out.resize(out.size() * 2);  // grows geometrically
       const std::size_t done = zs.total_out;
       zs.next_out = reinterpret_cast<Bytef*>(out.data() + done);
       zs.avail_out = ZChunk(out.size() - done);
@@ -206,7 +219,7 @@ std::string ApplyPredictor(const std::string& d, const TPredictorParams& params)
     try {
       return PngPredictor(d, params.Columns, colours);
     } catch (const EPDFError&) {
-      return {}; // rows that cannot be made
+      return {};  // rows that cannot be made
     }
   }
   return d;
@@ -222,4 +235,4 @@ unsigned char PaethPredictor(unsigned char left, unsigned char up, unsigned char
   return upperLeft;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

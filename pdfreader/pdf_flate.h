@@ -14,12 +14,12 @@
 namespace pdfreader {
 
 class EZLibError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 class EZCompressionError : public EZLibError {
-public:
+ public:
   using EZLibError::EZLibError;
 };
 
@@ -49,4 +49,4 @@ std::string InflateWithPredictor(std::string_view data, const TPredictorParams& 
 std::string ApplyPredictor(const std::string& d, const TPredictorParams& params);
 unsigned char PaethPredictor(unsigned char left, unsigned char up, unsigned char upperLeft);
 
-} // namespace pdfreader
+}  // namespace pdfreader

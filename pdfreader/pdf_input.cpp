@@ -1,12 +1,12 @@
 #include "pdfreader/pdf_input.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
-#include <istream>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <istream>
 
 namespace pdfreader {
 
@@ -44,7 +44,7 @@ TPDFFileMapping::~TPDFFileMapping() {
 
 void TPDFFileMapping::Release(std::size_t from, std::size_t to) const {
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  from = (from + page - 1) / page * page; // whole pages inside the range only
+  from = (from + page - 1) / page * page;  // whole pages inside the range only
   to = std::min(to, FSize) / page * page;
   if (from < to) ::madvise(static_cast<char*>(const_cast<void*>(FAddress)) + from, to - from, MADV_DONTNEED);
 }
@@ -82,4 +82,4 @@ std::int64_t TPDFFileInput::Read(char* buffer, std::int64_t n) {
   return done;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

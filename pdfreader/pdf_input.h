@@ -14,7 +14,7 @@ namespace pdfreader {
 // A read-only mapping of a whole file; the bytes stay valid until it is destroyed. A file cut
 // short by another program while it is mapped is outside what the reader can guard against.
 class TPDFFileMapping {
-public:
+ public:
   TPDFFileMapping(const void* address, std::size_t size) : FAddress(address), FSize(size) {}
   ~TPDFFileMapping();
   TPDFFileMapping(const TPDFFileMapping&) = delete;
@@ -23,13 +23,13 @@ public:
   // Gives the pages of [from, to) back to the system; they are read again when next touched.
   void Release(std::size_t from, std::size_t to) const;
 
-private:
+ private:
   const void* FAddress;
   std::size_t FSize;
 };
 
 class TPDFInput {
-public:
+ public:
   virtual ~TPDFInput() = default;
   // The whole input mapped into memory, when the input is a file that can be mapped; the
   // document then reads it in place instead of copying it.
@@ -42,19 +42,19 @@ public:
 };
 
 class TPDFStdInput : public TPDFInput {
-public:
+ public:
   explicit TPDFStdInput(std::istream& stream) : FStream(stream) {}
   std::int64_t Size() override;
   std::int64_t Read(char* buffer, std::int64_t n) override;
 
-private:
+ private:
   std::istream& FStream;
 };
 
 // A regular file opened for reading. Folders, devices and pipes are refused when opening, so a
 // load never waits on a pipe or reads a device without end.
 class TPDFFileInput : public TPDFInput {
-public:
+ public:
   explicit TPDFFileInput(const std::filesystem::path& path);
   ~TPDFFileInput() override;
   TPDFFileInput(const TPDFFileInput&) = delete;
@@ -66,9 +66,9 @@ public:
   std::int64_t Read(char* buffer, std::int64_t n) override;
   int LastError() const override { return FLastError; }
 
-private:
+ private:
   int FHandle = -1;
   int FLastError = 0;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

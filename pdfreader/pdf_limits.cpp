@@ -10,9 +10,8 @@ std::uint64_t TPDFBudget::StepAllowance() const {
 }
 
 void TPDFBudget::Spend(std::uint64_t bytes) {
-  FSpent = bytes > FLimits.MaxDecodedTotal - std::min(FSpent, FLimits.MaxDecodedTotal)
-               ? FLimits.MaxDecodedTotal
-               : FSpent + bytes;
+  FSpent = bytes > FLimits.MaxDecodedTotal - std::min(FSpent, FLimits.MaxDecodedTotal) ? FLimits.MaxDecodedTotal
+                                                                                       : FSpent + bytes;
 }
 
 void TPDFBudget::Charge(std::uint64_t bytes) {
@@ -21,4 +20,4 @@ void TPDFBudget::Charge(std::uint64_t bytes) {
   if (bytes > left) throw EPDFLimitError("decoded data read beyond the limit");
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -11,20 +11,20 @@ namespace pdfreader {
 // Raised where reading a file cannot go on; callers that read untrusted files turn it into a
 // failed load or an empty result.
 class EPDFError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // Raised when decoding would pass the output cap: taken like a failed allocation.
 class EPDFLimitError : public EPDFError {
-public:
+ public:
   using EPDFError::EPDFError;
 };
 
 // Raised when whoever reads the file asked the reading to stop. It says nothing about the file,
 // so it is kept apart from EPDFError: no damage handling may take it for a fault of the file.
 class EPDFStopped : public std::exception {
-public:
+ public:
   const char* what() const noexcept override { return "reading stopped"; }
 };
 
@@ -38,17 +38,17 @@ using TPDFStopTest = std::function<bool()>;
 // 256 MB of memory and a couple of seconds whatever the file, with room for the largest
 // streams real documents carry.
 struct TPDFLimits {
-  std::uint64_t MaxDecodedSize = 64ull * 1024 * 1024; // one decoding step and one filter chain
-  std::uint64_t MaxDecodedTotal = 256ull * 1024 * 1024; // all decoding of one document
-  int MaxDepth = 256; // nesting of arrays and dictionaries, and every recursive walk
-  std::uint64_t MaxObjects = 1'000'000; // objects one store may hold
+  std::uint64_t MaxDecodedSize = 64ull * 1024 * 1024;    // one decoding step and one filter chain
+  std::uint64_t MaxDecodedTotal = 256ull * 1024 * 1024;  // all decoding of one document
+  int MaxDepth = 256;                                    // nesting of arrays and dictionaries, and every recursive walk
+  std::uint64_t MaxObjects = 1'000'000;                  // objects one store may hold
   // Decoded object streams kept for reuse; older ones are dropped beyond this.
   std::uint64_t MaxObjectStreamCache = 32ull * 1024 * 1024;
 };
 
 // The running decode account of one document, shared by the short-lived stores it makes.
 class TPDFBudget {
-public:
+ public:
   explicit TPDFBudget(const TPDFLimits& limits = {}, TPDFStopTest stop = {})
       : FLimits(limits), FStop(std::move(stop)) {}
 
@@ -90,7 +90,7 @@ public:
   // may have the same large text read over and over.
   void Charge(std::uint64_t bytes);
 
-private:
+ private:
   TPDFLimits FLimits;
   std::uint64_t FSpent = 0;
   TPDFStopTest FStop;
@@ -102,4 +102,4 @@ private:
 
 using TPDFBudgetRef = std::shared_ptr<TPDFBudget>;
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -6,7 +6,7 @@ namespace pdfreader {
 namespace {
 constexpr std::int32_t kTableSize = 4096;
 constexpr std::int32_t kMaxCodeSize = 12;
-} // namespace
+}  // namespace
 
 void TPDFLZWDecompressor::SetCodeSize(std::int32_t size) {
   FCodeSize = size;
@@ -24,7 +24,8 @@ void TPDFLZWDecompressor::InitTable() {
   FClearCode = 1 << (FCodeSize - 1);
   FEndCode = FClearCode + 1;
   FNextCode = FClearCode + 2;
-  for (std::int32_t i = 0; i < FNextCode; ++i) FTable[static_cast<std::size_t>(i)] = std::string(1, static_cast<char>(i & 0xFF));
+  for (std::int32_t i = 0; i < FNextCode; ++i)
+    FTable[static_cast<std::size_t>(i)] = std::string(1, static_cast<char>(i & 0xFF));
 }
 
 std::int32_t TPDFLZWDecompressor::ReadCode() {
@@ -54,7 +55,7 @@ void TPDFLZWDecompressor::AppendOutput(const std::string& s) {
   if (s.empty()) return;
   if (FOutputLength + s.size() > FLimit) throw EPDFLimitError("LZW output exceeds the limit");
   if (FOutputLength + s.size() > FOutput.size())
-    FOutput.resize(std::max(FOutput.size() * 2, FOutputLength + s.size())); // grows geometrically
+    FOutput.resize(std::max(FOutput.size() * 2, FOutputLength + s.size()));  // grows geometrically
   std::copy(s.begin(), s.end(), FOutput.begin() + static_cast<std::ptrdiff_t>(FOutputLength));
   FOutputLength += s.size();
 }
@@ -100,4 +101,4 @@ std::string TPDFLZWDecompressor::Decompress(std::string_view data) {
   return std::move(FOutput);
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -13,18 +13,18 @@ namespace pdfreader {
 // string being defined, and a full table keeps replacing its last entry, which can make the
 // output grow quadratically: the output limit bounds it.
 class TPDFLZWDecompressor {
-public:
+ public:
   TPDFLZWDecompressor() = default;
   explicit TPDFLZWDecompressor(std::uint64_t limit) : FLimit(limit) {}
 
   // Raises EPDFLimitError when the output would pass the limit.
   std::string Decompress(std::string_view data);
 
-  std::uint8_t FillOrder = 1; // 1: most significant bit first (the PDF order)
+  std::uint8_t FillOrder = 1;  // 1: most significant bit first (the PDF order)
   bool EarlyChange = false;
   std::int32_t InitialCodeSize = 9;
 
-private:
+ private:
   void InitTable();
   std::int32_t ReadCode();
   void AppendOutput(const std::string& s);
@@ -46,4 +46,4 @@ private:
   std::int32_t FChangeCode = 0;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

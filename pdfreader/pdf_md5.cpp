@@ -30,10 +30,22 @@ void Transform(std::uint32_t state[4], const std::uint8_t* block) {
     std::uint32_t f = 0;
     int k = 0;
     switch (round) {
-    case 0: f = (b & c) | (~b & d); k = step; break;
-    case 1: f = (b & d) | (c & ~d); k = (5 * step + 1) % 16; break;
-    case 2: f = b ^ c ^ d; k = (3 * step + 5) % 16; break;
-    default: f = c ^ (b | ~d); k = (7 * step) % 16; break;
+      case 0:
+        f = (b & c) | (~b & d);
+        k = step;
+        break;
+      case 1:
+        f = (b & d) | (c & ~d);
+        k = (5 * step + 1) % 16;
+        break;
+      case 2:
+        f = b ^ c ^ d;
+        k = (3 * step + 5) % 16;
+        break;
+      default:
+        f = c ^ (b | ~d);
+        k = (7 * step) % 16;
+        break;
     }
     const std::uint32_t rotated = Rotl(a + f + kSine[step] + x[k], kShift[round][step % 4]);
     a = d;
@@ -47,7 +59,7 @@ void Transform(std::uint32_t state[4], const std::uint8_t* block) {
   state[3] += d;
 }
 
-} // namespace
+}  // namespace
 
 TMD5Digest MD5Buffer(const std::uint8_t* bytes, std::size_t n) {
   const std::size_t padded = (n + 9 + 63) / 64 * 64;
@@ -55,11 +67,13 @@ TMD5Digest MD5Buffer(const std::uint8_t* bytes, std::size_t n) {
   std::copy(bytes, bytes + n, buffer.begin());
   buffer[n] = 0x80;
   const std::uint64_t bits = static_cast<std::uint64_t>(n) * 8;
-  for (int i = 0; i < 8; ++i) buffer[padded - 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (int i = 0; i < 8; ++i)
+    buffer[padded - 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
   std::uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
   for (std::size_t offset = 0; offset < padded; offset += 64) Transform(state, buffer.data() + offset);
   TMD5Digest digest{};
-  for (int i = 0; i < 16; ++i) digest[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(state[i / 4] >> (8 * (i % 4)));
+  for (int i = 0; i < 16; ++i)
+    digest[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(state[i / 4] >> (8 * (i % 4)));
   return digest;
 }
 
@@ -79,4 +93,4 @@ std::string MD5ToHex(const TMD5Digest& digest) {
   return out;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

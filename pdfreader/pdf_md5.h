@@ -18,4 +18,4 @@ TMD5Digest MD5String(std::string_view bytes);
 std::string MD5ToBytes(const TMD5Digest& digest);
 std::string MD5ToHex(const TMD5Digest& digest);
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -44,7 +44,7 @@ std::size_t NextStreamKeyword(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text,
                                                      const std::function<void(std::size_t)>& passed) {
@@ -107,4 +107,4 @@ std::string_view LastTrailerText(std::string_view text, const std::function<void
   return text.substr(last + kKeyword.size());
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

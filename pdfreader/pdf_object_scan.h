@@ -13,8 +13,8 @@ namespace pdfreader {
 struct TObjectDefinition {
   std::int32_t Number = 0;
   std::int32_t Generation = 0;
-  std::int64_t Offset = 0; // of the object number's first digit
-  bool ObjectStream = false; // "/ObjStm" stands in the definition's first 512 bytes
+  std::int64_t Offset = 0;    // of the object number's first digit
+  bool ObjectStream = false;  // "/ObjStm" stands in the definition's first 512 bytes
 };
 
 // Every "N G obj" of the text in file order, passing over stream data so that bytes inside a
@@ -27,4 +27,4 @@ std::vector<TObjectDefinition> ScanObjectDefinitions(std::string_view text,
 // passed (when set) how far it has come, as ScanObjectDefinitions does.
 std::string_view LastTrailerText(std::string_view text, const std::function<void(std::size_t)>& passed = {});
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -56,7 +56,7 @@ std::string_view Slice(std::string_view text, std::int64_t start, std::int64_t l
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
 
-} // namespace
+}  // namespace
 
 // ---- reading the cross reference ----
 
@@ -96,7 +96,7 @@ bool TPDFDocument::ReadCrossReference() {
   } catch (const EPDFLimitError&) {
     throw;
   } catch (const EPDFError&) {
-    result = false; // a section that cannot be read: the file is mended from its definitions
+    result = false;  // a section that cannot be read: the file is mended from its definitions
   }
   XRefListedPastSize = reader.ListedPastSize;
   // A chain that cannot be read, or entries that miss their objects, are common damage that
@@ -120,7 +120,7 @@ bool TPDFDocument::ReadCrossReference() {
 void TPDFDocument::OnXRefEntry(std::int32_t number, std::int64_t second, std::int32_t third, char type) {
   // A cross-reference stream may name millions of entries, most of them never kept.
   FBudget->NoteWork();
-  if (type != 'n' && type != 'c') return; // a free entry does not hide an older in-use one
+  if (type != 'n' && type != 'c') return;  // a free entry does not hide an older in-use one
   if (XRefEntries.size() >= FXRefCompactAt) {
     if (FXRefFull) return;
     CompactXRefEntries();
@@ -147,9 +147,10 @@ void TPDFDocument::CompactXRefEntries() {
   auto byNumber = [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber < b.ObjectNumber; };
   if (!std::is_sorted(XRefEntries.begin(), XRefEntries.end(), byNumber))
     std::stable_sort(XRefEntries.begin(), XRefEntries.end(), byNumber);
-  XRefEntries.erase(std::unique(XRefEntries.begin(), XRefEntries.end(),
-                                [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber == b.ObjectNumber; }),
-                    XRefEntries.end());
+  XRefEntries.erase(
+      std::unique(XRefEntries.begin(), XRefEntries.end(),
+                  [](const TXRefEntry& a, const TXRefEntry& b) { return a.ObjectNumber == b.ObjectNumber; }),
+      XRefEntries.end());
   FXRefCompactAt = std::min(FXRefCap, std::max<std::size_t>(2 * XRefEntries.size(), 65536));
 }
 
@@ -174,7 +175,7 @@ void TPDFDocument::BuildObjectTable() {
   struct TKey {
     std::int64_t Offset;
     std::int32_t Number;
-    std::uint32_t Index; // of the record; kBoundary for a section
+    std::uint32_t Index;  // of the record; kBoundary for a section
     bool IsRecord() const { return Index != kBoundary; }
   };
   auto before = [](const TKey& a, const TKey& b) {
@@ -192,7 +193,8 @@ void TPDFDocument::BuildObjectTable() {
   const auto size = static_cast<std::int64_t>(text.size());
   const bool checkEvery =
       FCheckEveryEntry || std::any_of(XRefEntries.begin(), XRefEntries.end(), [size](const TXRefEntry& record) {
-        return record.InUse && (record.Generation < 0 || (!record.InObjectStream && (record.Offset <= 0 || record.Offset >= size)));
+        return record.InUse &&
+               (record.Generation < 0 || (!record.InObjectStream && (record.Offset <= 0 || record.Offset >= size)));
       });
   // In a table trusted as read, the entries of objects in object streams are made when first
   // asked for: a large file holds hundreds of thousands of them, and a page count needs a few.
@@ -211,15 +213,17 @@ void TPDFDocument::BuildObjectTable() {
       continue;
     }
     const TKey key{record.Offset, record.ObjectNumber, static_cast<std::uint32_t>(i)};
-    if (record.InObjectStream && record.Offset == 0) keys.push_back(key);
-    else placed.push_back(key);
+    if (record.InObjectStream && record.Offset == 0)
+      keys.push_back(key);
+    else
+      placed.push_back(key);
   }
   for (std::int64_t offset : SectionOffsets) placed.push_back({offset, 0, kBoundary});
   const bool compressedInOrder = std::is_sorted(keys.begin(), keys.end(), before);
   const bool restAfterThem = std::all_of(placed.begin(), placed.end(), [](const TKey& key) { return key.Offset > 0; });
   if (!std::is_sorted(placed.begin(), placed.end(), before)) std::sort(placed.begin(), placed.end(), before);
   keys.insert(keys.end(), placed.begin(), placed.end());
-  std::vector<TKey>().swap(placed); // "= {}" would keep its storage
+  std::vector<TKey>().swap(placed);  // "= {}" would keep its storage
   if (!compressedInOrder || !restAfterThem) std::sort(keys.begin(), keys.end(), before);
 
   auto byNumber = [](const TCompressedEntry& a, const TCompressedEntry& b) { return a.Number < b.Number; };
@@ -277,7 +281,7 @@ void TPDFDocument::BuildObjectTable() {
     ObjectTable.push_back(entry);
   }
   FBuiltEntries = ObjectTable.size();
-  std::vector<TKey>().swap(keys); // before the index is made, so that the two are never held together
+  std::vector<TKey>().swap(keys);  // before the index is made, so that the two are never held together
 
   // By key; among equal keys the first in table order stays. The table is mostly in key order
   // already (objects in streams by number), so the sorted front is merged with the rest.
@@ -295,7 +299,7 @@ void TPDFDocument::IndexEntry(TPDFIndObj* entry) {
   const std::int64_t key = KeyOf(entry);
   const auto at = std::lower_bound(FIndex.begin(), FIndex.end(), key,
                                    [](const TPDFIndObj* item, std::int64_t wanted) { return KeyOf(item) < wanted; });
-  if (at == FIndex.end() || KeyOf(*at) != key) FIndex.insert(at, entry); // the first one stays
+  if (at == FIndex.end() || KeyOf(*at) != key) FIndex.insert(at, entry);  // the first one stays
   if (TableEmpty() || entry->ObjectNumber > FHighestNumber) FHighestNumber = entry->ObjectNumber;
 }
 
@@ -303,8 +307,9 @@ bool TPDFDocument::TableEmpty() const { return ObjectTable.empty() && FCompresse
 
 TPDFIndObj* TPDFDocument::CompressedEntry(std::int32_t number, std::int32_t generation) {
   if (generation != 0) return nullptr;
-  const auto at = std::lower_bound(FCompressed.begin(), FCompressed.end(), number,
-                                   [](const TCompressedEntry& item, std::int32_t wanted) { return item.Number < wanted; });
+  const auto at =
+      std::lower_bound(FCompressed.begin(), FCompressed.end(), number,
+                       [](const TCompressedEntry& item, std::int32_t wanted) { return item.Number < wanted; });
   if (at == FCompressed.end() || at->Number != number) return nullptr;
   TPDFIndObj*& made = FCompressedMade[static_cast<std::size_t>(at - FCompressed.begin())];
   if (made == nullptr) {
@@ -334,8 +339,9 @@ TPDFIndObj* TPDFDocument::FindIndObj(std::int32_t number, std::int32_t generatio
 
 bool TPDFDocument::EntryHolds(TPDFIndObj& entry) {
   if (entry.Check == TPDFIndObj::TCheck::Unknown)
-    entry.Check = DefinitionAt(FileText, entry.Start, entry.ObjectNumber, entry.Generation) ? TPDFIndObj::TCheck::Holds
-                                                                                            : TPDFIndObj::TCheck::Misses;
+    entry.Check = DefinitionAt(FileText, entry.Start, entry.ObjectNumber, entry.Generation)
+                      ? TPDFIndObj::TCheck::Holds
+                      : TPDFIndObj::TCheck::Misses;
   if (entry.Check == TPDFIndObj::TCheck::Holds) return true;
   EntryMisses();
   return false;
@@ -523,9 +529,12 @@ bool TPDFIndObj::FindStreamData(std::string_view text, std::int64_t& start, std:
   std::size_t p = keyword + 6;
   while (p < text.size() && (text[p] == ' ' || text[p] == 7)) ++p;
   if (p >= text.size()) return false;
-  if (text[p] == '\r') p += (p + 1 < text.size() && text[p + 1] == '\n') ? 2 : 1;
-  else if (text[p] == '\n') p += 1;
-  else return false;
+  if (text[p] == '\r')
+    p += (p + 1 < text.size() && text[p + 1] == '\n') ? 2 : 1;
+  else if (text[p] == '\n')
+    p += 1;
+  else
+    return false;
   const TPDFObject* declared = dict->GetItem("Length", false);
   if (const auto* reference = As<TPDFIndRef>(declared)) {
     TPDFIndObj* entry = FDocument->FindIndObj(reference->RefNumber(), reference->RefGeneration());
@@ -635,4 +644,4 @@ bool TPDFIndObj::ObjectStreamSlice(std::string_view& body, TDocumentObjectStream
   return true;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -24,7 +24,7 @@ bool NeedsNameEscape(unsigned char c) {
 
 bool EndsWithLF(const std::string& text) { return !text.empty() && text.back() == '\n'; }
 
-} // namespace
+}  // namespace
 
 void TPDFObject::WriteText(std::string& out, int) const { out += ToText(); }
 
@@ -70,13 +70,29 @@ std::string TPDFString::ToText() const {
     out += '(';
     for (char c : FValue) {
       switch (c) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '(': case ')': case '\\': out += '\\'; out += c; break;
-      default: out += c;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '(':
+        case ')':
+        case '\\':
+          out += '\\';
+          out += c;
+          break;
+        default:
+          out += c;
       }
     }
     out += ')';
@@ -88,9 +104,7 @@ std::string TPDFString::ToText() const {
   return out;
 }
 
-std::string TPDFIndRef::ToText() const {
-  return IntToText(FNumber) + " " + IntToText(FGeneration) + " R";
-}
+std::string TPDFIndRef::ToText() const { return IntToText(FNumber) + " " + IntToText(FGeneration) + " R"; }
 
 std::string TPDFDictionary::ToText() const { return WrittenText(); }
 
@@ -139,4 +153,4 @@ void TPDFStream::WriteText(std::string& out, int depth) const {
   out += "\nendstream";
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

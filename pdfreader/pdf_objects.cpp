@@ -65,13 +65,13 @@ int TPDFDictionary::IndexOfKey(const std::string& text) const {
     if (!FKeyIndexValid) {
       if (!FKeyIndex) FKeyIndex = std::make_unique<std::unordered_map<std::string, std::size_t>>();
       FKeyIndex->clear();
-      for (std::size_t i = 0; i < FEntries.size(); ++i) (*FKeyIndex)[FEntries[i].Key->Text()] = i; // last wins
+      for (std::size_t i = 0; i < FEntries.size(); ++i) (*FKeyIndex)[FEntries[i].Key->Text()] = i;  // last wins
       FKeyIndexValid = true;
     }
     const auto it = FKeyIndex->find(text);
     if (it == FKeyIndex->end()) return -1;
     if (it->second < FEntries.size() && FEntries[it->second].Key->Text() == text) return static_cast<int>(it->second);
-    FKeyIndexValid = false; // a key name was renamed: fall back to the scan
+    FKeyIndexValid = false;  // a key name was renamed: fall back to the scan
   }
   for (std::size_t i = FEntries.size(); i-- > 0;)
     if (FEntries[i].Key->Text() == text) return static_cast<int>(i);
@@ -147,8 +147,7 @@ void TPDFDictionary::DeleteKey(const std::string& text) {
   const int index = IndexOfKey(text);
   if (index < 0) return;
   const Entry entry = FEntries[static_cast<std::size_t>(index)];
-  if (As<TPDFDictionary>(entry.Value) != nullptr || As<TPDFArray>(entry.Value) != nullptr)
-    entry.Value->Unregister();
+  if (As<TPDFDictionary>(entry.Value) != nullptr || As<TPDFArray>(entry.Value) != nullptr) entry.Value->Unregister();
   if (!TPDFStructure::IsSharedNameText(entry.Key->Text())) Owner()->ReleaseObject(entry.Key, false);
   DetachEntry(static_cast<std::size_t>(index));
 }
@@ -280,8 +279,7 @@ int TPDFArray::IndexOfText(const TPDFObject* object) const {
 }
 
 bool TPDFArray::ContainsText(const std::string& text) const {
-  return std::any_of(FItems.begin(), FItems.end(),
-                     [&text](const TPDFObject* item) { return item->ToText() == text; });
+  return std::any_of(FItems.begin(), FItems.end(), [&text](const TPDFObject* item) { return item->ToText() == text; });
 }
 
 void TPDFArray::ClearItems() {
@@ -319,9 +317,7 @@ TPDFStream::TPDFStream(TPDFStructure* owner) : TPDFObject(owner), FDictionary(ow
   Hold(FDictionary);
 }
 
-bool TPDFStream::ContainsObject(const TPDFObject* object) const {
-  return FDictionary->ContainsObject(object);
-}
+bool TPDFStream::ContainsObject(const TPDFObject* object) const { return FDictionary->ContainsObject(object); }
 
 void TPDFStream::SetData(std::string bytes) {
   FData = std::move(bytes);
@@ -373,8 +369,6 @@ void TPDFStream::UnregisterAt(int depth) {
   TPDFObject::UnregisterAt(depth);
 }
 
-void TPDFStream::RenumberAt(std::int32_t offset, int depth) {
-  FDictionary->RenumberAt(offset, depth + 1);
-}
+void TPDFStream::RenumberAt(std::int32_t offset, int depth) { FDictionary->RenumberAt(offset, depth + 1); }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -18,7 +18,7 @@ class TPDFStructure;
 class TPDFDictionary;
 
 class TPDFObject {
-public:
+ public:
   explicit TPDFObject(TPDFStructure* owner) : FOwner(owner) {}
   virtual ~TPDFObject() = default;
   TPDFObject(const TPDFObject&) = delete;
@@ -42,7 +42,7 @@ public:
   virtual void UnregisterAt(int depth);
   virtual void RenumberAt(std::int32_t offset, int depth);
 
-protected:
+ protected:
   friend class TPDFDictionary;
   friend class TPDFArray;
   friend class TPDFStream;
@@ -58,17 +58,17 @@ protected:
   static void Hold(TPDFObject* part);
   static void Unhold(TPDFObject* part);
 
-private:
+ private:
   TPDFStructure* FOwner;
   bool FIndirect = false;
   std::int32_t FObjectNumber = 0;
   std::int32_t FGeneration = 0;
   std::int64_t FHolders = 0;
-  std::uint64_t FSerial = 0; // registration order, set by the store
+  std::uint64_t FSerial = 0;  // registration order, set by the store
 };
 
 class TPDFName : public TPDFObject {
-public:
+ public:
   TPDFName(TPDFStructure* owner, std::string text) : TPDFObject(owner), FText(std::move(text)) {}
   std::string ToText() const override;
   const std::string& Text() const { return FText; }
@@ -76,42 +76,42 @@ public:
   bool Protected() const { return FProtected; }
   void SetProtected(bool value) { FProtected = value; }
 
-private:
+ private:
   std::string FText;
   bool FProtected = false;
 };
 
 class TPDFNull : public TPDFObject {
-public:
+ public:
   using TPDFObject::TPDFObject;
   std::string ToText() const override { return "null"; }
 };
 
 class TPDFBoolean : public TPDFObject {
-public:
+ public:
   TPDFBoolean(TPDFStructure* owner, bool value) : TPDFObject(owner), FValue(value) {}
   std::string ToText() const override { return FValue ? "true" : "false"; }
   bool GetBool() const { return FValue; }
   void SetBool(bool value) { FValue = value; }
 
-private:
+ private:
   bool FValue;
 };
 
 class TPDFNumeric : public TPDFObject {
-public:
+ public:
   TPDFNumeric(TPDFStructure* owner, double value) : TPDFObject(owner), FValue(value) {}
   std::string ToText() const override;
   double GetReal() const { return FValue; }
   void SetReal(double value) { FValue = value; }
   std::int64_t GetInt() const;
 
-private:
+ private:
   double FValue;
 };
 
 class TPDFString : public TPDFObject {
-public:
+ public:
   enum : std::uint8_t { Literal = 0, Hexadecimal = 1 };
   TPDFString(TPDFStructure* owner, std::string value, std::uint8_t form)
       : TPDFObject(owner), FValue(std::move(value)), FForm(form) {}
@@ -120,13 +120,13 @@ public:
   void SetString(std::string value) { FValue = std::move(value); }
   std::uint8_t Form() const { return FForm; }
 
-private:
+ private:
   std::string FValue;
   std::uint8_t FForm;
 };
 
 class TPDFIndRef : public TPDFObject {
-public:
+ public:
   TPDFIndRef(TPDFStructure* owner, std::int32_t number, std::int32_t generation)
       : TPDFObject(owner), FGeneration(generation), FNumber(number) {}
   std::string ToText() const override;
@@ -141,13 +141,13 @@ public:
 
   void RenumberAt(std::int32_t offset, int depth) override;
 
-private:
+ private:
   std::int32_t FGeneration;
   std::int32_t FNumber;
 };
 
 class TPDFDictionary : public TPDFObject {
-public:
+ public:
   struct Entry {
     TPDFName* Key;
     TPDFObject* Value;
@@ -178,10 +178,10 @@ public:
   void UnregisterAt(int depth) override;
   void RenumberAt(std::int32_t offset, int depth) override;
 
-protected:
+ protected:
   void DetachParts() override;
 
-private:
+ private:
   void DetachEntry(std::size_t index);
   std::vector<Entry> FEntries;
   // Key texts to positions for large dictionaries, so that reading one with many keys stays
@@ -191,7 +191,7 @@ private:
 };
 
 class TPDFArray : public TPDFObject {
-public:
+ public:
   using TPDFObject::TPDFObject;
   std::string ToText() const override;
   bool ContainsObject(const TPDFObject* object) const override;
@@ -215,16 +215,16 @@ public:
   void UnregisterAt(int depth) override;
   void RenumberAt(std::int32_t offset, int depth) override;
 
-protected:
+ protected:
   void DetachParts() override;
 
-private:
-  std::vector<TPDFObject*> FItems; // the used part; free slots are kept as a count
+ private:
+  std::vector<TPDFObject*> FItems;  // the used part; free slots are kept as a count
   int FFreeSlots = 0;
 };
 
 class TPDFStream : public TPDFObject {
-public:
+ public:
   explicit TPDFStream(TPDFStructure* owner);
   std::string ToText() const override;
   bool ContainsObject(const TPDFObject* object) const override;
@@ -242,16 +242,22 @@ public:
   void UnregisterAt(int depth) override;
   void RenumberAt(std::int32_t offset, int depth) override;
 
-protected:
+ protected:
   void DetachParts() override;
 
-private:
+ private:
   TPDFDictionary* FDictionary;
   std::string FData;
 };
 
 // Type checks for objects that may be none.
-template <class T> T* As(TPDFObject* object) { return dynamic_cast<T*>(object); }
-template <class T> const T* As(const TPDFObject* object) { return dynamic_cast<const T*>(object); }
+template <class T>
+T* As(TPDFObject* object) {
+  return dynamic_cast<T*>(object);
+}
+template <class T>
+const T* As(const TPDFObject* object) {
+  return dynamic_cast<const T*>(object);
+}
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -21,12 +21,12 @@ bool IsMarked(const TPDFStream* stream) {
   return mark != nullptr && mark->Text() == "QQAP";
 }
 
-} // namespace
+}  // namespace
 
 // ---- TPDFPainter ----
 
 void TPDFPainter::Reset() {
-  std::string().swap(FText); // a page's text may be large: it goes before the next is decoded
+  std::string().swap(FText);  // a page's text may be large: it goes before the next is decoded
   if (OnChange) OnChange();
 }
 
@@ -35,14 +35,14 @@ void TPDFPainter::LoadText(std::string text) {
   if (!FText.empty() && FText.back() != ' ') FText += ' ';
 }
 
-std::string TPDFPainter::GetText() const {
-  return (!FText.empty() && FText.back() == '\n') ? FText : FText + '\n';
-}
+std::string TPDFPainter::GetText() const { return (!FText.empty() && FText.back() == '\n') ? FText : FText + '\n'; }
 
 // ---- TPDFPageTree ----
 
 TPDFPageTree::TPDFPageTree(TPDFDictionary* root, TPDFImageList* images, TBelievable believable)
-    : FPainter(std::make_unique<TPDFPainter>()), FImages(images), FAnnots(std::make_unique<TPDFAnnots>()),
+    : FPainter(std::make_unique<TPDFPainter>()),
+      FImages(images),
+      FAnnots(std::make_unique<TPDFAnnots>()),
       FBelievable(std::move(believable)) {
   FPainter->OnChange = [this] { PainterWriteBack(); };
   if (root != nullptr) {
@@ -76,8 +76,10 @@ TPDFDictionary* TPDFPageTree::FindPage(std::int32_t n) {
   FParent = FRoot;
   auto* kids = As<TPDFArray>(FRoot->GetItem("Kids", true));
   TPDFDictionary* result = kids != nullptr ? FindPageInKids(kids, n) : nullptr;
-  if (result != nullptr) FPageCache[n] = result;
-  else FPageCache.erase(n);
+  if (result != nullptr)
+    FPageCache[n] = result;
+  else
+    FPageCache.erase(n);
   return result;
 }
 
@@ -140,8 +142,10 @@ std::int32_t TPDFPageTree::CountLeaves() {
       std::string type = node->GetTypeName();
       auto* subKids = As<TPDFArray>(node->GetItem("Kids", true));
       if (type.empty() && subKids != nullptr) type = "Pages";
-      if (type == "Pages" && subKids != nullptr) pending.push_back(subKids);
-      else if (type == "Page") ++leaves;
+      if (type == "Pages" && subKids != nullptr)
+        pending.push_back(subKids);
+      else if (type == "Page")
+        ++leaves;
     }
   }
   return static_cast<std::int32_t>(std::min<std::int64_t>(leaves, INT32_MAX));
@@ -173,8 +177,10 @@ void TPDFPageTree::SetCurrentPage(std::int32_t n) {
 
   FCurrentPage = n;
   FContentStreams.clear();
-  if (auto* annots = As<TPDFArray>(page->GetItem("Annots", true))) FAnnots->SetArray(annots);
-  else FAnnots->Clear();
+  if (auto* annots = As<TPDFArray>(page->GetItem("Annots", true)))
+    FAnnots->SetArray(annots);
+  else
+    FAnnots->Clear();
 
   TPDFObject* value = page->GetItem("Contents", false);
   TPDFArray* contents = nullptr;
@@ -279,4 +285,4 @@ void TPDFPageTree::SetPageWalkLookup(TPageWalkLookup lookup, TPDFDocument* docum
   FPageWalkDocument = document;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -18,7 +18,7 @@ class TPDFDocument;
 // The content writer of the current page. The reader only loads its text; drawing lives
 // elsewhere.
 class TPDFPainter {
-public:
+ public:
   void Reset();
   void LoadText(std::string text);
   std::string GetText() const;
@@ -26,23 +26,23 @@ public:
   int Precision = 4;
   std::function<void()> OnChange;
 
-private:
+ private:
   std::string FText;
 };
 
 // The annotation list of the current page.
 class TPDFAnnots {
-public:
+ public:
   void SetArray(TPDFArray* array) { FArray = array; }
   void Clear() { FArray = nullptr; }
   TPDFArray* Array() const { return FArray; }
 
-private:
+ private:
   TPDFArray* FArray = nullptr;
 };
 
 class TPDFFont {
-public:
+ public:
   std::string ResourceName;
   TPDFIndRef* Reference = nullptr;
 };
@@ -53,7 +53,7 @@ using TPDFImageList = std::vector<std::unique_ptr<TPDFImage>>;
 using TPDFFontList = std::vector<std::unique_ptr<TPDFFont>>;
 
 class TPDFPageTree {
-public:
+ public:
   using TDecryptNotification = std::function<void(std::int32_t, std::int32_t)>;
   using TPageWalkLookup = std::function<TPDFObject*(TPDFIndRef*)>;
 
@@ -87,7 +87,7 @@ public:
   std::int32_t LastObjectNumber() const { return FLastNumber; }
   std::int32_t LastGeneration() const { return FLastGeneration; }
 
-private:
+ private:
   TPDFDictionary* FindPageInKids(TPDFArray* kids, std::int32_t n);
   std::int32_t CountLeaves();
   TPDFStream* NewMarkedStream();
@@ -111,10 +111,10 @@ private:
   // Looked-up pages by number; kept sparse, so a huge /Count costs nothing until pages are found.
   std::unordered_map<std::int32_t, TPDFDictionary*> FPageCache;
   TBelievable FBelievable;
-  std::int64_t FUnbelievedCount = -1; // the /Count whose leaves were counted
+  std::int64_t FUnbelievedCount = -1;  // the /Count whose leaves were counted
   std::int32_t FLeafCount = 0;
   TPageWalkLookup FPageWalkLookup;
   TPDFDocument* FPageWalkDocument = nullptr;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

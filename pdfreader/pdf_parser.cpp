@@ -61,16 +61,28 @@ std::string DecodeLiteral(std::string_view content, bool inScanner) {
       }
       ++i;
       switch (next) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case '\n': break;
-      case '\r':
-        if (i + 1 < n && content[i + 1] == '\n') ++i;
-        break;
-      default: out += next; // "(", ")", "\" and any other character stand for themselves
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case '\n':
+          break;
+        case '\r':
+          if (i + 1 < n && content[i + 1] == '\n') ++i;
+          break;
+        default:
+          out += next;  // "(", ")", "\" and any other character stand for themselves
       }
       continue;
     }
@@ -85,7 +97,7 @@ std::string DecodeLiteral(std::string_view content, bool inScanner) {
 }
 
 class TPDFScanner {
-public:
+ public:
   TPDFScanner(TPDFStructure& store, std::string_view text) : FStore(store), FText(text) {}
 
   TPDFObject* ReadFirst() {
@@ -94,7 +106,7 @@ public:
     return ReadObject(0);
   }
 
-private:
+ private:
   std::size_t Remaining() const { return FText.size() - FPos; }
   bool At(std::string_view word) const { return FText.substr(FPos, word.size()) == word; }
   bool EndsWord(std::size_t length) const {
@@ -109,8 +121,10 @@ private:
         ++FPos;
       } else if (c == '%') {
         while (FPos + 1 < FText.size() && FText[FPos] != '\r' && FText[FPos] != '\n') ++FPos;
-        if (FText[FPos] == '\r' && FPos + 1 < FText.size() && FText[FPos + 1] == '\n') FPos += 2;
-        else ++FPos;
+        if (FText[FPos] == '\r' && FPos + 1 < FText.size() && FText[FPos + 1] == '\n')
+          FPos += 2;
+        else
+          ++FPos;
       } else {
         break;
       }
@@ -267,8 +281,7 @@ private:
     std::string text;
     text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
-      if (raw[i] == '#' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 &&
-          HexValue(raw[i + 2]) >= 0) {
+      if (raw[i] == '#' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 && HexValue(raw[i + 2]) >= 0) {
         text += static_cast<char>(HexValue(raw[i + 1]) * 16 + HexValue(raw[i + 2]));
         i += 2;
       } else {
@@ -283,7 +296,7 @@ private:
   std::size_t FPos = 0;
 };
 
-} // namespace
+}  // namespace
 
 TPDFObject* TPDFStructure::ParseText(std::string_view text) { return TPDFScanner(*this, text).ReadFirst(); }
 
@@ -302,4 +315,4 @@ std::string TPDFStructure::UnescapeLiteral(std::string_view text) const {
   return DecodeLiteral(text.substr(1, text.size() - 2), false);
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

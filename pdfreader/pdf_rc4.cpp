@@ -29,4 +29,4 @@ std::string RC4Crypt(std::string_view key, std::string_view data) {
   return out;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -10,4 +10,4 @@ namespace pdfreader {
 // The same call decrypts what it encrypted; an empty key raises EPDFError.
 std::string RC4Crypt(std::string_view key, std::string_view data);
 
-} // namespace pdfreader
+}  // namespace pdfreader

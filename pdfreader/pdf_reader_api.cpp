@@ -11,15 +11,20 @@ constexpr const char* kMakerText = "leafcast PDF reader";
 
 std::int32_t LoadErrorOf(TPDFReadFailure failure) {
   switch (failure) {
-  case TPDFReadFailure::NotPdf: return pdfLoadNotPdf;
-  case TPDFReadFailure::TooLarge: return pdfLoadTooLarge;
-  case TPDFReadFailure::Stopped: return pdfLoadStopped;
-  default: return pdfLoadDamaged;
+    case TPDFReadFailure::NotPdf:
+      return pdfLoadNotPdf;
+    case TPDFReadFailure::TooLarge:
+      return pdfLoadTooLarge;
+    case TPDFReadFailure::Stopped:
+      return pdfLoadStopped;
+    default:
+      return pdfLoadDamaged;
   }
 }
 
 // Runs a load, turning whatever it raises into 0 and the error code of its kind.
-template <class Load> std::int32_t Guarded(std::int32_t& errorCode, Load load) {
+template <class Load>
+std::int32_t Guarded(std::int32_t& errorCode, Load load) {
   try {
     return load();
   } catch (const EPDFStopped&) {
@@ -31,7 +36,7 @@ template <class Load> std::int32_t Guarded(std::int32_t& errorCode, Load load) {
   }
   return 0;
 }
-} // namespace
+}  // namespace
 
 TiSEDRovudODE::TiSEDRovudODE(const TPDFLimits& limits) : FLimits(limits) {
   auto blank = std::make_unique<TPDFDocument>(FLimits);
@@ -120,4 +125,4 @@ std::int32_t TiSEDRovudODE::SelectPage(std::int32_t n) {
   }
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

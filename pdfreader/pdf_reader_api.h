@@ -17,17 +17,17 @@ namespace pdfreader {
 // that worked.
 enum TPDFLoadError : std::int32_t {
   pdfLoadOk = 0,
-  pdfLoadNoFile = 1,                // missing, not a regular file, or unreadable
-  pdfLoadNotPdf = 2,                // no "%PDF-" header where a PDF has one
-  pdfLoadDamaged = 3,               // a PDF whose structure cannot be read
-  pdfLoadUnsupportedEncryption = 4, // encrypted with a method the reader does not support
-  pdfLoadPasswordNeeded = 5,        // encrypted, and the empty user password does not open it
-  pdfLoadTooLarge = 6,              // beyond the reader's limits
-  pdfLoadStopped = 7,               // the caller's stop test asked the reading to stop
+  pdfLoadNoFile = 1,                 // missing, not a regular file, or unreadable
+  pdfLoadNotPdf = 2,                 // no "%PDF-" header where a PDF has one
+  pdfLoadDamaged = 3,                // a PDF whose structure cannot be read
+  pdfLoadUnsupportedEncryption = 4,  // encrypted with a method the reader does not support
+  pdfLoadPasswordNeeded = 5,         // encrypted, and the empty user password does not open it
+  pdfLoadTooLarge = 6,               // beyond the reader's limits
+  pdfLoadStopped = 7,                // the caller's stop test asked the reading to stop
 };
 
 class TiSEDRovudODE {
-public:
+ public:
   explicit TiSEDRovudODE(const TPDFLimits& limits = {});
   ~TiSEDRovudODE();
   TiSEDRovudODE(const TiSEDRovudODE&) = delete;
@@ -49,7 +49,7 @@ public:
   const std::vector<std::unique_ptr<TPDFDocument>>& Documents() const { return FDocuments; }
   std::int32_t LastErrorCode() const { return FLastErrorCode; }
 
-private:
+ private:
   std::int32_t LoadFromInput(TPDFInput& input);
 
   TPDFLimits FLimits;
@@ -61,4 +61,4 @@ private:
   std::int32_t FLastErrorCode = 0;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

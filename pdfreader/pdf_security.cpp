@@ -3,10 +3,10 @@
 
 #include "pdfreader/pdf_document.h"
 
+#include "pdfreader/pdf_empty_password.h"
 #include "pdfreader/pdf_extra.h"
 #include "pdfreader/pdf_md5.h"
 #include "pdfreader/pdf_password_padding.h"
-#include "pdfreader/pdf_empty_password.h"
 #include "pdfreader/pdf_rc4.h"
 
 #include <vector>
@@ -32,7 +32,7 @@ std::string LittleEndian(std::uint32_t value, int bytes) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 void TPDFDocument::ReadEncryptDict() {
   KeyLength = R = V = P = 0;
@@ -148,8 +148,10 @@ void TPDFDocument::ComputeKeys() {
     if (LongKeyMode)
       for (int i = 0; i < 50; ++i) k = Md5(k);
     const std::string ownerKey = k.substr(0, n);
-    if (UWork.empty()) UWork = UserPassword;
-    else ComputedKey = ownerKey;
+    if (UWork.empty())
+      UWork = UserPassword;
+    else
+      ComputedKey = ownerKey;
     OWork = RC4Crypt(ownerKey, Pad(UWork));
     if (LongKeyMode)
       for (unsigned i = 1; i <= 19; ++i) OWork = RC4Crypt(XorKey(ownerKey, i), OWork);
@@ -180,7 +182,7 @@ bool SameU(const std::string& computed, const std::string& stored, bool longKey)
   if (!longKey) return computed == stored;
   return stored.size() >= 16 && computed.size() >= 16 && computed.compare(0, 16, stored, 0, 16) == 0;
 }
-} // namespace
+}  // namespace
 
 bool TPDFDocument::CheckUserPassword(const std::string& password) {
   if (EncryptionState() == 0) return password.empty();
@@ -298,4 +300,4 @@ void TPDFDocument::WalkReferences(TPDFObject* object) {
   }
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

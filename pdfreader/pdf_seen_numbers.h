@@ -13,7 +13,7 @@ namespace pdfreader {
 // remembered (every call takes it); the records of such numbers are thinned to their first
 // entry afterwards.
 class TSeenNumbers {
-public:
+ public:
   // Forgets every number; numbers from 0 up to `bound` - 1 are remembered from now on.
   void Reset(std::size_t bound) {
     FBits.clear();
@@ -34,9 +34,9 @@ public:
     FBound = 0;
   }
 
-private:
+ private:
   std::size_t FBound = 0;
   std::vector<bool> FBits;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -7,12 +7,12 @@ namespace pdfreader {
 namespace {
 
 constexpr std::string_view kSharedNames[] = {
-    "MediaBox", "Length",    "CropBox",   "Type",   "Subtype",  "Name",   "Pages",           "Page",
-    "Parent",   "Font",      "Contents",  "BaseFont", "PDF",    "Text",   "ImageB",          "ImageC",
-    "ImageI",   "Resources", "ProcSet",   "ExtGState", "Type1", "TrueType", "WinAnsiEncoding", "Filter",
-    "FlateDecode", "Annot",  "URI",       "Goto",   "XYZ",      "iSQP"};
+    "MediaBox",    "Length",    "CropBox",  "Type",      "Subtype", "Name",     "Pages",           "Page",
+    "Parent",      "Font",      "Contents", "BaseFont",  "PDF",     "Text",     "ImageB",          "ImageC",
+    "ImageI",      "Resources", "ProcSet",  "ExtGState", "Type1",   "TrueType", "WinAnsiEncoding", "Filter",
+    "FlateDecode", "Annot",     "URI",      "Goto",      "XYZ",     "iSQP"};
 
-} // namespace
+}  // namespace
 
 TPDFStructure::TPDFStructure(TPDFBudgetRef budget)
     : FBudget(budget ? std::move(budget) : std::make_shared<TPDFBudget>()) {}
@@ -21,7 +21,7 @@ TPDFStructure::~TPDFStructure() { FreeAll(); }
 
 void TPDFStructure::FreeAll() {
   FSharedNames.clear();
-  FObjects.clear(); // objects never free each other
+  FObjects.clear();  // objects never free each other
 }
 
 void TPDFStructure::ClearObjects() {
@@ -81,15 +81,16 @@ void TPDFStructure::ReleaseObject(TPDFObject* object, bool forced) {
   // Even a forced release keeps an object that a container still refers to: freeing it would
   // leave that container pointing at freed memory. It goes when the store is cleared.
   if (object->FHolders > 0) return;
-  auto it = std::find_if(FObjects.rbegin(), FObjects.rend(),
-                         [object](const auto& slot) { return slot.get() == object; });
+  auto it =
+      std::find_if(FObjects.rbegin(), FObjects.rend(), [object](const auto& slot) { return slot.get() == object; });
   if (it == FObjects.rend()) return;
   object->DetachParts();
   if (auto* name = As<TPDFName>(object)) UnindexName(name);
   FObjects.erase(std::next(it).base());
 }
 
-template <class T, class... Args> T* TPDFStructure::Make(Args&&... args) {
+template <class T, class... Args>
+T* TPDFStructure::Make(Args&&... args) {
   auto object = std::make_unique<T>(this, std::forward<Args>(args)...);
   T* raw = object.get();
   RegisterObject(std::move(object));
@@ -178,4 +179,4 @@ void TPDFStructure::RenumberReferences(std::int32_t offset, bool zeroGenerations
   }
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -17,7 +17,7 @@
 namespace pdfreader {
 
 class TPDFStructure {
-public:
+ public:
   // (reference object, object number, generation) -> the object, or none.
   using TLookupHandler = std::function<TPDFObject*(TPDFIndRef*, std::int32_t, std::int32_t)>;
   // (sender, object, out number, out generation): numbers a new indirect object.
@@ -72,14 +72,15 @@ public:
   // False once the store holds as many objects as its limits allow; the scanner stops there.
   bool HasRoom() const;
 
-private:
+ private:
   friend class TPDFName;
-  template <class T, class... Args> T* Make(Args&&... args);
+  template <class T, class... Args>
+  T* Make(Args&&... args);
   void IndexName(TPDFName* name);
   void UnindexName(TPDFName* name);
   void FreeAll();
 
-  std::vector<std::unique_ptr<TPDFObject>> FObjects; // the used part, in registration order
+  std::vector<std::unique_ptr<TPDFObject>> FObjects;  // the used part, in registration order
   int FFreeSlots = 0;
   std::uint64_t FNextSerial = 1;
   std::string FPrecisionFormat = "0.0000";
@@ -90,4 +91,4 @@ private:
   std::unordered_map<std::string, std::map<std::uint64_t, TPDFName*>> FSharedNames;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

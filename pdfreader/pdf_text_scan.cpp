@@ -10,7 +10,8 @@ bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The run of characters at the start that pass the test, never including the last character.
-template <class Test> std::string_view TakeRun(std::string_view& text, Test test) {
+template <class Test>
+std::string_view TakeRun(std::string_view& text, Test test) {
   std::size_t k = 0;
   while (k + 1 < text.size() && test(text[k])) ++k;
   const std::string_view run = text.substr(0, k);
@@ -22,7 +23,7 @@ void DropWhite(std::string_view& text) {
   while (text.size() > 1 && IsPdfWhite(text.front())) text.remove_prefix(1);
 }
 
-} // namespace
+}  // namespace
 
 void SkipToNumber(std::string_view& text) {
   while (text.size() > 1 && !IsNumberChar(text.front())) text.remove_prefix(1);
@@ -57,4 +58,4 @@ std::string_view ReadKeyword(std::string_view& text) {
   return keyword;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

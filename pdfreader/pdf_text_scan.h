@@ -13,4 +13,4 @@ std::int32_t ReadIntToken(std::string_view& text);
 std::string_view ReadNumberText(std::string_view& text);
 std::string_view ReadKeyword(std::string_view& text);
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -19,13 +19,11 @@ constexpr std::int64_t kHeaderWindow = 20;
 constexpr std::int64_t kEntryLength = 20;
 constexpr std::int64_t kTrailerWindow = 2048;
 
-std::int32_t NumberValue(const TPDFObject* object) {
-  return LowInt32(As<TPDFNumeric>(object)->GetInt());
-}
+std::int32_t NumberValue(const TPDFObject* object) { return LowInt32(As<TPDFNumeric>(object)->GetInt()); }
 
 std::int64_t OffsetValue(const TPDFObject* object) { return As<TPDFNumeric>(object)->GetInt(); }
 
-} // namespace
+}  // namespace
 
 std::int64_t TXRStringStream::Read(char* buffer, std::int64_t n) {
   const std::int64_t count = std::max<std::int64_t>(0, std::min(n, Size() - FPosition));
@@ -35,9 +33,12 @@ std::int64_t TXRStringStream::Read(char* buffer, std::int64_t n) {
 }
 
 std::int64_t TXRStringStream::Seek(std::int64_t offset, TOrigin origin) {
-  if (origin == TOrigin::Beginning) FPosition = offset;
-  else if (origin == TOrigin::Current) FPosition += offset;
-  else FPosition = Size() + offset;
+  if (origin == TOrigin::Beginning)
+    FPosition = offset;
+  else if (origin == TOrigin::Current)
+    FPosition += offset;
+  else
+    FPosition = Size() + offset;
   FPosition = std::clamp<std::int64_t>(FPosition, 0, Size());
   return FPosition;
 }
@@ -110,12 +111,12 @@ bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
   // behind them has been read; the result of an /XRefStm chain does not decide the outer one's.
   struct TRead {
     std::int64_t Offset;
-    std::int64_t Position; // -1: a section read before, which keeps its result
+    std::int64_t Position;  // -1: a section read before, which keeps its result
   };
   struct TWalk {
     std::int64_t Current;
     std::vector<TRead> Chain;
-    std::optional<std::int64_t> Prev; // where the walk goes on once its /XRefStm chain ends
+    std::optional<std::int64_t> Prev;  // where the walk goes on once its /XRefStm chain ends
     bool AwaitsNested = false;
     bool Done = false;
     bool Result = false;
@@ -129,7 +130,8 @@ bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
       if (walks[top].Done) {
         const TWalk& walk = walks[top];
         for (auto it = walk.Chain.rbegin(); it != walk.Chain.rend(); ++it) {
-          if (it->Position >= 0) FSections[it->Position] = walk.Result ? TSectionState::Succeeded : TSectionState::Failed;
+          if (it->Position >= 0)
+            FSections[it->Position] = walk.Result ? TSectionState::Succeeded : TSectionState::Failed;
           if (walk.Result && OnXRefSection) OnXRefSection(it->Offset);
         }
         const bool result = walk.Result;
@@ -175,7 +177,7 @@ bool TPDFXRefReader::ReadXRefSection(std::int64_t offset) {
       }
       walk.Prev = prev;
       walk.AwaitsNested = true;
-      if (xrefStm) walks.push_back({*xrefStm}); // invalidates walk
+      if (xrefStm) walks.push_back({*xrefStm});  // invalidates walk
     }
   } catch (...) {
     for (const TWalk& walk : walks)
@@ -252,16 +254,15 @@ bool TPDFXRefReader::ReadXRefTable(std::int64_t position, std::optional<std::int
   if (trailer == nullptr) return false;
   if (OnTrailer) OnTrailer(trailer->ToText());
   if (const TPDFObject* stm = As<TPDFNumeric>(trailer->GetItem("XRefStm", false))) xrefStm = OffsetValue(stm);
-  if (const TPDFObject* prevNumber = As<TPDFNumeric>(trailer->GetItem("Prev", false)))
-    prev = OffsetValue(prevNumber);
+  if (const TPDFObject* prevNumber = As<TPDFNumeric>(trailer->GetItem("Prev", false))) prev = OffsetValue(prevNumber);
   return true;
 }
 
 bool TPDFXRefReader::ReadXRefStream(std::int64_t position, std::optional<std::int64_t>& prev) {
   // The dictionary is read whole, however long (a long /Index), within what one decoding step
   // may be; the parse is bounded by the limits on objects and nesting.
-  const std::string_view text = ReadAt(position, static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                                     FBudget->Limits().MaxDecodedSize, INT64_MAX)));
+  const std::string_view text =
+      ReadAt(position, static_cast<std::int64_t>(std::min<std::uint64_t>(FBudget->Limits().MaxDecodedSize, INT64_MAX)));
   TPDFStructure store(FBudget);
   auto* dict = As<TPDFDictionary>(store.ParseText(text));
   if (dict == nullptr || dict->GetTypeName() != "XRef" || As<TPDFNumeric>(dict->GetItem("Size", false)) == nullptr)
@@ -295,8 +296,10 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position, std::optional<std::in
   std::string data;
   if (keyword != std::string_view::npos && length != nullptr) {
     std::size_t dataStart = keyword + 6;
-    if (dataStart < text.size() && text[dataStart] == '\n') dataStart += 1;
-    else if (dataStart < text.size() && text[dataStart] == '\r') dataStart += 2;
+    if (dataStart < text.size() && text[dataStart] == '\n')
+      dataStart += 1;
+    else if (dataStart < text.size() && text[dataStart] == '\r')
+      dataStart += 2;
     data = std::string(ReadAt(position + static_cast<std::int64_t>(dataStart), length->GetInt()));
   }
   if (data.empty()) return false;
@@ -314,10 +317,10 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position, std::optional<std::in
     for (std::int64_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(decoded[read++]);
     return static_cast<std::int32_t>(value);
   };
-  const std::int64_t entrySize = std::max<std::int64_t>(w[0], 0) + std::max<std::int64_t>(w[1], 0) +
-                                 std::max<std::int64_t>(w[2], 0);
+  const std::int64_t entrySize =
+      std::max<std::int64_t>(w[0], 0) + std::max<std::int64_t>(w[1], 0) + std::max<std::int64_t>(w[2], 0);
   // Entries only for data that is there: a huge /Size or /Index count reads no further.
-  std::int64_t pastLast = 0; // one past the highest number read
+  std::int64_t pastLast = 0;  // one past the highest number read
   for (const auto& [firstNumber, count] : pairs) {
     for (std::int64_t number = firstNumber; number < firstNumber + count && number <= INT32_MAX; ++number) {
       if (entrySize == 0 || static_cast<std::int64_t>(decoded.size() - read) < entrySize) break;
@@ -328,8 +331,10 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position, std::optional<std::in
       const std::int32_t field3 = readField(w[2]);
       const char kind = type == 0 ? 'f' : type == 1 ? 'n' : type == 2 ? 'c' : ' ';
       if (OnXRefEntry) {
-        if (kind == ' ') OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
-        else OnXRefEntry(static_cast<std::int32_t>(number), kind == 'n' ? wide : LowInt32(wide), field3, kind);
+        if (kind == ' ')
+          OnXRefEntry(static_cast<std::int32_t>(number), 0, 0, ' ');
+        else
+          OnXRefEntry(static_cast<std::int32_t>(number), kind == 'n' ? wide : LowInt32(wide), field3, kind);
       }
     }
   }
@@ -342,4 +347,4 @@ bool TPDFXRefReader::ReadXRefStream(std::int64_t position, std::optional<std::in
   return true;
 }
 
-} // namespace pdfreader
+}  // namespace pdfreader

@@ -18,7 +18,7 @@ namespace pdfreader {
 // A read-only stream over the file text; the text belongs to the document and must stay
 // unchanged while the stream exists.
 class TXRStringStream {
-public:
+ public:
   enum class TOrigin { Beginning, Current, End };
 
   explicit TXRStringStream(std::string_view text) : FData(text) {}
@@ -27,13 +27,13 @@ public:
   std::int64_t Size() const { return static_cast<std::int64_t>(FData.size()); }
   std::string_view Text() const { return FData; }
 
-private:
+ private:
   std::string_view FData;
   std::int64_t FPosition = 0;
 };
 
 class TPDFXRefReader {
-public:
+ public:
   // (object number, field 2, field 3, type): 'n' offset/generation, 'c' container/index,
   // 'f' next free/generation, ' ' a stream entry of any other type.
   // Offsets in files of any size are 64-bit.
@@ -63,7 +63,7 @@ public:
   // the entries are read as /Index or /Size say all the same.
   bool ListedPastSize = false;
 
-private:
+ private:
   enum class TSectionState { Reading, Succeeded, Failed };
 
   // Where the section asked for at offset starts (just after its keyword), and its kind.
@@ -77,4 +77,4 @@ private:
   std::map<std::int64_t, TSectionState> FSections;
 };
 
-} // namespace pdfreader
+}  // namespace pdfreader

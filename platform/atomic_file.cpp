@@ -1,22 +1,20 @@
 #include "platform/atomic_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path)
-{
+std::string SystemError(const std::string& what, const std::string& path) {
   return what + " \"" + path + "\": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, std::string_view data)
-{
+bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -30,8 +28,7 @@ bool WriteAll(int fd, std::string_view data)
 
 // The file goes to a temporary name beside `path` and is renamed over it; `sync` waits for
 // the data to reach the disk before the rename.
-std::string WriteRenamed(const std::string& path, std::string_view data, mode_t mode, bool sync)
-{
+std::string WriteRenamed(const std::string& path, std::string_view data, mode_t mode, bool sync) {
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return SystemError("Cannot create a temporary file for", path);
@@ -41,32 +38,28 @@ std::string WriteRenamed(const std::string& path, std::string_view data, mode_t 
   if (error.empty() && !WriteAll(fd, data)) error = SystemError("Cannot write", path);
   if (error.empty() && sync && ::fsync(fd) != 0) error = SystemError("Cannot write", path);
   if (::close(fd) != 0 && error.empty()) error = SystemError("Cannot write", path);
-  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
-    error = SystemError("Cannot replace", path);
+  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) error = SystemError("Cannot replace", path);
   if (!error.empty()) ::unlink(tmp.c_str());
   return error;
 }
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode)
-{
+std::string WriteFileAtomically(const std::string& path, std::string_view data, mode_t mode) {
   return WriteRenamed(path, data, mode, true);
 }
 
-std::string WriteScratchFile(const std::string& path, std::string_view data, mode_t mode)
-{
+std::string WriteScratchFile(const std::string& path, std::string_view data, mode_t mode) {
   return WriteRenamed(path, data, mode, false);
 }
 
-std::string CopyFileContents(const std::string& source, const std::string& target)
-{
+std::string CopyFileContents(const std::string& source, const std::string& target) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return SystemError("Cannot open", source);
   struct stat info {};
   if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::string error = S_ISDIR(info.st_mode) ? "Cannot copy \"" + source + "\": it is a folder"
-                                                    : SystemError("Cannot read", source);
+    const std::string error =
+        S_ISDIR(info.st_mode) ? "Cannot copy \"" + source + "\": it is a folder" : SystemError("Cannot read", source);
     ::close(in);
     return error;
   }
@@ -97,8 +90,7 @@ std::string CopyFileContents(const std::string& source, const std::string& targe
   return error;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& data)
-{
+bool ReadWholeFile(const std::string& path, std::string& data) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};

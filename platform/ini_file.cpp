@@ -3,8 +3,8 @@
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 
-#include <charconv>
 #include <sys/stat.h>
+#include <charconv>
 
 namespace platform {
 
@@ -13,16 +13,14 @@ namespace {
 constexpr size_t npos = std::string::npos;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::string_view Unquote(std::string_view value)
-{
+std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     return value.substr(1, value.size() - 2);
   return value;
 }
 
 // Quotes a value that reading would otherwise change (outer spaces, outer quotes).
-std::string EncodeValue(std::string_view value)
-{
+std::string EncodeValue(std::string_view value) {
   std::string text(value);
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
@@ -31,8 +29,7 @@ std::string EncodeValue(std::string_view value)
   return needsQuotes ? "\"" + text + "\"" : text;
 }
 
-bool ParseInteger(std::string_view text, int& value)
-{
+bool ParseInteger(std::string_view text, int& value) {
   text = TrimControl(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -60,22 +57,19 @@ bool ParseInteger(std::string_view text, int& value)
 
 std::string IniValueText(std::string_view raw) { return std::string(Unquote(TrimControl(raw))); }
 
-IniFile::IniFile(std::string fileName, bool userOnly) : FFileName(std::move(fileName)), FUserOnly(userOnly)
-{
+IniFile::IniFile(std::string fileName, bool userOnly) : FFileName(std::move(fileName)), FUserOnly(userOnly) {
   std::string text;
   if (ReadWholeFile(FFileName, text)) Parse(text);
 }
 
-IniFile IniFile::FromText(std::string fileName, std::string_view text)
-{
+IniFile IniFile::FromText(std::string fileName, std::string_view text) {
   IniFile ini;
   ini.FFileName = std::move(fileName);
   ini.Parse(text);
   return ini;
 }
 
-void IniFile::Parse(std::string_view text)
-{
+void IniFile::Parse(std::string_view text) {
   FLines.clear();
   FHasBom = text.substr(0, kBom.size()) == kBom;
   if (FHasBom) text.remove_prefix(kBom.size());
@@ -113,15 +107,13 @@ void IniFile::Parse(std::string_view text)
   }
 }
 
-size_t IniFile::FirstHeader(std::string_view section) const
-{
+size_t IniFile::FirstHeader(std::string_view section) const {
   for (size_t i = 0; i < FLines.size(); ++i)
     if (FLines[i].IsHeader && SameText(FLines[i].Name, section)) return i;
   return npos;
 }
 
-size_t IniFile::FindEntry(std::string_view section, std::string_view key) const
-{
+size_t IniFile::FindEntry(std::string_view section, std::string_view key) const {
   const size_t header = FirstHeader(section);
   if (header == npos) return npos;
   for (size_t i = header + 1; i < FLines.size() && FLines[i].Header == header; ++i)
@@ -129,34 +121,29 @@ size_t IniFile::FindEntry(std::string_view section, std::string_view key) const
   return npos;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
-{
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
   const size_t i = FindEntry(section, key);
   return i == npos ? std::string(defaultValue) : FLines[i].Value;
 }
 
-int IniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
-{
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
   const size_t i = FindEntry(section, key);
   int value = defaultValue;
   if (i != npos && ParseInteger(FLines[i].Value, value)) return value;
   return defaultValue;
 }
 
-bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
-{
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return FirstHeader(section) != npos; }
 
-bool IniFile::ValueExists(std::string_view section, std::string_view key) const
-{
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
   return FindEntry(section, key) != npos;
 }
 
-std::vector<std::string> IniFile::ReadSections() const
-{
+std::vector<std::string> IniFile::ReadSections() const {
   std::vector<std::string> names;
   for (const Line& line : FLines) {
     if (!line.IsHeader) continue;
@@ -167,8 +154,7 @@ std::vector<std::string> IniFile::ReadSections() const
   return names;
 }
 
-std::vector<std::string> IniFile::ReadSection(std::string_view section) const
-{
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
   const size_t header = FirstHeader(section);
   for (size_t i = header + 1; header != npos && i < FLines.size() && FLines[i].Header == header; ++i) {
@@ -180,8 +166,7 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const
   return keys;
 }
 
-std::vector<std::string> IniFile::ReadSectionLines(std::string_view section) const
-{
+std::vector<std::string> IniFile::ReadSectionLines(std::string_view section) const {
   std::vector<std::string> lines;
   const size_t header = FirstHeader(section);
   for (size_t i = header + 1; header != npos && i < FLines.size() && FLines[i].Header == header; ++i) {
@@ -191,8 +176,7 @@ std::vector<std::string> IniFile::ReadSectionLines(std::string_view section) con
   return lines;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
-{
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::vector<std::string> raw;
   for (const Line& line : FLines) raw.push_back(line.Raw);
   const size_t entry = FindEntry(section, key);
@@ -215,18 +199,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   Save(std::move(raw));
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, int value)
-{
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
   WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
-{
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
   WriteString(section, key, value ? "1" : "0");
 }
 
-void IniFile::DeleteKey(std::string_view section, std::string_view key)
-{
+void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   const size_t entry = FindEntry(section, key);
   if (entry == npos) return;
   std::vector<std::string> raw;
@@ -235,8 +216,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
   Save(std::move(raw));
 }
 
-void IniFile::EraseSection(std::string_view section)
-{
+void IniFile::EraseSection(std::string_view section) {
   if (FirstHeader(section) == npos) return;
   std::vector<std::string> raw;
   for (const Line& line : FLines) {
@@ -246,8 +226,7 @@ void IniFile::EraseSection(std::string_view section)
   Save(std::move(raw));
 }
 
-std::string IniFile::Text() const
-{
+std::string IniFile::Text() const {
   std::string text = FHasBom ? std::string(kBom) : std::string();
   for (const Line& line : FLines) {
     text += line.Raw;
@@ -256,8 +235,7 @@ std::string IniFile::Text() const
   return text;
 }
 
-void IniFile::Save(std::vector<std::string> rawLines)
-{
+void IniFile::Save(std::vector<std::string> rawLines) {
   std::string text = FHasBom ? std::string(kBom) : std::string();
   for (const std::string& line : rawLines) {
     text += line;

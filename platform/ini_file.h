@@ -65,7 +65,7 @@ class IniFile {
 
   IniFile() = default;
   void Parse(std::string_view text);
-  size_t FirstHeader(std::string_view section) const;  // npos when missing
+  size_t FirstHeader(std::string_view section) const;                      // npos when missing
   size_t FindEntry(std::string_view section, std::string_view key) const;  // npos when missing
   void Save(std::vector<std::string> rawLines);
 

@@ -4,12 +4,12 @@
 #include "platform/atomic_file.h"
 #include "platform/special_folders.h"
 
-#include <charconv>
+#include <sys/stat.h>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace platform {
 
@@ -20,14 +20,12 @@ namespace {
 constexpr std::string_view kHeader = "leafcast-registry 1";
 constexpr std::string_view kValuesFile = "/.values";  // "." never survives name encoding, so no key clashes
 
-[[noreturn]] void FailedToSet(std::string_view name)
-{
+[[noreturn]] void FailedToSet(std::string_view name) {
   throw RegistryError("Failed to set data for '" + std::string(name) + "'");
 }
 
 // Moves the file to a free name "<file>.damaged.<time>[.<n>]"; that name, or empty.
-std::string SetAside(const std::string& file)
-{
+std::string SetAside(const std::string& file) {
   const std::string stem = file + ".damaged." + std::to_string(std::time(nullptr));
   for (int attempt = 1; attempt < 100; ++attempt) {
     const std::string kept = attempt == 1 ? stem : stem + "." + std::to_string(attempt);
@@ -38,13 +36,11 @@ std::string SetAside(const std::string& file)
   return {};
 }
 
-[[noreturn]] void InvalidType(std::string_view name)
-{
+[[noreturn]] void InvalidType(std::string_view name) {
   throw RegistryError("Invalid data type for '" + std::string(name) + "'");
 }
 
-std::vector<std::string_view> KeyParts(std::string_view key)
-{
+std::vector<std::string_view> KeyParts(std::string_view key) {
   std::vector<std::string_view> parts;
   while (!key.empty()) {
     const size_t sep = key.find('\\');
@@ -58,8 +54,7 @@ std::vector<std::string_view> KeyParts(std::string_view key)
 
 // One key name as one folder name: case folded so that names differing in case meet,
 // anything but [a-z0-9_-] written as %HH so that no name can climb out of the store.
-std::string EncodeKeyName(std::string_view name)
-{
+std::string EncodeKeyName(std::string_view name) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out;
   for (const char raw : name) {
@@ -76,8 +71,7 @@ std::string EncodeKeyName(std::string_view name)
   return out;
 }
 
-std::string Escape(std::string_view text, bool escapeEquals)
-{
+std::string Escape(std::string_view text, bool escapeEquals) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out;
   for (const char c : text) {
@@ -93,16 +87,14 @@ std::string Escape(std::string_view text, bool escapeEquals)
   return out;
 }
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = AsciiUpper(c);
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
-bool Unescape(std::string_view text, std::string& out)
-{
+bool Unescape(std::string_view text, std::string& out) {
   out.clear();
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\\') {
@@ -119,8 +111,7 @@ bool Unescape(std::string_view text, std::string& out)
   return true;
 }
 
-std::string ToHex(std::string_view bytes)
-{
+std::string ToHex(std::string_view bytes) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out;
   for (const char c : bytes) {
@@ -131,8 +122,7 @@ std::string ToHex(std::string_view bytes)
   return out;
 }
 
-bool FromHex(std::string_view text, std::string& out)
-{
+bool FromHex(std::string_view text, std::string& out) {
   if (text.size() % 2 != 0) return false;
   out.clear();
   for (size_t i = 0; i < text.size(); i += 2) {
@@ -144,26 +134,27 @@ bool FromHex(std::string_view text, std::string& out)
   return true;
 }
 
-bool ParseDWord(std::string_view text, std::uint32_t& value)
-{
+bool ParseDWord(std::string_view text, std::uint32_t& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::string_view TypeTag(RegDataType type)
-{
+std::string_view TypeTag(RegDataType type) {
   switch (type) {
-    case RegDataType::String: return "sz";
-    case RegDataType::DWord: return "dword";
-    case RegDataType::Binary: return "binary";
-    case RegDataType::None: break;
+    case RegDataType::String:
+      return "sz";
+    case RegDataType::DWord:
+      return "dword";
+    case RegDataType::Binary:
+      return "binary";
+    case RegDataType::None:
+      break;
   }
   return {};
 }
 
 // One line: "<type> <escaped name>=<data>"; false when the line is not of that form.
-bool ParseLine(std::string_view line, RegValue& value)
-{
+bool ParseLine(std::string_view line, RegValue& value) {
   const size_t space = line.find(' ');
   const size_t equals = line.find('=');
   if (space == std::string_view::npos || equals == std::string_view::npos || equals < space) return false;
@@ -187,8 +178,7 @@ bool ParseLine(std::string_view line, RegValue& value)
   return false;
 }
 
-std::string Serialize(const std::vector<RegValue>& values)
-{
+std::string Serialize(const std::vector<RegValue>& values) {
   std::string text(kHeader);
   text += '\n';
   for (const RegValue& v : values) {
@@ -196,14 +186,15 @@ std::string Serialize(const std::vector<RegValue>& values)
     text += ' ';
     text += Escape(v.Name, true);
     text += '=';
-    text += v.Type == RegDataType::String ? Escape(v.Data, false) : v.Type == RegDataType::Binary ? ToHex(v.Data) : v.Data;
+    text += v.Type == RegDataType::String   ? Escape(v.Data, false)
+            : v.Type == RegDataType::Binary ? ToHex(v.Data)
+                                            : v.Data;
     text += '\n';
   }
   return text;
 }
 
-bool MakeFolders(const std::string& path)
-{
+bool MakeFolders(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return true;
   const fs::path parent = fs::path(path).parent_path();
@@ -213,8 +204,7 @@ bool MakeFolders(const std::string& path)
 
 }  // namespace
 
-std::string RegistryRoot()
-{
+std::string RegistryRoot() {
   const char* explicitRoot = std::getenv("LEAFCAST_REGISTRY_DIR");
   if (explicitRoot != nullptr && explicitRoot[0] == '/') return explicitRoot;
   const std::string config = UserConfigFolder();
@@ -225,15 +215,13 @@ Registry::Registry() : FRoot(RegistryRoot()) {}
 
 Registry::Registry(std::string root) : FRoot(std::move(root)) {}
 
-std::string Registry::KeyFolder(std::string_view key) const
-{
+std::string Registry::KeyFolder(std::string_view key) const {
   std::string folder = FRoot;
   for (const std::string_view part : KeyParts(key)) folder += "/" + EncodeKeyName(part);
   return folder;
 }
 
-bool Registry::OpenKey(std::string_view key, bool canCreate)
-{
+bool Registry::OpenKey(std::string_view key, bool canCreate) {
   CloseKey();
   if (FRoot.empty() || KeyParts(key).empty()) return false;
   const std::string folder = KeyFolder(key);
@@ -245,36 +233,31 @@ bool Registry::OpenKey(std::string_view key, bool canCreate)
   return true;
 }
 
-bool Registry::OpenKeyReadOnly(std::string_view key)
-{
+bool Registry::OpenKeyReadOnly(std::string_view key) {
   if (!OpenKey(key, false)) return false;
   FReadOnly = true;
   return true;
 }
 
-void Registry::CloseKey()
-{
+void Registry::CloseKey() {
   FCurrentFolder.clear();
   FCurrentKey.clear();
   FReadOnly = false;
 }
 
-bool Registry::KeyExists(std::string_view key) const
-{
+bool Registry::KeyExists(std::string_view key) const {
   std::error_code ec;
   return !FRoot.empty() && !KeyParts(key).empty() && fs::is_directory(KeyFolder(key), ec);
 }
 
-bool Registry::DeleteKey(std::string_view key)
-{
+bool Registry::DeleteKey(std::string_view key) {
   if (FRoot.empty() || KeyParts(key).empty()) return false;
   std::error_code ec;
   fs::remove_all(KeyFolder(key), ec);
   return !ec;
 }
 
-std::vector<RegValue> Registry::LoadValues(bool* damaged) const
-{
+std::vector<RegValue> Registry::LoadValues(bool* damaged) const {
   std::vector<RegValue> values;
   if (damaged != nullptr) *damaged = false;
   std::string text;
@@ -304,15 +287,13 @@ std::vector<RegValue> Registry::LoadValues(bool* damaged) const
   return values;
 }
 
-std::optional<RegValue> Registry::FindValue(std::string_view name) const
-{
+std::optional<RegValue> Registry::FindValue(std::string_view name) const {
   for (RegValue& v : LoadValues())
     if (SameText(v.Name, name)) return std::move(v);
   return std::nullopt;
 }
 
-void Registry::StoreValues(const std::vector<RegValue>& changes)
-{
+void Registry::StoreValues(const std::vector<RegValue>& changes) {
   if (changes.empty()) return;
   const std::string_view first = changes.front().Name;
   if (FCurrentFolder.empty() || FReadOnly) FailedToSet(first);
@@ -334,16 +315,14 @@ void Registry::StoreValues(const std::vector<RegValue>& changes)
   if (!SaveValues(values, damaged)) FailedToSet(first);
 }
 
-bool Registry::SaveValues(const std::vector<RegValue>& values, bool damaged)
-{
+bool Registry::SaveValues(const std::vector<RegValue>& values, bool damaged) {
   const std::string file = FCurrentFolder + std::string(kValuesFile);
   // Keep what could not be read instead of writing over it.
   if (damaged && SetAside(file).empty()) return false;
   return WriteFileAtomically(file, Serialize(values), 0600).empty();
 }
 
-std::string Registry::SetAsideDamagedStore()
-{
+std::string Registry::SetAsideDamagedStore() {
   if (FCurrentFolder.empty() || FReadOnly) return {};
   bool damaged = false;
   const std::vector<RegValue> values = LoadValues(&damaged);
@@ -356,74 +335,62 @@ std::string Registry::SetAsideDamagedStore()
 
 bool Registry::ValueExists(std::string_view name) const { return FindValue(name).has_value(); }
 
-RegDataType Registry::GetDataType(std::string_view name) const
-{
+RegDataType Registry::GetDataType(std::string_view name) const {
   const auto value = FindValue(name);
   return value ? value->Type : RegDataType::None;
 }
 
-std::vector<std::string> Registry::GetValueNames() const
-{
+std::vector<std::string> Registry::GetValueNames() const {
   std::vector<std::string> names;
   for (RegValue& v : LoadValues()) names.push_back(std::move(v.Name));
   return names;
 }
 
-std::string Registry::ReadString(std::string_view name) const
-{
+std::string Registry::ReadString(std::string_view name) const {
   const auto value = FindValue(name);
   if (!value) return {};
   if (value->Type != RegDataType::String) InvalidType(name);
   return value->Data;
 }
 
-std::int32_t Registry::ReadInteger(std::string_view name) const
-{
+std::int32_t Registry::ReadInteger(std::string_view name) const {
   const auto value = FindValue(name);
   std::uint32_t number = 0;
   if (!value || value->Type != RegDataType::DWord || !ParseDWord(value->Data, number)) InvalidType(name);
   return static_cast<std::int32_t>(number);
 }
 
-std::string Registry::ReadBinaryData(std::string_view name) const
-{
+std::string Registry::ReadBinaryData(std::string_view name) const {
   const auto value = FindValue(name);
   if (!value || value->Type != RegDataType::Binary) InvalidType(name);
   return value->Data;
 }
 
-RegValue StringValue(std::string name, std::string_view text)
-{
+RegValue StringValue(std::string name, std::string_view text) {
   return {std::move(name), RegDataType::String, std::string(text)};
 }
 
-RegValue DWordValue(std::string name, std::int32_t value)
-{
+RegValue DWordValue(std::string name, std::int32_t value) {
   return {std::move(name), RegDataType::DWord, std::to_string(static_cast<std::uint32_t>(value))};
 }
 
-RegValue BinaryValue(std::string name, std::string_view bytes)
-{
+RegValue BinaryValue(std::string name, std::string_view bytes) {
   return {std::move(name), RegDataType::Binary, std::string(bytes)};
 }
 
-void Registry::WriteString(std::string_view name, std::string_view value)
-{
+void Registry::WriteString(std::string_view name, std::string_view value) {
   StoreValues({StringValue(std::string(name), value)});
 }
 
-void Registry::WriteInteger(std::string_view name, std::int32_t value)
-{
+void Registry::WriteInteger(std::string_view name, std::int32_t value) {
   StoreValues({DWordValue(std::string(name), value)});
 }
 
-void Registry::WriteBinaryData(std::string_view name, std::string_view bytes)
-{
+void Registry::WriteBinaryData(std::string_view name, std::string_view bytes) {
   StoreValues({BinaryValue(std::string(name), bytes)});
 }
 
-void Registry::WriteValues(const std::vector<RegValue>& values)
-{
+void Registry::WriteValues(const std::vector<RegValue>& values) {
   for (const RegValue& value : values) {
     std::uint32_t number = 0;
     if (value.Type == RegDataType::None || (value.Type == RegDataType::DWord && !ParseDWord(value.Data, number)))
@@ -432,8 +399,7 @@ void Registry::WriteValues(const std::vector<RegValue>& values)
   StoreValues(values);
 }
 
-bool Registry::DeleteValue(std::string_view name)
-{
+bool Registry::DeleteValue(std::string_view name) {
   if (FCurrentFolder.empty() || FReadOnly) return false;
   bool damaged = false;
   std::vector<RegValue> values = LoadValues(&damaged);

@@ -2,10 +2,10 @@
 
 #include "platform/atomic_file.h"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -13,8 +13,7 @@ namespace platform {
 namespace {
 
 // XDG says relative values are invalid and must be ignored.
-std::string AbsoluteEnv(const char* name)
-{
+std::string AbsoluteEnv(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || value[0] != '/') return {};
   std::string result = value;
@@ -22,8 +21,7 @@ std::string AbsoluteEnv(const char* name)
   return result;
 }
 
-std::string UnderHome(const char* envName, const char* relative)
-{
+std::string UnderHome(const char* envName, const char* relative) {
   std::string folder = AbsoluteEnv(envName);
   if (!folder.empty()) return folder;
   const std::string home = HomeFolder();
@@ -31,16 +29,14 @@ std::string UnderHome(const char* envName, const char* relative)
   return (home == "/" ? home : home + "/") + relative;
 }
 
-bool IsFolder(const std::string& path)
-{
+bool IsFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // user-dirs.dirs holds shell assignments such as XDG_DOCUMENTS_DIR="$HOME/Documents";
 // only that form ($HOME-relative or absolute, in double quotes) is defined by the format.
-std::string DocumentsFromUserDirs()
-{
+std::string DocumentsFromUserDirs() {
   const std::string config = UserConfigFolder();
   std::string text;
   if (config.empty() || !ReadWholeFile(config + "/user-dirs.dirs", text)) return {};
@@ -69,17 +65,16 @@ std::string DocumentsFromUserDirs()
 
 }  // namespace
 
-std::string HomeFolder()
-{
+std::string HomeFolder() {
   std::string home = AbsoluteEnv("HOME");
   if (!home.empty()) return home;
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   if (size <= 0) size = 16384;
   std::vector<char> buffer(static_cast<size_t>(size));
-  passwd entry {};
+  passwd entry{};
   passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
-      || found->pw_dir == nullptr || found->pw_dir[0] != '/')
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr || found->pw_dir[0] != '/')
     return {};
   home = found->pw_dir;
   while (home.size() > 1 && home.back() == '/') home.pop_back();
@@ -90,15 +85,13 @@ std::string UserDataFolder() { return UnderHome("XDG_DATA_HOME", ".local/share")
 
 std::string UserConfigFolder() { return UnderHome("XDG_CONFIG_HOME", ".config"); }
 
-std::string UserDocumentsFolder()
-{
+std::string UserDocumentsFolder() {
   for (const std::string& candidate : {AbsoluteEnv("XDG_DOCUMENTS_DIR"), DocumentsFromUserDirs()})
     if (!candidate.empty() && IsFolder(candidate)) return candidate;
   return HomeFolder();
 }
 
-std::string RunningProgramPath()
-{
+std::string RunningProgramPath() {
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());

@@ -1,14 +1,13 @@
 #include "platform/text_codec.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstdint>
-#include <iconv.h>
 #include <memory>
 
 namespace platform {
 
-bool IsValidUtf8(std::string_view bytes)
-{
+bool IsValidUtf8(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
@@ -43,8 +42,7 @@ bool IsValidUtf8(std::string_view bytes)
   return true;
 }
 
-std::optional<std::string> ConvertToUtf8(std::string_view bytes, const char* encoding)
-{
+std::optional<std::string> ConvertToUtf8(std::string_view bytes, const char* encoding) {
   const iconv_t cd = ::iconv_open("UTF-8", encoding);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   const std::unique_ptr<void, int (*)(iconv_t)> closer(cd, ::iconv_close);

@@ -27,29 +27,29 @@ namespace platform {
 // the body has ended, unless the handle was released or destroyed before it ran; a wait leaves
 // it on its way, so it may come after Wait() has returned. The receiver must outlive the handle.
 class WorkerJob {
-public:
-    using Body = std::function<void(const std::atomic<bool>& stop)>;
+ public:
+  using Body = std::function<void(const std::atomic<bool>& stop)>;
 
-    WorkerJob() noexcept;
-    explicit WorkerJob(Body body, QObject* receiver = nullptr, std::function<void()> ended = {});
-    ~WorkerJob();
-    WorkerJob(WorkerJob&& other) noexcept;
-    WorkerJob& operator=(WorkerJob&& other) noexcept;
-    WorkerJob(const WorkerJob&) = delete;
-    WorkerJob& operator=(const WorkerJob&) = delete;
+  WorkerJob() noexcept;
+  explicit WorkerJob(Body body, QObject* receiver = nullptr, std::function<void()> ended = {});
+  ~WorkerJob();
+  WorkerJob(WorkerJob&& other) noexcept;
+  WorkerJob& operator=(WorkerJob&& other) noexcept;
+  WorkerJob(const WorkerJob&) = delete;
+  WorkerJob& operator=(const WorkerJob&) = delete;
 
-    // Whether a job is held: started and neither waited for nor released.
-    bool Holds() const { return FState != nullptr; }
-    // Whether the held job's body has ended (true when none is held).
-    bool Finished() const;
-    void RequestStop();
-    // Afterwards no job is held.
-    void Wait();
-    void Release();
+  // Whether a job is held: started and neither waited for nor released.
+  bool Holds() const { return FState != nullptr; }
+  // Whether the held job's body has ended (true when none is held).
+  bool Finished() const;
+  void RequestStop();
+  // Afterwards no job is held.
+  void Wait();
+  void Release();
 
-private:
-    struct State;
-    std::shared_ptr<State> FState;
+ private:
+  struct State;
+  std::shared_ptr<State> FState;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -4,12 +4,12 @@
 #include "platform/resources/elf_section.h"
 #include "platform/resources/file_io.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,14 +20,12 @@ namespace {
 
 // Every ZIP archive, even one without entries, begins with a record signed "PK". Without
 // it the trailer is only whatever the bare player's last bytes happen to be.
-bool BeginsLikeZip(std::span<const std::uint8_t> bytes)
-{
+bool BeginsLikeZip(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == 'K';
 }
 
 // Where the program itself ends, when the file says.
-std::optional<std::uint64_t> ProgramEnd(int fd)
-{
+std::optional<std::uint64_t> ProgramEnd(int fd) {
   std::uint64_t end = 0;
   if (ElfImageEnd(fd, end) != 0) return std::nullopt;
   return end;
@@ -36,8 +34,7 @@ std::optional<std::uint64_t> ProgramEnd(int fd)
 }  // namespace
 
 bool ExtractAppendedFile(const std::string& source, int destination, std::string& why,
-                         const std::function<bool()>& goOn)
-{
+                         const std::function<bool()>& goOn) {
   why.clear();
   UniqueFd in;
   if (const int error = OpenFile(source, O_RDONLY, in)) {
@@ -60,12 +57,14 @@ bool ExtractAppendedFile(const std::string& source, int destination, std::string
       why = "the program file cannot be read (" + std::string(std::strerror(error)) + ")";
       return false;
     }
-    return notABook("the data after the program does not end with the length of a book (the file may be cut "
-                    "short or damaged)");
+    return notABook(
+        "the data after the program does not end with the length of a book (the file may be cut "
+        "short or damaged)");
   }
   if (programEnd && archive.offset < *programEnd)
-    return notABook("the length at the end of the file does not fit the book after the program (the file may be "
-                    "cut short or damaged)");
+    return notABook(
+        "the length at the end of the file does not fit the book after the program (the file may be "
+        "cut short or damaged)");
 
   std::vector<std::uint8_t> buffer(1 << 16);
   for (std::uint64_t done = 0; done < archive.size;) {

@@ -4,15 +4,13 @@ namespace player {
 
 namespace {
 
-bool IsDrive(std::string_view part)
-{
+bool IsDrive(std::string_view part) {
   return part.size() == 2 && part[1] == ':' &&
          ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
 }
 
 // Moves `at` back to the start of the UTF-8 character it falls in.
-size_t CharacterStart(std::string_view text, size_t at)
-{
+size_t CharacterStart(std::string_view text, size_t at) {
   while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
   return at;
 }
@@ -22,16 +20,14 @@ constexpr size_t kMessageTail = 20;
 
 }  // namespace
 
-std::string NameForMessage(std::string_view name)
-{
+std::string NameForMessage(std::string_view name) {
   if (name.size() <= kMessageHead + kMessageTail + 3) return std::string(name);
   const size_t head = CharacterStart(name, kMessageHead);
   const size_t tail = CharacterStart(name, name.size() - kMessageTail);
   return std::string(name.substr(0, head)) + "\xE2\x80\xA6" + std::string(name.substr(tail));
 }
 
-std::optional<std::vector<std::string>> SafeEntryParts(std::string_view name)
-{
+std::optional<std::vector<std::string>> SafeEntryParts(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return std::nullopt;
   std::vector<std::string> parts;
   size_t start = 0;

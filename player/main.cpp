@@ -1,19 +1,18 @@
 // The player `preview`: plays the book appended to its own program file.
 #include "common/paths.h"
-#include "player/cd_settings.h"
-#include "player/player_probe.h"
-#include "player/preview_form.h"
 #include "platform/flash/engine_drawing.h"
 #include "platform/flash/web_engine_setup.h"
 #include "platform/ui/termination_signals.h"
+#include "player/cd_settings.h"
+#include "player/player_probe.h"
+#include "player/preview_form.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <iostream>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
   // The settings are there before the window and are saved after it has gone.
   player::TcdSettingsUnit settings;
   if (!settings.LoadError().empty())
@@ -44,7 +43,8 @@ int main(int argc, char* argv[])
     const bool probing = player::StartProbeWhenAsked(form);
     if (!form.StartError().isEmpty() && !probing) {
       // Shown without a loop of its own, so that an end of the program closes it as well.
-      auto* message = new QMessageBox(QMessageBox::Warning, form.windowTitle(), form.StartError(), QMessageBox::Ok, &form);
+      auto* message =
+          new QMessageBox(QMessageBox::Warning, form.windowTitle(), form.StartError(), QMessageBox::Ok, &form);
       message->setObjectName(QStringLiteral("msgStartError"));
       message->setAttribute(Qt::WA_DeleteOnClose);
       message->open();

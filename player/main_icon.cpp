@@ -10,8 +10,7 @@
 
 namespace player {
 
-QIcon LoadMainIcon(const std::string& programFile)
-{
+QIcon LoadMainIcon(const std::string& programFile) {
   ResourceModule module;
   if (module.Load(programFile) != 0) return {};
   const auto bytes = ExtractGroupIcon(module, ResourceName::Text(kMainIconName));

@@ -2,15 +2,15 @@
 
 #include "common/folder_tree.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace player {
@@ -23,23 +23,20 @@ using platform::UniqueFd;
 // folder, not yet locked, for an abandoned one.
 constexpr char kFoldersLock[] = "Preview.lock";
 
-bool IsPlayerFolderName(std::string_view name)
-{
+bool IsPlayerFolderName(std::string_view name) {
   return name.size() > std::strlen(kPlayerFolderPrefix) && name.rfind(kPlayerFolderPrefix, 0) == 0;
 }
 
 // Whether the folder is the user's own and no running player holds it. The lock taken to
 // find out is let go at once; the caller holds the folders' lock meanwhile.
-bool IsAbandoned(int data, const std::string& name)
-{
+bool IsAbandoned(int data, const std::string& name) {
   const UniqueFd folder(::openat(data, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (!folder.Valid() || ::fstat(folder.Get(), &info) != 0 || info.st_uid != ::geteuid()) return false;
   return ::flock(folder.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
-void RemoveAbandonedFolders(const std::string& dataDir)
-{
+void RemoveAbandonedFolders(const std::string& dataDir) {
   const UniqueFd data(::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!data.Valid()) return;
   std::vector<std::string> abandoned;
@@ -54,8 +51,7 @@ void RemoveAbandonedFolders(const std::string& dataDir)
 
 }  // namespace
 
-PlayerFolder::PlayerFolder(const std::string& dataDir) : FDataDir(dataDir)
-{
+PlayerFolder::PlayerFolder(const std::string& dataDir) : FDataDir(dataDir) {
   const std::string lockPath = dataDir + "/" + kFoldersLock;
   const UniqueFd foldersLock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!foldersLock.Valid() || ::flock(foldersLock.Get(), LOCK_EX) != 0) {
@@ -81,8 +77,7 @@ PlayerFolder::PlayerFolder(const std::string& dataDir) : FDataDir(dataDir)
 
 PlayerFolder::~PlayerFolder() { Remove(); }
 
-void PlayerFolder::Remove()
-{
+void PlayerFolder::Remove() {
   if (!FPath.empty()) common::DeleteFolderTree(FPath);
   FPath.clear();
   FLock.Reset();

@@ -26,12 +26,12 @@ constexpr int kStepMilliseconds = 1000;
 // The most a viewer may take to load before the reports begin all the same.
 constexpr int kLoadMilliseconds = 60000;
 
-QJsonObject Describe(const TfrmPreview& form, const QString& step)
-{
+QJsonObject Describe(const TfrmPreview& form, const QString& step) {
   QJsonArray iconSizes;
   QString iconPixel;
   const QIcon icon = form.windowIcon();
-  for (const QSize& size : icon.availableSizes()) iconSizes.append(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+  for (const QSize& size : icon.availableSizes())
+    iconSizes.append(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
   if (!icon.availableSizes().isEmpty()) {
     const QImage image = icon.pixmap(icon.availableSizes().first()).toImage();
     iconPixel = image.pixelColor(image.width() / 2, image.height() / 2).name(QColor::HexArgb);
@@ -60,8 +60,7 @@ QJsonObject Describe(const TfrmPreview& form, const QString& step)
 
 }  // namespace
 
-bool StartProbeWhenAsked(TfrmPreview& form)
-{
+bool StartProbeWhenAsked(TfrmPreview& form) {
   const QString reportPath = qEnvironmentVariable("LEAFCAST_PLAYER_PROBE");
   if (reportPath.isEmpty()) return false;
 
@@ -77,9 +76,18 @@ bool StartProbeWhenAsked(TfrmPreview& form)
   };
   auto steps = [&form, report, command, window] {
     const std::vector<std::function<void()>> list = {
-        [=] { report("opened"); command("true"); },
-        [=] { report("fullscreen"); command("false"); },
-        [=] { report("left fullscreen"); if (window) window->close(); },
+        [=] {
+          report("opened");
+          command("true");
+        },
+        [=] {
+          report("fullscreen");
+          command("false");
+        },
+        [=] {
+          report("left fullscreen");
+          if (window) window->close();
+        },
     };
     for (size_t i = 0; i < list.size(); ++i)
       QTimer::singleShot(static_cast<int>(i + 1) * kStepMilliseconds, &form, list[i]);

@@ -2,8 +2,8 @@
 
 #include "common/paths.h"
 #include "common/private_folder.h"
-#include "player/appended_file.h"
 #include "common/protocol/exe_config.h"
+#include "player/appended_file.h"
 #include "player/main_icon.h"
 #include "player/player_folder.h"
 #include "player/temp_file.h"
@@ -17,8 +17,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 #include <iostream>
@@ -35,9 +35,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TfrmPreview::TfrmPreview(std::string exeName, QWidget* parent, std::function<bool()> endRequested)
-    : QWidget(parent), fls1(new TShockwaveFlash(this)), FExeName(std::move(exeName)),
-      FEndRequested(std::move(endRequested))
-{
+    : QWidget(parent),
+      fls1(new TShockwaveFlash(this)),
+      FExeName(std::move(exeName)),
+      FEndRequested(std::move(endRequested)) {
   setObjectName("frmPreview");
   fls1->setObjectName("fls1");
   auto* layout = new QVBoxLayout(this);
@@ -50,20 +51,17 @@ TfrmPreview::TfrmPreview(std::string exeName, QWidget* parent, std::function<boo
   FormCreate();
 }
 
-TfrmPreview::~TfrmPreview()
-{
+TfrmPreview::~TfrmPreview() {
   qApp->removeEventFilter(this);
   FormClose();  // the unpacked book never outlives its window, closed or not
 }
 
-void TfrmPreview::AddStartError(const std::string& text)
-{
+void TfrmPreview::AddStartError(const std::string& text) {
   if (!FStartError.isEmpty()) FStartError += '\n';
   FStartError += Q(text);
 }
 
-void TfrmPreview::FormCreate()
-{
+void TfrmPreview::FormCreate() {
   const protocol::TExeConfig defaults;
   FExeCaption = defaults.ExeCaption;
   FWindowOpenMode = defaults.WindowOpenMode;
@@ -101,8 +99,7 @@ void TfrmPreview::FormCreate()
   ApplyWindowSettings();
 }
 
-void TfrmPreview::LoadPackage()
-{
+void TfrmPreview::LoadPackage() {
   // Copying a large book out and unpacking it take a while: the progress shows, and a
   // request to end the program (or Cancel) stops either at once.
   UnpackProgress progress(FEndRequested);
@@ -141,12 +138,9 @@ void TfrmPreview::LoadPackage()
   fls1->Play();
 }
 
-bool TfrmPreview::UnzipPackage(int archive, UnpackProgress& progress)
-{
-  const TUnzipResult result =
-      player::UnzipPackage(archive, FPreviewDir, {}, [&progress](std::uint64_t done, std::uint64_t total) {
-        return progress(done, total);
-      });
+bool TfrmPreview::UnzipPackage(int archive, UnpackProgress& progress) {
+  const TUnzipResult result = player::UnzipPackage(
+      archive, FPreviewDir, {}, [&progress](std::uint64_t done, std::uint64_t total) { return progress(done, total); });
   if (progress.Cancelled() || (FEndRequested && FEndRequested())) return false;
   if (!result.Error.empty()) {
     AddStartError("The book in this program cannot be unpacked: " + result.Error + ".");
@@ -165,8 +159,7 @@ bool TfrmPreview::UnzipPackage(int archive, UnpackProgress& progress)
   return true;
 }
 
-void TfrmPreview::ReadExeConfig(const std::string& path)
-{
+void TfrmPreview::ReadExeConfig(const std::string& path) {
   protocol::TExeConfig config{FExeCaption, FWindowOpenMode, FWindowOpenWidth, FWindowOpenHeight};
   const std::string error = protocol::ReadExeConfig(path, config);
   if (!error.empty()) {
@@ -179,8 +172,7 @@ void TfrmPreview::ReadExeConfig(const std::string& path)
   FWindowOpenHeight = config.WindowOpenHeight;
 }
 
-void TfrmPreview::CenterOnScreen()
-{
+void TfrmPreview::CenterOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   QRect frame = geometry();
@@ -188,8 +180,7 @@ void TfrmPreview::CenterOnScreen()
   move(frame.topLeft());
 }
 
-void TfrmPreview::ApplyWindowSettings()
-{
+void TfrmPreview::ApplyWindowSettings() {
   // The caption doubles as the application's name, so the desktop shows the book's title
   // wherever it names the program.
   QGuiApplication::setApplicationDisplayName(Q(FExeCaption));
@@ -200,8 +191,7 @@ void TfrmPreview::ApplyWindowSettings()
       break;
     case 1: {
       const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-      resize(FitWindowSize(FWindowOpenWidth, FWindowOpenHeight,
-                           shown ? shown->availableGeometry().size() : QSize()));
+      resize(FitWindowSize(FWindowOpenWidth, FWindowOpenHeight, shown ? shown->availableGeometry().size() : QSize()));
       CenterOnScreen();
       break;
     }
@@ -211,8 +201,7 @@ void TfrmPreview::ApplyWindowSettings()
   }
 }
 
-void TfrmPreview::EnterFullScreen()
-{
+void TfrmPreview::EnterFullScreen() {
   if (windowState() & Qt::WindowMaximized) setWindowState(windowState() & ~Qt::WindowMaximized);
   // A full-screen window has no caption and no frame; the desktop takes them away and
   // fits the window to the screen. Where no window manager runs, nobody would fit it, so
@@ -221,36 +210,34 @@ void TfrmPreview::EnterFullScreen()
   if (QWindow* window = windowHandle(); window && screen()) window->setGeometry(screen()->geometry());
 }
 
-void TfrmPreview::LeaveFullScreen()
-{
+void TfrmPreview::LeaveFullScreen() {
   // The window comes back with its frame, maximized rather than at its earlier size.
   setWindowState(Qt::WindowNoState);
   setWindowState(Qt::WindowMaximized);
 }
 
-void TfrmPreview::fls1FSCommand(const QString& command, const QString& args)
-{
+void TfrmPreview::fls1FSCommand(const QString& command, const QString& args) {
   if (command != QLatin1String("fullscreen")) return;
-  if (args == QLatin1String("true")) EnterFullScreen();
-  else if (args == QLatin1String("false")) LeaveFullScreen();
+  if (args == QLatin1String("true"))
+    EnterFullScreen();
+  else if (args == QLatin1String("false"))
+    LeaveFullScreen();
 }
 
-void TfrmPreview::FormKeyPress(const QKeyEvent& key)
-{
+void TfrmPreview::FormKeyPress(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Escape) LeaveFullScreen();
 }
 
-bool TfrmPreview::eventFilter(QObject* watched, QEvent* event)
-{
+bool TfrmPreview::eventFilter(QObject* watched, QEvent* event) {
   // A key press reaches the window first and is then handed to the focused widget; taken
   // here it is seen once, and the viewer still gets it.
-  if (event->type() == QEvent::KeyPress && windowHandle() != nullptr && watched == static_cast<QObject*>(windowHandle()))
+  if (event->type() == QEvent::KeyPress && windowHandle() != nullptr &&
+      watched == static_cast<QObject*>(windowHandle()))
     FormKeyPress(static_cast<const QKeyEvent&>(*event));
   return QWidget::eventFilter(watched, event);
 }
 
-void TfrmPreview::FormResize()
-{
+void TfrmPreview::FormResize() {
   // Keys go to the viewer's page, whatever had the focus before.
   QWidget* target = fls1;
   for (QWidget* child : fls1->findChildren<QWidget*>()) {
@@ -262,19 +249,16 @@ void TfrmPreview::FormResize()
   target->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmPreview::resizeEvent(QResizeEvent* event)
-{
+void TfrmPreview::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FormResize();
 }
 
-void TfrmPreview::FormClose()
-{
+void TfrmPreview::FormClose() {
   if (FFolder) FFolder->Remove();
 }
 
-void TfrmPreview::closeEvent(QCloseEvent* event)
-{
+void TfrmPreview::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
 }

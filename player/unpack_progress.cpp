@@ -17,21 +17,19 @@ constexpr int kSteps = 1000;
 
 }  // namespace
 
-UnpackProgress::UnpackProgress(std::function<bool()> stopRequested) : FStopRequested(std::move(stopRequested))
-{
+UnpackProgress::UnpackProgress(std::function<bool()> stopRequested) : FStopRequested(std::move(stopRequested)) {
   FClock.start();
 }
 
 UnpackProgress::~UnpackProgress() = default;
 
-bool UnpackProgress::operator()(std::uint64_t done, std::uint64_t total)
-{
+bool UnpackProgress::operator()(std::uint64_t done, std::uint64_t total) {
   const qint64 now = FClock.elapsed();
   if (FLastTurn >= 0 && now - FLastTurn < kTurnMilliseconds) return true;
   FLastTurn = now;
   if (!FDialog && now >= kShowAfterMilliseconds) {
-    FDialog = std::make_unique<QProgressDialog>(QStringLiteral("Unpacking the book..."), QStringLiteral("Cancel"), 0,
-                                                kSteps);
+    FDialog =
+        std::make_unique<QProgressDialog>(QStringLiteral("Unpacking the book..."), QStringLiteral("Cancel"), 0, kSteps);
     FDialog->setObjectName(QStringLiteral("dlgUnpack"));
     FDialog->setWindowTitle(QCoreApplication::applicationName());
     FDialog->setMinimumDuration(0);

@@ -2,23 +2,23 @@
 
 #include "common/folder_tree.h"
 #include "common/private_folder.h"
+#include "platform/resources/file_io.h"
 #include "player/archive_source.h"
 #include "player/entry_name.h"
 #include "player/zip_end_record.h"
-#include "platform/resources/file_io.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <span>
-#include <unordered_set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <unordered_set>
 
 namespace player {
 
@@ -38,8 +38,7 @@ constexpr mode_t kFileMode = 0644;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-std::string ZipErrorText(int code)
-{
+std::string ZipErrorText(int code) {
   zip_error_t error;
   zip_error_init_with_code(&error, code);
   std::string text = zip_error_strerror(&error);
@@ -55,24 +54,21 @@ struct Meter {
   std::uint64_t Block = 4096;
   bool Stopped = false;
 
-  bool Tell()
-  {
+  bool Tell() {
     if (!Stopped && Progress && !Progress(Done, Total)) Stopped = true;
     return !Stopped;
   }
 };
 
 // What a file of `size` bytes takes on disk, as the bounds count it.
-std::uint64_t FileCost(std::uint64_t size, std::uint64_t block)
-{
+std::uint64_t FileCost(std::uint64_t size, std::uint64_t block) {
   if (size > UINT64_MAX - block) return UINT64_MAX;
   return std::max<std::uint64_t>(1, (size + block - 1) / block) * block;
 }
 
 // Opens the folder `name` inside `parent`, making it when missing. A link in its place
 // is not followed, so nothing can be led out of the unpack folder.
-int OpenSubFolder(int parent, const std::string& name, UniqueFd& out, Meter& meter)
-{
+int OpenSubFolder(int parent, const std::string& name, UniqueFd& out, Meter& meter) {
   if (::mkdirat(parent, name.c_str(), kFolderMode) == 0) {
     meter.Done += meter.Block;
     if (!meter.Tell()) return ECANCELED;
@@ -85,8 +81,7 @@ int OpenSubFolder(int parent, const std::string& name, UniqueFd& out, Meter& met
   return 0;
 }
 
-int OpenFolderChain(int root, std::span<const std::string> parts, UniqueFd& out, Meter& meter)
-{
+int OpenFolderChain(int root, std::span<const std::string> parts, UniqueFd& out, Meter& meter) {
   UniqueFd current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
   if (!current.Valid()) return errno;
   for (const std::string& part : parts) {
@@ -100,8 +95,7 @@ int OpenFolderChain(int root, std::span<const std::string> parts, UniqueFd& out,
 
 // Makes the file anew: whatever lies under its name (an earlier entry of the same name,
 // or a link) is removed first, never written through.
-int CreateFileIn(int folder, const std::string& name, UniqueFd& out)
-{
+int CreateFileIn(int folder, const std::string& name, UniqueFd& out) {
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::openat(folder, name.c_str(), flags, kFileMode);
   if (fd < 0 && errno == EEXIST && ::unlinkat(folder, name.c_str(), 0) == 0)
@@ -113,8 +107,7 @@ int CreateFileIn(int folder, const std::string& name, UniqueFd& out)
 
 enum class EntryKind { File, Folder, Other };
 
-EntryKind KindOf(zip_t* zip, zip_uint64_t index, const std::string& name)
-{
+EntryKind KindOf(zip_t* zip, zip_uint64_t index, const std::string& name) {
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
@@ -132,8 +125,7 @@ constexpr char kStopped[] = "unpacking was stopped";
 // Copies the entry's data into the open file, never more than the `declared` bytes the
 // archive's directory gives: a lying entry is stopped before it can fill the disk. Empty
 // on success, else why not.
-std::string CopyEntryData(zip_t* zip, zip_uint64_t index, std::uint64_t declared, int out, Meter& meter)
-{
+std::string CopyEntryData(zip_t* zip, zip_uint64_t index, std::uint64_t declared, int out, Meter& meter) {
   ZipFile entry(zip_fopen_index(zip, index, 0));
   if (!entry) return zip_strerror(zip);
   std::vector<char> buffer(1 << 16);
@@ -159,8 +151,7 @@ std::string CopyEntryData(zip_t* zip, zip_uint64_t index, std::uint64_t declared
 
 // Folders are opened one below the other, so unpacking itself never meets the path limit;
 // a file beyond it could not be named by any path, so the book could never read it.
-bool FitsPathLimit(const std::string& destination, const std::vector<std::string>& parts)
-{
+bool FitsPathLimit(const std::string& destination, const std::vector<std::string>& parts) {
   std::size_t length = destination.size();
   for (const std::string& part : parts) length += 1 + part.size();
   return length < PATH_MAX;
@@ -169,16 +160,14 @@ bool FitsPathLimit(const std::string& destination, const std::vector<std::string
 // Unpacks one entry below `root`; empty on success or when there is nothing to make,
 // else why the entry was left out.
 std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name, const std::string& destination,
-                        int root, Meter& meter, bool& wroteFile)
-{
+                        int root, Meter& meter, bool& wroteFile) {
   const auto parts = SafeEntryParts(name);
   if (!parts) return "its name leads outside the book's folder";
   if (!FitsPathLimit(destination, *parts)) return "its path is longer than this system allows";
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(zip, index, 0, &stat) != 0) return zip_strerror(zip);
-  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-    return "it is encrypted";
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) return "it is encrypted";
 
   const EntryKind kind = KindOf(zip, index, name);
   if (kind == EntryKind::Other) return "it is a link or a special file";
@@ -211,8 +200,7 @@ std::string UnpackEntry(zip_t* zip, zip_uint64_t index, const std::string& name,
 
 std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
-std::string TooManyEntries(std::uint64_t count, const TUnzipLimits& limits)
-{
+std::string TooManyEntries(std::uint64_t count, const TUnzipLimits& limits) {
   return "it holds " + std::to_string(count) + " files, more than the " + std::to_string(limits.MaxEntries) +
          " a book may have";
 }
@@ -223,8 +211,7 @@ std::string TooManyEntries(std::uint64_t count, const TUnzipLimits& limits)
 // more than one record claiming to close the archive would leave open which directory is
 // meant, and opening would cost a directory's reading for each. Every record still counts
 // with its entries: the library makes room for them before it passes a record by.
-std::string EndRecordRefusal(int archive, const TUnzipLimits& limits)
-{
+std::string EndRecordRefusal(int archive, const TUnzipLimits& limits) {
   const std::vector<TZipEndRecord> records = ReadZipEnd(archive);
   const TZipEndRecord* closing = nullptr;
   for (const TZipEndRecord& end : records) {
@@ -249,8 +236,7 @@ struct Footprint {
 
 std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
 
-Footprint FootprintOf(zip_t* zip, zip_int64_t count, std::uint64_t block)
-{
+Footprint FootprintOf(zip_t* zip, zip_int64_t count, std::uint64_t block) {
   Footprint footprint;
   // Each folder is known by a hash of its path built part by part, so a chain thousands of
   // levels deep costs one number per level, not its whole path.
@@ -277,15 +263,15 @@ Footprint FootprintOf(zip_t* zip, zip_int64_t count, std::uint64_t block)
     ++footprint.Files;
     footprint.Bytes = Add(footprint.Bytes, FileCost(size, block));
   }
-  footprint.Bytes = Add(footprint.Bytes, footprint.Folders > UINT64_MAX / block ? UINT64_MAX : footprint.Folders * block);
+  footprint.Bytes =
+      Add(footprint.Bytes, footprint.Folders > UINT64_MAX / block ? UINT64_MAX : footprint.Folders * block);
   return footprint;
 }
 
 // Why the book cannot be unpacked at all, judged from its directory before anything is
 // written; empty when it may be.
 std::string RefusalOf(zip_t* zip, zip_int64_t count, std::uint64_t archiveSize, const std::string& destination,
-                      const TUnzipLimits& limits, Meter& meter)
-{
+                      const TUnzipLimits& limits, Meter& meter) {
   if (count > limits.MaxEntries) return TooManyEntries(static_cast<std::uint64_t>(count), limits);
   struct statvfs space {};
   const bool spaceKnown = ::statvfs(destination.c_str(), &space) == 0;
@@ -296,11 +282,10 @@ std::string RefusalOf(zip_t* zip, zip_int64_t count, std::uint64_t archiveSize, 
   if (made > static_cast<std::uint64_t>(limits.MaxEntries))
     return "it makes " + std::to_string(made) + " files and folders, more than the " +
            std::to_string(limits.MaxEntries) + " a book may have";
-  const std::uint64_t bound =
-      archiveSize > (UINT64_MAX - limits.ExpansionAllowance) / limits.ExpansionFactor
-          ? UINT64_MAX
-          : Add(archiveSize * limits.ExpansionFactor + limits.ExpansionAllowance,
-                static_cast<std::uint64_t>(count) * meter.Block);
+  const std::uint64_t bound = archiveSize > (UINT64_MAX - limits.ExpansionAllowance) / limits.ExpansionFactor
+                                  ? UINT64_MAX
+                                  : Add(archiveSize * limits.ExpansionFactor + limits.ExpansionAllowance,
+                                        static_cast<std::uint64_t>(count) * meter.Block);
   if (footprint.Bytes > bound)
     return "its files would take " + Megabytes(footprint.Bytes) + ", far more than a book of " +
            Megabytes(archiveSize) + " can hold";
@@ -317,8 +302,7 @@ std::string RefusalOf(zip_t* zip, zip_int64_t count, std::uint64_t archiveSize, 
 }
 
 // The folder itself stays: the running player holds it.
-void EmptyFolder(const std::string& folder)
-{
+void EmptyFolder(const std::string& folder) {
   common::DeleteFolderContents(folder);
   CreatePrivateFolder(folder);
 }
@@ -326,8 +310,7 @@ void EmptyFolder(const std::string& folder)
 }  // namespace
 
 TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUnzipLimits& limits,
-                          const TUnzipProgress& progress)
-{
+                          const TUnzipProgress& progress) {
   TUnzipResult result;
   Meter meter{0, 0, progress};
   // Reading the directory takes memory by the entry; a book that holds more than it may is
@@ -339,7 +322,8 @@ TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUn
     return result;
   }
   int code = 0;
-  const ZipArchive zip(OpenArchiveFile(archive, [&meter] { return meter.Tell(); }, code));
+  const ZipArchive zip(OpenArchiveFile(
+      archive, [&meter] { return meter.Tell(); }, code));
   if (!zip) {
     // Read checking its consistency, the archive is refused when two entries share a name.
     const std::string why = code == ZIP_ER_EXISTS ? "two of its files have the same name" : ZipErrorText(code);
@@ -367,8 +351,9 @@ TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUn
     const char* rawName = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
     const std::string name = rawName ? rawName : "";
     bool wroteFile = false;
-    const std::string why = name.empty() ? std::string("it has no name")
-                                         : UnpackEntry(zip.get(), index, name, destination, root.Get(), meter, wroteFile);
+    const std::string why = name.empty()
+                                ? std::string("it has no name")
+                                : UnpackEntry(zip.get(), index, name, destination, root.Get(), meter, wroteFile);
     if (why == kLargerThanDeclared) {
       result.Error = "the file \"" + NameForMessage(name) + "\" in it holds more data than its archive says";
       break;
@@ -386,8 +371,7 @@ TUnzipResult UnzipPackage(int archive, const std::string& destination, const TUn
 }
 
 TUnzipResult UnzipPackage(const std::string& archivePath, const std::string& destination, const TUnzipLimits& limits,
-                          const TUnzipProgress& progress)
-{
+                          const TUnzipProgress& progress) {
   UniqueFd archive;
   if (const int error = OpenFile(archivePath, O_RDONLY, archive)) {
     TUnzipResult result;

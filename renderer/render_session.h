@@ -13,26 +13,26 @@
 // before the request is answered. While a page is drawn the editor's messages are still
 // handled: an end of the job, a quit or the editor's going give the page up at once.
 class RenderSession {
-public:
-    RenderSession(int quality, int threads, std::function<void()> quit);
+ public:
+  RenderSession(int quality, int threads, std::function<void()> quit);
 
-    // Handles one message from the editor; the result is the answer to a sent one
-    // (1: done, 0: not done; a page whose picture cannot be written: see renderer_protocol.h).
-    std::int64_t Handle(const platform::Message& message);
-    // Ends the job: a page being drawn is given up.
-    void EndJob();
+  // Handles one message from the editor; the result is the answer to a sent one
+  // (1: done, 0: not done; a page whose picture cannot be written: see renderer_protocol.h).
+  std::int64_t Handle(const platform::Message& message);
+  // Ends the job: a page being drawn is given up.
+  void EndJob();
 
-private:
-    std::int64_t StartJob();
-    std::int64_t RenderPage(int page);
+ private:
+  std::int64_t StartJob();
+  std::int64_t RenderPage(int page);
 
-    JobParameters parameters_;
-    // Shared with a page request that is waiting for its page, so that an end of the job
-    // handled meanwhile cannot free the pool under it.
-    std::shared_ptr<PageRenderPool> pool_;
-    const int quality_;
-    const int threads_;
-    std::function<void()> quit_;
+  JobParameters parameters_;
+  // Shared with a page request that is waiting for its page, so that an end of the job
+  // handled meanwhile cannot free the pool under it.
+  std::shared_ptr<PageRenderPool> pool_;
+  const int quality_;
+  const int threads_;
+  std::function<void()> quit_;
 };
 
 // Writes one page picture: first to a temporary file beside it, then renamed over the

@@ -7,8 +7,8 @@
 // channel endpoint (-M) and the JPEG quality (-Q) mean something here; the others are
 // accepted so that the editor's fixed command line is always understood.
 struct RendererOptions {
-    QString Endpoint;
-    int Quality = 100;
+  QString Endpoint;
+  int Quality = 100;
 };
 
 // Reads the arguments after the program name. Returns false with a reason for anything it

@@ -9,11 +9,11 @@ namespace lc {
 
 // One attachment of the book: a web link or a file the viewer lists for the reader.
 struct AttachmentRow {
-    QString Title;
-    QString Type; // "link" or "file", in any letter case
-    QString Path; // a web address, or the path of the attached file
+  QString Title;
+  QString Type;  // "link" or "file", in any letter case
+  QString Path;  // a web address, or the path of the attached file
 
-    bool operator==(const AttachmentRow&) const = default;
+  bool operator==(const AttachmentRow&) const = default;
 };
 
 // The line of an attachment list file: title, type and path joined by "|". The type
@@ -42,7 +42,7 @@ std::vector<AttachmentRow> ReadAttachmentList(const QString& file);
 // which no other file takes. No file takes one of the `reserved` names (the project's own
 // attachment list, which lies beside them), whichever folder it comes from. Empty for
 // links and for rows that name no file.
-std::vector<QString> StoredAttachmentNames(const std::vector<AttachmentRow>& rows,
-                                           const QString& storeFolder, const QStringList& reserved = {});
+std::vector<QString> StoredAttachmentNames(const std::vector<AttachmentRow>& rows, const QString& storeFolder,
+                                           const QStringList& reserved = {});
 
-} // namespace lc
+}  // namespace lc

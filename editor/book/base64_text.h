@@ -34,4 +34,4 @@ constexpr char kBase64First = '+';
 constexpr char kBase64Last = 'z';
 extern const std::array<std::uint8_t, kBase64Last - kBase64First + 1> kBase64DecodeTable;
 
-} // namespace lc
+}  // namespace lc

@@ -16,4 +16,4 @@ QStringList NarrationFiles(const TStepList& book);
 // Their file names alone, as a project or a published book stores them.
 QStringList FileNames(const QStringList& files);
 
-} // namespace lc
+}  // namespace lc

@@ -9,14 +9,13 @@ namespace lc {
 
 // A project file that cannot be read, parsed or written. The message names the file.
 class ProjectFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The error for a file that could not be read or written: "Cannot <action> "<file>":
 // <reason>".
-ProjectFileError FileAccessError(const QString& action, const QString& file,
-                                 const QString& reason);
+ProjectFileError FileAccessError(const QString& action, const QString& file, const QString& reason);
 
 // A project folder P for the project N holds P/N.xml and these sub-folders, which are
 // copies of the working folder's "files" sub-folders of the same names. The attachment
@@ -42,4 +41,4 @@ QString ProjectMediaName(const QString& path);
 // code page that projects made on Windows used.
 QString ProjectTextFromBytes(const QByteArray& bytes);
 
-} // namespace lc
+}  // namespace lc

@@ -20,10 +20,9 @@ struct XmlElement;
 // found in neither place is left out. A page that names the picture of an earlier page gets
 // a copy of its own beside it ("1 (2).jpg"), since pages are told apart by their pictures and
 // removing a page deletes its picture. Throws ProjectFileError for a file that is not
-// well-formed XML (or such a copy that cannot be made) and ConversionError for a number that is not an integer; the book
-// then stays as it was.
-bool LoadProject(TStepList& steps, const QString& file, const VectDocument& editor,
-                 const QString& workDir);
+// well-formed XML (or such a copy that cannot be made) and ConversionError for a number that is not an integer; the
+// book then stays as it was.
+bool LoadProject(TStepList& steps, const QString& file, const VectDocument& editor, const QString& workDir);
 
 // Fills the step's object list from the "Vect" children of an "Image" element, making
 // each object in `editor` to convert it. Throws ConversionError for a number that is
@@ -33,4 +32,4 @@ void LoadFromXmlNode(TStepItems& step, const XmlElement& image, VectDocument& ed
 // The text of a stored page description.
 QString DecodeText(const QString& base64);
 
-} // namespace lc
+}  // namespace lc

@@ -22,4 +22,4 @@ void SaveToXmlNode(const TStepItems& step, QXmlStreamWriter& image);
 // A page description as the project file stores it: Base64 of its UTF-8 bytes.
 QString EncodeText(const QString& text);
 
-} // namespace lc
+}  // namespace lc

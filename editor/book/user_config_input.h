@@ -18,7 +18,7 @@ struct UserConfigPage {
   int transitionTime = 2;
   int retainTime = 3;
   int playTime = 0;
-  QString playName;     // full path of the page's sound; empty without sound
+  QString playName;  // full path of the page's sound; empty without sound
   QString description;
   // The page picture's size as PictureSize reads it, when that was done already (the
   // rendering pass reads it beside each page); empty: read from the file when written.

@@ -8,31 +8,29 @@
 
 namespace user_config {
 
-QString FileName(const QString &path) {
-  return QString::fromStdString(common::ExtractFileName(path.toStdString()));
-}
+QString FileName(const QString& path) { return QString::fromStdString(common::ExtractFileName(path.toStdString())); }
 
-QString CaptionTitle(const QString &caption) {
+QString CaptionTitle(const QString& caption) {
   return QString::fromStdString(common::FileNameNoExt(caption.toStdString()));
 }
 
-QString EscapeLessThan(const QString &text) {
+QString EscapeLessThan(const QString& text) {
   QString escaped = text;
   escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
   return escaped;
 }
 
-QString AttachmentPathname(const QString &type, const QString &path) {
+QString AttachmentPathname(const QString& type, const QString& path) {
   if (type == QLatin1String("file")) return FileName(path);
   // Only the trimmed lower-case copy is tested; the link goes out as typed.
   const QString probe = path.trimmed().toLower();
-  for (const char *scheme : {"http://", "http:\\\\", "https://", "https:\\\\"}) {
+  for (const char* scheme : {"http://", "http:\\\\", "https://", "https:\\\\"}) {
     if (probe.startsWith(QLatin1String(scheme))) return path;
   }
   return QStringLiteral("http://") + path;
 }
 
-QSize PictureSize(const QString &path) {
+QSize PictureSize(const QString& path) {
   QImageReader reader(path);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) {
@@ -44,7 +42,7 @@ QSize PictureSize(const QString &path) {
 
 namespace {
 
-int SizeField(const QString &text) {
+int SizeField(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
   return ok && value >= 0 ? value : 0;
@@ -52,8 +50,8 @@ int SizeField(const QString &text) {
 
 }  // namespace
 
-ThumbIndex::ThumbIndex(const QStringList &thumbList) {
-  for (const QString &line : thumbList) {
+ThumbIndex::ThumbIndex(const QStringList& thumbList) {
+  for (const QString& line : thumbList) {
     // The sizes are the last two fields, so a "|" inside the path cannot shift them.
     const QStringList fields = line.split(QLatin1Char('|'));
     if (fields.size() < 3) continue;
@@ -65,9 +63,8 @@ ThumbIndex::ThumbIndex(const QStringList &thumbList) {
   }
 }
 
-void ThumbIndex::LookUp(const QString &picturePath, ThumbEntry &current) const {
-  if (const auto found = entries_.constFind(picturePath); found != entries_.constEnd())
-    current = found.value();
+void ThumbIndex::LookUp(const QString& picturePath, ThumbEntry& current) const {
+  if (const auto found = entries_.constFind(picturePath); found != entries_.constEnd()) current = found.value();
 }
 
 }  // namespace user_config

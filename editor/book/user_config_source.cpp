@@ -5,18 +5,16 @@
 
 namespace {
 
-QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-UserConfigInput CollectUserConfigInput(const std::vector<UserConfigPageListEntry> &pageList,
-                                       const lc::TStepList &steps,
-                                       const editor::TcdSettings &settings,
-                                       std::vector<UserConfigAttachment> attachments,
-                                       const QString &logoDir) {
+UserConfigInput CollectUserConfigInput(const std::vector<UserConfigPageListEntry>& pageList, const lc::TStepList& steps,
+                                       const editor::TcdSettings& settings,
+                                       std::vector<UserConfigAttachment> attachments, const QString& logoDir) {
   UserConfigInput input;
   for (size_t i = 0; i < pageList.size(); ++i) {
-    const lc::TStepItems &step = *steps.GetStep(int(i));
+    const lc::TStepItems& step = *steps.GetStep(int(i));
     UserConfigPage page;
     page.picturePath = pageList[i].fileName;
     page.caption = pageList[i].caption;
@@ -29,7 +27,7 @@ UserConfigInput CollectUserConfigInput(const std::vector<UserConfigPageListEntry
     input.pages.push_back(page);
   }
   input.attachments = std::move(attachments);
-  UserConfigSettings &s = input.settings;
+  UserConfigSettings& s = input.settings;
   s.logoWebSite = Text(settings.LogoWebSite);
   s.flashCaption = Text(settings.FlashCaption);
   s.presenterName = Text(settings.PresenterName);

@@ -6,8 +6,8 @@
 #include "platform/atomic_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 #include <stdexcept>
@@ -19,28 +19,22 @@ namespace {
 // Elements hold only text; texts from the user lose what XML cannot carry.
 class ConfigWriter {
  public:
-  explicit ConfigWriter(QByteArray &out) : xml_(&out) { xml_.setAutoFormatting(true); }
+  explicit ConfigWriter(QByteArray& out) : xml_(&out) { xml_.setAutoFormatting(true); }
 
-  void Open(const char *name) { xml_.writeStartElement(QLatin1String(name)); }
+  void Open(const char* name) { xml_.writeStartElement(QLatin1String(name)); }
   void Close() { xml_.writeEndElement(); }
-  void Text(const char *name, const QString &value) {
-    xml_.writeTextElement(QLatin1String(name), XmlSafeText(value));
-  }
-  void Number(const char *name, int value) { Text(name, QString::number(value)); }
-  void Flag(const char *name, bool value) {
-    Text(name, value ? QStringLiteral("True") : QStringLiteral("False"));
-  }
+  void Text(const char* name, const QString& value) { xml_.writeTextElement(QLatin1String(name), XmlSafeText(value)); }
+  void Number(const char* name, int value) { Text(name, QString::number(value)); }
+  void Flag(const char* name, bool value) { Text(name, value ? QStringLiteral("True") : QStringLiteral("False")); }
   void End() { xml_.writeEndDocument(); }
 
  private:
   QXmlStreamWriter xml_;
 };
 
-QString LogoFile(const QString &logoDir, const char *name) {
-  return QDir(logoDir).filePath(QLatin1String(name));
-}
+QString LogoFile(const QString& logoDir, const char* name) { return QDir(logoDir).filePath(QLatin1String(name)); }
 
-void WritePage(ConfigWriter &w, const UserConfigPage &page, const ThumbEntry &thumb) {
+void WritePage(ConfigWriter& w, const UserConfigPage& page, const ThumbEntry& thumb) {
   const QSize size = page.pictureSize.isEmpty() ? PictureSize(page.picturePath) : page.pictureSize;
   w.Open("Ppt");
   w.Open("Normal");
@@ -58,9 +52,8 @@ void WritePage(ConfigWriter &w, const UserConfigPage &page, const ThumbEntry &th
   w.Number("Height", thumb.height);
   w.Close();
   w.Open("Sound");
-  w.Text("Path", page.playName.isEmpty()
-                     ? QString()
-                     : QStringLiteral("./files/backgroundmusic/") + FileName(page.playName));
+  w.Text("Path",
+         page.playName.isEmpty() ? QString() : QStringLiteral("./files/backgroundmusic/") + FileName(page.playName));
   w.Number("Time", page.playTime != 0 ? page.playTime : page.retainTime);
   w.Close();
   w.Close();
@@ -68,23 +61,23 @@ void WritePage(ConfigWriter &w, const UserConfigPage &page, const ThumbEntry &th
 
 }  // namespace
 
-QByteArray BuildUserConfig(const UserConfigInput &input, const QStringList &thumbList) {
+QByteArray BuildUserConfig(const UserConfigInput& input, const QStringList& thumbList) {
   QByteArray out;
   ConfigWriter w(out);
-  const UserConfigSettings &s = input.settings;
+  const UserConfigSettings& s = input.settings;
   w.Open("Properties");
 
   w.Open("Ppts");
   const ThumbIndex thumbs(thumbList);
   ThumbEntry thumb;  // kept from page to page: a page without a line repeats the one before
-  for (const UserConfigPage &page : input.pages) {
+  for (const UserConfigPage& page : input.pages) {
     thumbs.LookUp(page.picturePath, thumb);
     WritePage(w, page, thumb);
   }
   w.Close();
 
   w.Open("Attachments");
-  for (const UserConfigAttachment &a : input.attachments) {
+  for (const UserConfigAttachment& a : input.attachments) {
     w.Open("Attachment");
     w.Text("Type", a.Type);
     w.Text("Title", a.Title);
@@ -135,27 +128,27 @@ namespace {
 
 // The viewer's configuration is made again on every pass, in a working folder that goes when
 // the editor closes: a scratch file, which nothing needs to wait for on the disk.
-void SaveFile(const QString &path, const QByteArray &bytes) {
-  const std::string failure = platform::WriteScratchFile(QFile::encodeName(path).toStdString(),
-                                                         std::string_view(bytes.constData(), std::size_t(bytes.size())));
+void SaveFile(const QString& path, const QByteArray& bytes) {
+  const std::string failure = platform::WriteScratchFile(
+      QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 // The thumbnail lines belong to one rendering pass; they go whatever becomes of the file.
 class ThumbListReset {
  public:
-  explicit ThumbListReset(QStringList &list) : list_(list) {}
+  explicit ThumbListReset(QStringList& list) : list_(list) {}
   ~ThumbListReset() { list_.clear(); }
-  ThumbListReset(const ThumbListReset &) = delete;
-  ThumbListReset &operator=(const ThumbListReset &) = delete;
+  ThumbListReset(const ThumbListReset&) = delete;
+  ThumbListReset& operator=(const ThumbListReset&) = delete;
 
  private:
-  QStringList &list_;
+  QStringList& list_;
 };
 
 }  // namespace
 
-void WriteUserConfig(const QString &filePath, const UserConfigInput &input, QStringList &thumbList) {
+void WriteUserConfig(const QString& filePath, const UserConfigInput& input, QStringList& thumbList) {
   ThumbListReset reset(thumbList);
   const QByteArray xml = BuildUserConfig(input, thumbList);
   SaveFile(filePath, xml);

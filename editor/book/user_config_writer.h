@@ -12,10 +12,10 @@
 
 // The document for `input`, with thumbnails looked up in `thumbList`. Throws
 // std::runtime_error when a page, logo or photo picture cannot be read.
-QByteArray BuildUserConfig(const UserConfigInput &input, const QStringList &thumbList);
+QByteArray BuildUserConfig(const UserConfigInput& input, const QStringList& thumbList);
 
 // Writes the document to `filePath` and, beside it, "UserConfig.js" for browsers that
 // refuse to read local XML files. `thumbList` is emptied once the document has been
 // started, also when a picture or the file cannot be read or written. Throws
 // std::runtime_error on failure.
-void WriteUserConfig(const QString &filePath, const UserConfigInput &input, QStringList &thumbList);
+void WriteUserConfig(const QString& filePath, const UserConfigInput& input, QStringList& thumbList);

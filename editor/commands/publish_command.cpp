@@ -61,8 +61,8 @@ bool PublishInto(TModalJob& job, TPublishRun& run, const QString& T) {
   try {
     run.RenderPagesForViewer(T);
     job.FollowShownProgress();
-    const PublishSources sources{
-        T, run.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName), page};
+    const PublishSources sources{T, run.ProgramFolder + QStringLiteral("Default/") + QLatin1String(kPresenterFileName),
+                                 page};
     const QString target = PublishTarget(settings.FlashType, savePath, Text(settings.FlashName));
     switch (settings.FlashType) {
       case kHtmlFolderBook:

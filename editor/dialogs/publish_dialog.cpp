@@ -205,7 +205,8 @@ void TfrmPublish::btnOKClick() {
   // A book in the working folder goes with it; one among the open project's pictures or
   // files goes at the project's next save.
   if (SaveFolderRefused(savePath, FKept)) {
-    FDialogs.ShowMessage(this, Text(common::FormatText(common::UiStrings[kSaveFolderRefused], {savePath.toStdString()})),
+    FDialogs.ShowMessage(this,
+                         Text(common::FormatText(common::UiStrings[kSaveFolderRefused], {savePath.toStdString()})),
                          UiText(14), MessageButtons::Ok, MessageIcon::Warning);
     edtSavePath->setFocus();
     return;

@@ -8,24 +8,23 @@
 
 #include <cstring>
 
-TImportFailure FailureOfLoadError(std::int32_t LoadError)
-{
-    switch (LoadError) {
+TImportFailure FailureOfLoadError(std::int32_t LoadError) {
+  switch (LoadError) {
     case pdfreader::pdfLoadOk:
-        return TImportFailure::None;
+      return TImportFailure::None;
     case pdfreader::pdfLoadNoFile:
-        return TImportFailure::NoFile;
+      return TImportFailure::NoFile;
     case pdfreader::pdfLoadNotPdf:
-        return TImportFailure::NotPdf;
+      return TImportFailure::NotPdf;
     case pdfreader::pdfLoadUnsupportedEncryption:
-        return TImportFailure::UnsupportedEncryption;
+      return TImportFailure::UnsupportedEncryption;
     case pdfreader::pdfLoadPasswordNeeded:
-        return TImportFailure::PasswordNeeded;
+      return TImportFailure::PasswordNeeded;
     case pdfreader::pdfLoadTooLarge:
-        return TImportFailure::TooLarge;
+      return TImportFailure::TooLarge;
     default:
-        return TImportFailure::Damaged;
-    }
+      return TImportFailure::Damaged;
+  }
 }
 
 namespace {
@@ -37,45 +36,38 @@ constexpr std::size_t kIncompleteMessage = 97;
 
 }  // namespace
 
-int FailureMessageIndex(TImportFailure Failure)
-{
-    // The messages stand in the table in the order of the reasons, from 60 on; the one added
-    // later stands after the others.
-    constexpr int kFirstMessage = 60;
-    if (Failure == TImportFailure::None)
-        return -1;
-    if (Failure == TImportFailure::PageNotWritten)
-        return int(kNotWrittenMessage);
-    return kFirstMessage - 1 + static_cast<int>(Failure);
+int FailureMessageIndex(TImportFailure Failure) {
+  // The messages stand in the table in the order of the reasons, from 60 on; the one added
+  // later stands after the others.
+  constexpr int kFirstMessage = 60;
+  if (Failure == TImportFailure::None) return -1;
+  if (Failure == TImportFailure::PageNotWritten) return int(kNotWrittenMessage);
+  return kFirstMessage - 1 + static_cast<int>(Failure);
 }
 
-QString ImportShortfallText(const QString& PdfPath, int Written, int FilePages)
-{
-    constexpr std::size_t kShortfallMessage = 95;
-    return QString::fromStdString(common::FormatText(
-        common::UiStrings[kShortfallMessage], {QDir::toNativeSeparators(PdfPath).toStdString(),
-                                                static_cast<std::int64_t>(Written), static_cast<std::int64_t>(FilePages)}));
+QString ImportShortfallText(const QString& PdfPath, int Written, int FilePages) {
+  constexpr std::size_t kShortfallMessage = 95;
+  return QString::fromStdString(
+      common::FormatText(common::UiStrings[kShortfallMessage],
+                         {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Written),
+                          static_cast<std::int64_t>(FilePages)}));
 }
 
-QString ImportFailureText(TImportFailure Failure, const QString& PdfPath, int Page)
-{
-    const int Index = FailureMessageIndex(Failure);
-    if (Index < 0)
-        return {};
-    // The file is argument 0 and the page argument 1, so a translation may name them in either
-    // order ("%1:d", "%0:s").
-    return QString::fromStdString(common::FormatText(
-        common::UiStrings[static_cast<std::size_t>(Index)],
-        {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Page)}));
+QString ImportFailureText(TImportFailure Failure, const QString& PdfPath, int Page) {
+  const int Index = FailureMessageIndex(Failure);
+  if (Index < 0) return {};
+  // The file is argument 0 and the page argument 1, so a translation may name them in either
+  // order ("%1:d", "%0:s").
+  return QString::fromStdString(
+      common::FormatText(common::UiStrings[static_cast<std::size_t>(Index)],
+                         {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Page)}));
 }
 
-QString ImportNotWrittenText(const QString& PdfPath, int Page, const QString& Picture, int SystemError,
-                             int PagesKept)
-{
-    // The file is argument 0, the page 1, the picture 2, the reason 3 and the last page kept 4.
-    return QString::fromStdString(common::FormatText(
-        common::UiStrings[PagesKept > 0 ? kIncompleteMessage : kNotWrittenMessage],
-        {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Page),
-         QDir::toNativeSeparators(Picture).toStdString(), std::string(std::strerror(SystemError)),
-         static_cast<std::int64_t>(PagesKept)}));
+QString ImportNotWrittenText(const QString& PdfPath, int Page, const QString& Picture, int SystemError, int PagesKept) {
+  // The file is argument 0, the page 1, the picture 2, the reason 3 and the last page kept 4.
+  return QString::fromStdString(
+      common::FormatText(common::UiStrings[PagesKept > 0 ? kIncompleteMessage : kNotWrittenMessage],
+                         {QDir::toNativeSeparators(PdfPath).toStdString(), static_cast<std::int64_t>(Page),
+                          QDir::toNativeSeparators(Picture).toStdString(), std::string(std::strerror(SystemError)),
+                          static_cast<std::int64_t>(PagesKept)}));
 }

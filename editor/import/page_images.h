@@ -31,9 +31,9 @@ void RemovePagePictures(const QString& Folder);
 // Where a move of page pictures stopped: the picture it could not make in To, and the
 // system's reason (errno); no error when every picture moved.
 struct TPictureMove {
-    int SystemError = 0;
-    qint64 Page = 0;
-    QString Target;
+  int SystemError = 0;
+  qint64 Page = 0;
+  QString Target;
 };
 
 // Moves the page pictures of From into To in page order, replacing pictures of the same

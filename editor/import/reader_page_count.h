@@ -15,8 +15,8 @@ int ReaderPageCount(const QString& PdfPath);
 // for callers that tell the user why a file cannot be imported. Once `Stop` (when given) is
 // set, the reader gives up soon, failing with pdfreader::pdfLoadStopped.
 struct TReaderPageCount {
-    int Pages = 0;
-    std::int32_t LoadError = 0;
+  int Pages = 0;
+  std::int32_t LoadError = 0;
 };
 TReaderPageCount ReadPdfPageCount(const QString& PdfPath, const std::atomic<bool>* Stop = nullptr);
 

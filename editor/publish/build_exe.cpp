@@ -24,8 +24,8 @@ bool BuildExe(TModalJob& job, UserDialogs& dialogs, const ExeBookFiles& files) {
   if (!files.ReplaceAgreed && (target.exists() || target.isSymLink())) {
     const std::string question = common::FormatText(common::UiStrings[kReplaceBook], {files.Target.toStdString()});
     const MessageAnswer answer =
-        dialogs.ShowMessage(job.Window(), QString::fromStdString(question), QString::fromStdString(common::UiStrings[14]),
-                            MessageButtons::YesNo, MessageIcon::Warning);
+        dialogs.ShowMessage(job.Window(), QString::fromStdString(question),
+                            QString::fromStdString(common::UiStrings[14]), MessageButtons::YesNo, MessageIcon::Warning);
     if (answer != MessageAnswer::Yes) return false;
   }
   // The old book goes only when the new one is complete; copying the player and appending

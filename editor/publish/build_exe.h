@@ -12,10 +12,10 @@ class TcdSettings;
 
 // What an EXE book is made of and where it goes.
 struct ExeBookFiles {
-  QString Player;   // the installed player program
-  QString Target;   // FlashSavePath/FlashName.exe
-  QString IconPath; // PExeIconPath
-  QString Archive;  // the book's "files.zip" in the working folder
+  QString Player;    // the installed player program
+  QString Target;    // FlashSavePath/FlashName.exe
+  QString IconPath;  // PExeIconPath
+  QString Archive;   // the book's "files.zip" in the working folder
   // The user agreed to replace the book at the target when the Publish dialog asked; only a
   // book that appeared since is asked about again.
   bool ReplaceAgreed = false;

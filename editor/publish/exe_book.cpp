@@ -1,26 +1,28 @@
 #include "editor/publish/exe_book.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "editor/publish/exe_icon.h"
-#include "platform/resources/appended_package.h"
 #include "platform/atomic_file.h"
+#include "platform/resources/appended_package.h"
 #include "platform/unique_fd.h"
 
 namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 20;
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path FsPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 // The whole buffer, or false with errno set: a write cut short by a full disk is retried,
 // so that the next one says why.
@@ -101,15 +103,17 @@ void BuildExeBook(const QString& player, const QString& target, const QString& i
   const qint64 archiveSize = QFileInfo(archive).size();
   if (static_cast<std::uint64_t>(archiveSize) > kMaxAppendedArchiveSize) {
     removeTarget();
-    throw std::runtime_error(QStringLiteral("The book archive \"%1\" is too large for an EXE book: %2 bytes, at most %3.")
-                                 .arg(archive)
-                                 .arg(archiveSize)
-                                 .arg(kMaxAppendedArchiveSize)
-                                 .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The book archive \"%1\" is too large for an EXE book: %2 bytes, at most %3.")
+            .arg(archive)
+            .arg(archiveSize)
+            .arg(kMaxAppendedArchiveSize)
+            .toStdString());
   }
   if (QString reason; !AppendFileWithSize(archive, target, &reason)) {
     removeTarget();
-    throw std::runtime_error(
-        QStringLiteral("Cannot append the book archive \"%1\" to \"%2\": %3").arg(archive, target, reason).toStdString());
+    throw std::runtime_error(QStringLiteral("Cannot append the book archive \"%1\" to \"%2\": %3")
+                                 .arg(archive, target, reason)
+                                 .toStdString());
   }
 }

@@ -15,13 +15,13 @@
 // One page of a rendering pass, copied out of the book so that it can be done away from
 // the main thread while the user still sees the editor.
 struct TPageJob {
-    QString Picture;      // the page picture
-    QString PageTarget;   // where its flattened picture goes
-    QString ThumbFolder;  // where its thumbnail goes
-    // The page's objects (copies of its items) and the editor view's template object
-    // they are made from, so the page looks as it does in the editor.
-    lc::TStepItems Step;
-    lc::VectObject Template;
+  QString Picture;      // the page picture
+  QString PageTarget;   // where its flattened picture goes
+  QString ThumbFolder;  // where its thumbnail goes
+  // The page's objects (copies of its items) and the editor view's template object
+  // they are made from, so the page looks as it does in the editor.
+  lc::TStepItems Step;
+  lc::VectObject Template;
 };
 
 // A copy of a step whose items are copies too: the book's own items stay with the main
@@ -33,8 +33,8 @@ lc::TStepItems DetachedStep(const lc::TStepItems& step);
 // for every page after the last; empty when it cannot be read, so that the configuration
 // reads it again and says why).
 struct TPageResult {
-    QSize Thumbnail;
-    QSize Picture;
+  QSize Thumbnail;
+  QSize Picture;
 };
 
 // Renders one page: the picture with its objects burnt in, and the thumbnail. Returns
@@ -54,23 +54,23 @@ TPageResult RenderPageJob(const TPageJob& job, QImage& buffer);
 // that was started before it goes. It never waits itself: its creator waits for a page until
 // Finished (TModalJob::WaitUntil), each finished page being handed over to the creating thread.
 class TPageRenderer {
-public:
-    explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});
-    TPageRenderer(const TPageRenderer&) = delete;
-    TPageRenderer& operator=(const TPageRenderer&) = delete;
+ public:
+  explicit TPageRenderer(std::vector<TPageJob> jobs, std::function<void(int page)> pageDone = {});
+  TPageRenderer(const TPageRenderer&) = delete;
+  TPageRenderer& operator=(const TPageRenderer&) = delete;
 
-    int Count() const { return FPool.Count(); }
-    bool Finished(int index) const { return FPool.Finished(index); }
-    // The sizes of a Finished page; rethrows the page's error as std::runtime_error.
-    TPageResult Result(int index) const;
+  int Count() const { return FPool.Count(); }
+  bool Finished(int index) const { return FPool.Finished(index); }
+  // The sizes of a Finished page; rethrows the page's error as std::runtime_error.
+  TPageResult Result(int index) const;
 
-private:
-    std::shared_ptr<const std::vector<TPageJob>> FJobs;
-    // Page pictures no longer in use, taken up again by the next page a worker renders.
-    struct TBuffers;
-    std::shared_ptr<TBuffers> FBuffers;
-    std::shared_ptr<std::vector<TPageResult>> FResults;
-    // Last, so that it goes first: no page is being written any more when the rest goes, and
-    // the folders can safely be removed after an error.
-    TPagePool FPool;
+ private:
+  std::shared_ptr<const std::vector<TPageJob>> FJobs;
+  // Page pictures no longer in use, taken up again by the next page a worker renders.
+  struct TBuffers;
+  std::shared_ptr<TBuffers> FBuffers;
+  std::shared_ptr<std::vector<TPageResult>> FResults;
+  // Last, so that it goes first: no page is being written any more when the rest goes, and
+  // the folders can safely be removed after an error.
+  TPagePool FPool;
 };

@@ -12,10 +12,14 @@ QString WithSlash(const QString& folder) {
 
 QString PublishTarget(int flashType, const QString& savePath, const QString& fileName) {
   switch (flashType) {
-    case kHtmlFolderBook: return WithSlash(savePath) + QLatin1String(kHtmlBookFolder);
-    case kZipBook: return WithSlash(savePath) + fileName + QStringLiteral(".zip");
-    case kExeBook: return WithSlash(savePath) + fileName + QStringLiteral(".exe");
-    default: return {};
+    case kHtmlFolderBook:
+      return WithSlash(savePath) + QLatin1String(kHtmlBookFolder);
+    case kZipBook:
+      return WithSlash(savePath) + fileName + QStringLiteral(".zip");
+    case kExeBook:
+      return WithSlash(savePath) + fileName + QStringLiteral(".exe");
+    default:
+      return {};
   }
 }
 

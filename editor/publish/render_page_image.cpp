@@ -12,19 +12,16 @@ constexpr int kPageQuality = 100;
 
 }  // namespace
 
-QImage RenderPageImage(lc::VectDocument& view, const QString& target)
-{
-    QImage page = view.picture();
-    // The view lets go of the picture, so painting into it copies nothing.
-    view.setPicture(QImage());
-    RenderPageInPlace(page, view, target);
-    return page;
+QImage RenderPageImage(lc::VectDocument& view, const QString& target) {
+  QImage page = view.picture();
+  // The view lets go of the picture, so painting into it copies nothing.
+  view.setPicture(QImage());
+  RenderPageInPlace(page, view, target);
+  return page;
 }
 
-void RenderPageInPlace(QImage& page, const lc::VectDocument& objects, const QString& target)
-{
-    if (page.isNull())
-        throw std::runtime_error("The page " + target.toStdString() + " has no picture to render");
-    lc::BurnVectObjects(page, objects);
-    lc::SavePicture(page, target, kPageQuality, lc::PictureFile::Scratch);
+void RenderPageInPlace(QImage& page, const lc::VectDocument& objects, const QString& target) {
+  if (page.isNull()) throw std::runtime_error("The page " + target.toStdString() + " has no picture to render");
+  lc::BurnVectObjects(page, objects);
+  lc::SavePicture(page, target, kPageQuality, lc::PictureFile::Scratch);
 }

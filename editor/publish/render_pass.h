@@ -24,35 +24,35 @@ class VectView;
 // What a rendering pass works on: the main window's book, editor view and working
 // folders, borrowed for the pass.
 struct TRenderPassTarget {
-    lc::TStepList& FStepList;
-    // The editor view, whose template object new objects are made from; the pass leaves
-    // the page it shows alone.
-    lc::VectView& ievPreview;
-    QStringList& FThumbList;
-    // Working sub-folders, without trailing "/".
-    QString FModePicDir;
-    QString FAttachDir;
-    QString FMusicDir;
-    QString FLogoDir;
-    QString FUserConfigDir;
-    // The program folder, with trailing "/": the default logo and photo and the viewer.
-    QString ProgramFolder;
-    const editor::TcdSettings& Settings;
-    // The page list in its order: each thumbnail's file name (its page picture) and caption.
-    std::vector<UserConfigPageListEntry> PageList;
-    // The rows of the attachment list, as shown.
-    std::vector<UserConfigAttachment> Attachments;
-    // The main window: the progress window is centred on it, and the commands that change
-    // the book are blocked while the pass runs.
-    QWidget* MainWindow = nullptr;
-    // The page list's lookup of the step a page picture belongs to.
-    std::function<std::shared_ptr<lc::TStepItems>(const QString& fileName)> FindStep;
-    // The main window's copy of a whole folder into another one: empty when it worked,
-    // else the file that failed and the system's reason.
-    std::function<QString(const QString& source, const QString& targetFolder)> CopyFolder;
-    // When set and true, the program is ending: the pass stops after the page it waits for
-    // (the user's close of the progress window does not stop it).
-    std::function<bool()> Stopped;
+  lc::TStepList& FStepList;
+  // The editor view, whose template object new objects are made from; the pass leaves
+  // the page it shows alone.
+  lc::VectView& ievPreview;
+  QStringList& FThumbList;
+  // Working sub-folders, without trailing "/".
+  QString FModePicDir;
+  QString FAttachDir;
+  QString FMusicDir;
+  QString FLogoDir;
+  QString FUserConfigDir;
+  // The program folder, with trailing "/": the default logo and photo and the viewer.
+  QString ProgramFolder;
+  const editor::TcdSettings& Settings;
+  // The page list in its order: each thumbnail's file name (its page picture) and caption.
+  std::vector<UserConfigPageListEntry> PageList;
+  // The rows of the attachment list, as shown.
+  std::vector<UserConfigAttachment> Attachments;
+  // The main window: the progress window is centred on it, and the commands that change
+  // the book are blocked while the pass runs.
+  QWidget* MainWindow = nullptr;
+  // The page list's lookup of the step a page picture belongs to.
+  std::function<std::shared_ptr<lc::TStepItems>(const QString& fileName)> FindStep;
+  // The main window's copy of a whole folder into another one: empty when it worked,
+  // else the file that failed and the system's reason.
+  std::function<QString(const QString& source, const QString& targetFolder)> CopyFolder;
+  // When set and true, the program is ending: the pass stops after the page it waits for
+  // (the user's close of the progress window does not stop it).
+  std::function<bool()> Stopped;
 };
 
 enum class TRenderPassKind { Preview, Publish };

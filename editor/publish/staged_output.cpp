@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "common/folder_tree.h"
 

@@ -130,12 +130,23 @@ QByteArray HtmlEscaped(const QByteArray& value) {
   out.reserve(value.size());
   for (const char c : value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -263,10 +274,16 @@ QByteArray TTemplate::Render() {
     result += text.mid(from, entry.StartPos - from);
     const QByteArray value = GetValue(entry.Key);
     switch (PlaceAt(text, entry.StartPos)) {
-      case TPlace::Markup: result += HtmlEscaped(value); break;
-      case TPlace::Script: result += ScriptEscaped(value); break;
+      case TPlace::Markup:
+        result += HtmlEscaped(value);
+        break;
+      case TPlace::Script:
+        result += ScriptEscaped(value);
+        break;
       // The page's parser undoes the markup escape before the handler's script is read.
-      case TPlace::EventHandler: result += HtmlEscaped(ScriptEscaped(value)); break;
+      case TPlace::EventHandler:
+        result += HtmlEscaped(ScriptEscaped(value));
+        break;
     }
     from = entry.EndPos + 1;
   }

@@ -7,7 +7,9 @@
 namespace {
 
 bool NameGoesOn(const QString& text, qsizetype at) {
-  const auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'); };
+  const auto isNameChar = [](QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+  };
   if (at >= text.size()) return false;
   if (isNameChar(text[at])) return true;
   // A dot ends a sentence; a dot followed by more of a name is an extension.

@@ -1,5 +1,6 @@
 #include "editor/publish/zip_archive.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
-#include <zip.h>
 
 namespace {
 
@@ -16,9 +16,23 @@ constexpr zip_uint32_t kDeflateLevel = 6;
 
 // Content types whose data is compressed already, with every type derived from them.
 constexpr std::array kCompressedTypes = {
-    "image/jpeg", "image/png", "image/gif", "image/webp", "audio/mpeg", "audio/mp4", "audio/ogg", "audio/flac",
-    "audio/aac", "audio/webm", "application/zip", "application/gzip", "application/x-7z-compressed",
-    "application/x-xz", "application/x-bzip2", "application/zstd", "application/vnd.rar",
+    "image/jpeg",
+    "image/png",
+    "image/gif",
+    "image/webp",
+    "audio/mpeg",
+    "audio/mp4",
+    "audio/ogg",
+    "audio/flac",
+    "audio/aac",
+    "audio/webm",
+    "application/zip",
+    "application/gzip",
+    "application/x-7z-compressed",
+    "application/x-xz",
+    "application/x-bzip2",
+    "application/zstd",
+    "application/vnd.rar",
 };
 
 struct ZipDiscard {
@@ -87,8 +101,9 @@ void WriteZipArchive(const QString& rootDir, const QStringList& files, const QSt
     }
   }
 
-  if (progress) zip_register_progress_callback_with_state(archive.get(), 0.01, ReportProgress, nullptr,
-                                                          const_cast<std::function<void(double)>*>(&progress));
+  if (progress)
+    zip_register_progress_callback_with_state(archive.get(), 0.01, ReportProgress, nullptr,
+                                              const_cast<std::function<void(double)>*>(&progress));
   // The files are read, compressed and written only now.
   if (zip_close(archive.get()) != 0) {
     Fail(QStringLiteral("Cannot write \"%1\": %2").arg(archivePath, QString::fromUtf8(zip_strerror(archive.get()))));

@@ -9,9 +9,9 @@
 #include "common/protocol/exe_config.h"
 #include "common/ui_strings.h"
 #include "editor/jobs/modal_job.h"
+#include "editor/jobs/wait_cursor.h"
 #include "editor/publish/publish_names.h"
 #include "editor/publish/publish_target.h"
-#include "editor/jobs/wait_cursor.h"
 #include "editor/publish/zip_archive.h"
 #include "editor/settings/cd_settings.h"
 #include "platform/ui/user_dialogs.h"
@@ -50,8 +50,7 @@ QStringList ZipPublishEntries(const std::string& publishDir, const editor::TcdSe
 
 bool ZipPublishFolder(TModalJob& job, UserDialogs& dialogs, const std::string& publishDir,
                       const std::string& archivePath, const editor::TcdSettings& settings) {
-  const QString password =
-      settings.FlashType == kExeBook ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
+  const QString password = settings.FlashType == kExeBook ? QString() : QString::fromStdString(settings.PHtmlKeyWord);
   QString failure;
   try {
     const WaitCursor cursor;

@@ -12,8 +12,7 @@ constexpr int kSettingsFileSetAside = 73;
 
 }  // namespace
 
-std::string SettingsProblemsText(const common::TBaseSettings& settings)
-{
+std::string SettingsProblemsText(const common::TBaseSettings& settings) {
   std::string text;
   if (const std::string& kept = settings.SetAsideStore(); !kept.empty())
     text = common::FormatText(common::UiStrings[kSettingsFileSetAside], {kept});

@@ -2,13 +2,12 @@
 
 namespace lc::audio {
 
-void Mp3Encoder::WaitForEnd()
-{
-    if (Status() != AudioStatus::Idle) {
-        DoWaitForEnd();
-        Ended();
-    }
-    DeliverPendingDone();
+void Mp3Encoder::WaitForEnd() {
+  if (Status() != AudioStatus::Idle) {
+    DoWaitForEnd();
+    Ended();
+  }
+  DeliverPendingDone();
 }
 
-} // namespace lc::audio
+}  // namespace lc::audio

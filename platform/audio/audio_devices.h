@@ -14,4 +14,4 @@ QAudioDevice OutputDevice(int index);
 
 QAudioFormat ToQtFormat(const PcmFormat& format);
 
-} // namespace lc::audio
+}  // namespace lc::audio

@@ -8,9 +8,6 @@
 namespace lc::audio {
 
 // A path as the file system takes it.
-inline std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+inline std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-} // namespace lc::audio
+}  // namespace lc::audio

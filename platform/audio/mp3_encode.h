@@ -14,4 +14,4 @@ namespace lc::audio {
 void EncodeWavToMp3(const std::string& wavPath, const std::string& mp3Path, int bitRate,
                     const std::atomic<bool>* cancel = nullptr);
 
-} // namespace lc::audio
+}  // namespace lc::audio

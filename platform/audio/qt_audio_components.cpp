@@ -8,24 +8,14 @@
 
 namespace lc::audio {
 
-std::unique_ptr<WaveRecorder> QtAudioComponents::CreateRecorder()
-{
-    return std::make_unique<QtWaveRecorder>();
+std::unique_ptr<WaveRecorder> QtAudioComponents::CreateRecorder() { return std::make_unique<QtWaveRecorder>(); }
+
+std::unique_ptr<Mp3Encoder> QtAudioComponents::CreateEncoder() { return std::make_unique<ThreadedMp3Encoder>(); }
+
+std::unique_ptr<Mp3Player> QtAudioComponents::CreatePlayer() { return std::make_unique<QtMp3Player>(); }
+
+std::int32_t QtAudioComponents::Mp3Seconds(const QString& fileName) {
+  return lc::audio::Mp3Seconds(LocalPath(fileName));
 }
 
-std::unique_ptr<Mp3Encoder> QtAudioComponents::CreateEncoder()
-{
-    return std::make_unique<ThreadedMp3Encoder>();
-}
-
-std::unique_ptr<Mp3Player> QtAudioComponents::CreatePlayer()
-{
-    return std::make_unique<QtMp3Player>();
-}
-
-std::int32_t QtAudioComponents::Mp3Seconds(const QString& fileName)
-{
-    return lc::audio::Mp3Seconds(LocalPath(fileName));
-}
-
-} // namespace lc::audio
+}  // namespace lc::audio

@@ -90,7 +90,7 @@ bool StartsWithShebang(const QString& path) {
   return file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
 }
 
-} // namespace
+}  // namespace
 
 bool IsOpenableDocument(const QString& path) {
   const QFileInfo info(path);
@@ -112,12 +112,10 @@ bool IsOpenableDocument(const QString& path) {
 }
 
 QString PathInsideFolder(const QString& file, const QString& movieFolder) {
-  if (file.isEmpty() || movieFolder.isEmpty())
-    return {};
+  if (file.isEmpty() || movieFolder.isEmpty()) return {};
   const QString folder = QDir::cleanPath(movieFolder);
   const QString path = QDir::cleanPath(file);
-  if (!path.startsWith(folder + QLatin1Char('/')))
-    return {};
+  if (!path.startsWith(folder + QLatin1Char('/'))) return {};
   return path.mid(folder.size() + 1);
 }
 
@@ -137,13 +135,10 @@ MovieNavigation ClassifyMovieNavigation(const QUrl& url, const QString& movieFol
   if (url.isLocalFile()) {
     const QString file = url.toLocalFile();
     const QString inside = PathInsideFolder(file, movieFolder);
-    if (inside.isEmpty())
-      return MovieNavigation::Refuse;
-    if (!userFollowedLink)
-      return MovieNavigation::Allow;
-    return listed.Files.contains(inside) && IsOpenableDocument(QDir::cleanPath(file))
-               ? MovieNavigation::OpenOutside
-               : MovieNavigation::Refuse;
+    if (inside.isEmpty()) return MovieNavigation::Refuse;
+    if (!userFollowedLink) return MovieNavigation::Allow;
+    return listed.Files.contains(inside) && IsOpenableDocument(QDir::cleanPath(file)) ? MovieNavigation::OpenOutside
+                                                                                      : MovieNavigation::Refuse;
   }
 
   // Frames the page builds for itself.
@@ -154,15 +149,13 @@ MovieNavigation ClassifyMovieNavigation(const QUrl& url, const QString& movieFol
 }
 
 QUrl OutgoingAddress(const QUrl& url) {
-  if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
-    return url;
+  if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return url;
   // One address of plain characters: nothing a mail program would read as a second
   // address or as fields of its own.
   static const QRegularExpression kPlainAddress(
       QStringLiteral("^[^\\s@?&,;:<>\"'%/\\\\()\\[\\]]+@[^\\s@?&,;:<>\"'%/\\\\()\\[\\]]+$"));
   const QString address = url.path(QUrl::FullyDecoded);
-  if (!kPlainAddress.match(address).hasMatch())
-    return {};
+  if (!kPlainAddress.match(address).hasMatch()) return {};
   QUrl bare;
   bare.setScheme(QStringLiteral("mailto"));
   bare.setPath(address);

@@ -6,8 +6,8 @@
 #include <QUrl>
 
 enum class MovieNavigation {
-  Allow,      // the movie's own page may go there
-  OpenOutside, // a link the user followed: the desktop opens it
+  Allow,        // the movie's own page may go there
+  OpenOutside,  // a link the user followed: the desktop opens it
   Refuse
 };
 

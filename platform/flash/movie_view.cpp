@@ -21,8 +21,7 @@ namespace {
 
 QString ReadResource(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
+  if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
 }
 
@@ -37,18 +36,19 @@ QWebEngineScript StartupScript(const QString& name, const QString& source,
   return script;
 }
 
-} // namespace
+}  // namespace
 
 // The host script is a resource of this static library; nothing else would pull it in.
 static void LoadHostScriptResource() { Q_INIT_RESOURCE(movie_host); }
 
 QString MovieHostPage(const QString& scriptFileName) {
   const QString source = QString::fromLatin1(QUrl::toPercentEncoding(scriptFileName));
-  return QStringLiteral("<!DOCTYPE html>\n"
-                        "<html><head><meta charset=\"utf-8\">\n"
-                        "<style>html,body{margin:0;padding:0;width:100%;height:100%;"
-                        "overflow:hidden;}</style>\n"
-                        "</head><body><script src=\"%1\"></script></body></html>\n")
+  return QStringLiteral(
+             "<!DOCTYPE html>\n"
+             "<html><head><meta charset=\"utf-8\">\n"
+             "<style>html,body{margin:0;padding:0;width:100%;height:100%;"
+             "overflow:hidden;}</style>\n"
+             "</head><body><script src=\"%1\"></script></body></html>\n")
       .arg(source);
 }
 
@@ -80,8 +80,7 @@ bool MovieView::HasMovie() const { return FView != nullptr; }
 
 void MovieView::SetLinkOpener(std::function<void(const QUrl&)> opener) {
   FOpener = std::move(opener);
-  if (FPage && FOpener)
-    FPage->SetLinkOpener(FOpener);
+  if (FPage && FOpener) FPage->SetLinkOpener(FOpener);
 }
 
 void MovieView::SetMovie(const QString& path) {
@@ -114,20 +113,16 @@ void MovieView::SetMovie(const QString& path) {
   }
 }
 
-void MovieView::Play() {
-  Run(QStringLiteral("window.leafcastHost ? (leafcastHost.play(), true) : false"), {});
-}
+void MovieView::Play() { Run(QStringLiteral("window.leafcastHost ? (leafcastHost.play(), true) : false"), {}); }
 
 void MovieView::CallFunction(const QString& request, std::function<void(const QString&)> done) {
-  Run(QStringLiteral("window.leafcastHost ? leafcastHost.invoke(%1) : \"<undefined/>\"")
-          .arg(JsString(request)),
+  Run(QStringLiteral("window.leafcastHost ? leafcastHost.invoke(%1) : \"<undefined/>\"").arg(JsString(request)),
       std::move(done));
 }
 
 void MovieView::Run(const QString& script, std::function<void(const QString&)> done) {
   if (!FPage) {
-    if (done)
-      done(QString());
+    if (done) done(QString());
     return;
   }
   if (FLoadState == LoadState::Loading) {
@@ -135,21 +130,18 @@ void MovieView::Run(const QString& script, std::function<void(const QString&)> d
     return;
   }
   if (FLoadState != LoadState::Loaded) {
-    if (done)
-      done(QString());
+    if (done) done(QString());
     return;
   }
   FPage->runJavaScript(script, [done = std::move(done)](const QVariant& result) {
-    if (done)
-      done(result.toString());
+    if (done) done(result.toString());
   });
 }
 
 void MovieView::OnLoadFinished(bool ok) {
   // Only the movie's own load counts: a refused navigation later ends in a failed load
   // too, yet the movie is still there.
-  if (FLoadState != LoadState::Loading)
-    return;
+  if (FLoadState != LoadState::Loading) return;
   FLoadState = ok ? LoadState::Loaded : LoadState::Failed;
   emit MovieLoaded(ok);
   if (!ok) {
@@ -158,21 +150,18 @@ void MovieView::OnLoadFinished(bool ok) {
   }
   std::vector<PendingCall> pending;
   pending.swap(FPending);
-  for (PendingCall& call : pending)
-    Run(call.Script, std::move(call.Done));
+  for (PendingCall& call : pending) Run(call.Script, std::move(call.Done));
 }
 
 void MovieView::DropPending() {
   std::vector<PendingCall> pending;
   pending.swap(FPending);
   for (PendingCall& call : pending)
-    if (call.Done)
-      call.Done(QString());
+    if (call.Done) call.Done(QString());
 }
 
 void MovieView::EnsureEngine() {
-  if (FView)
-    return;
+  if (FView) return;
   FBlocker = std::make_unique<RemoteRequestBlocker>();
   // Nameless: nothing the movie does is kept on disk.
   FProfile = std::make_unique<QWebEngineProfile>();
@@ -183,8 +172,7 @@ void MovieView::EnsureEngine() {
   FBridge = std::make_unique<MovieBridge>();
   connect(FBridge.get(), &MovieBridge::FSCommand, this, &MovieView::FSCommand);
   connect(FBridge.get(), &MovieBridge::PlayingReported, this, [this](bool playing) {
-    if (playing == FPlaying)
-      return;
+    if (playing == FPlaying) return;
     FPlaying = playing;
     emit PlayingChanged(playing);
   });
@@ -192,8 +180,7 @@ void MovieView::EnsureEngine() {
   FChannel->registerObject(QStringLiteral("leafcastBridge"), FBridge.get());
 
   FPage = std::make_unique<MoviePage>(FProfile.get());
-  if (FOpener)
-    FPage->SetLinkOpener(FOpener);
+  if (FOpener) FPage->SetLinkOpener(FOpener);
   FPage->setWebChannel(FChannel.get());
   QWebEngineSettings* settings = FPage->settings();
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
@@ -210,10 +197,10 @@ void MovieView::EnsureEngine() {
   // user's own program, so no click is needed before sound may play.
   settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
   LoadHostScriptResource();
-  FPage->scripts().insert(StartupScript(QStringLiteral("qwebchannel"),
-                                        ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
-  FPage->scripts().insert(StartupScript(QStringLiteral("leafcast-host"),
-                                        ReadResource(QStringLiteral(":/leafcast/movie/movie_host.js"))));
+  FPage->scripts().insert(
+      StartupScript(QStringLiteral("qwebchannel"), ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))));
+  FPage->scripts().insert(
+      StartupScript(QStringLiteral("leafcast-host"), ReadResource(QStringLiteral(":/leafcast/movie/movie_host.js"))));
   // Apart from the movie's scripts, where they cannot reach it.
   FPage->scripts().insert(StartupScript(QStringLiteral("leafcast-user-links"),
                                         ReadResource(QStringLiteral(":/leafcast/movie/user_links.js")),

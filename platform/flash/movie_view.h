@@ -26,7 +26,7 @@ class RemoteRequestBlocker;
 // With no movie, or a movie file that does not exist, the control is an empty area.
 class MovieView : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit MovieView(QWidget* parent = nullptr);
   ~MovieView() override;
 
@@ -55,7 +55,7 @@ public:
   // set); past it the page is stopped and the control says so.
   void SetMemoryLimit(qint64 bytes);
 
-signals:
+ signals:
   void FSCommand(const QString& command, const QString& args);
   void MovieLoaded(bool ok);
   void PlayingChanged(bool playing);
@@ -63,7 +63,7 @@ signals:
   // control shows `message` in its place.
   void MovieStopped(const QString& message);
 
-private:
+ private:
   struct PendingCall {
     QString Script;
     std::function<void(const QString&)> Done;

@@ -9,17 +9,14 @@
 bool RemoteRequestBlocker::IsLocalScheme(const QString& scheme) {
   static const char* const kLocal[] = {"file", "qrc", "data", "blob", "about"};
   for (const char* local : kLocal)
-    if (scheme.compare(QLatin1String(local), Qt::CaseInsensitive) == 0)
-      return true;
+    if (scheme.compare(QLatin1String(local), Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
 bool RemoteRequestBlocker::IsFileInsideFolder(const QString& file, const QString& folder) {
-  if (PathInsideFolder(file, folder).isEmpty())
-    return false;
+  if (PathInsideFolder(file, folder).isEmpty()) return false;
   const QFileInfo info(file);
-  if (!info.exists() && !info.isSymLink())
-    return true;
+  if (!info.exists() && !info.isSymLink()) return true;
   const QString realFolder = QFileInfo(folder).canonicalFilePath();
   const QString realFile = info.canonicalFilePath();
   return !realFolder.isEmpty() && !realFile.isEmpty() && !PathInsideFolder(realFile, realFolder).isEmpty();
@@ -42,7 +39,6 @@ void RemoteRequestBlocker::interceptRequest(QWebEngineUrlRequestInfo& info) {
       const QMutexLocker lock(&FLock);
       folder = FMovieFolder;
     }
-    if (!IsFileInsideFolder(url.toLocalFile(), folder))
-      info.block(true);
+    if (!IsFileInsideFolder(url.toLocalFile(), folder)) info.block(true);
   }
 }

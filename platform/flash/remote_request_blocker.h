@@ -9,7 +9,7 @@
 // folder (a book's script must not read the user's files).
 class RemoteRequestBlocker : public QWebEngineUrlRequestInterceptor {
   Q_OBJECT
-public:
+ public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override;
@@ -22,7 +22,7 @@ public:
   // that does not exist is judged by its path alone: reading it fails anyway.
   static bool IsFileInsideFolder(const QString& file, const QString& folder);
 
-private:
+ private:
   QMutex FLock;  // the engine may ask from a thread of its own
   QString FMovieFolder;
 };

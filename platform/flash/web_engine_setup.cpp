@@ -27,21 +27,17 @@ constexpr const char* kEngineSwitches[] = {
     "--js-flags=--max-old-space-size=256",
 };
 
-} // namespace
+}  // namespace
 
 void PrepareWebEngine(uid_t effectiveUser, EngineNetwork network) {
   // Web views inside widget windows share their drawing context with the window.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  if (effectiveUser == 0)
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  if (network == EngineNetwork::Open)
-    return;
+  if (effectiveUser == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (network == EngineNetwork::Open) return;
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   for (const char* engineSwitch : kEngineSwitches) {
-    if (flags.contains(engineSwitch))
-      continue;
-    if (!flags.isEmpty())
-      flags += ' ';
+    if (flags.contains(engineSwitch)) continue;
+    if (!flags.isEmpty()) flags += ' ';
     flags += engineSwitch;
   }
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);

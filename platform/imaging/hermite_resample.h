@@ -13,4 +13,4 @@ namespace lc {
 // one pixel in either direction.
 QImage ResampleHermite(const QImage& source, QSize size);
 
-} // namespace lc
+}  // namespace lc

@@ -34,4 +34,4 @@ enum class PictureFile { Kept, Scratch, Remade };
 // before stays as it was when writing fails.
 void SavePicture(const QImage& picture, const QString& path, int quality = -1, PictureFile kind = PictureFile::Kept);
 
-} // namespace lc
+}  // namespace lc

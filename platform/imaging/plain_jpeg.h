@@ -28,4 +28,4 @@ bool CanWritePlainJpeg(const QImage& picture);
 // default. False when the device refused the bytes (its error says why).
 bool WritePlainJpeg(const QImage& picture, int quality, QIODevice& device);
 
-} // namespace lc
+}  // namespace lc

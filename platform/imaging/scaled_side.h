@@ -15,4 +15,4 @@ std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator);
 // it later.
 int ScaledSide(int side, int target, int base);
 
-} // namespace lc
+}  // namespace lc

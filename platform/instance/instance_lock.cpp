@@ -1,50 +1,44 @@
 #include "platform/instance/instance_lock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <utility>
 
 namespace {
 
 bool EnsureFolder(const std::filesystem::path& folder) {
   std::error_code error;
-  if (std::filesystem::is_directory(folder, error))
-    return true;
+  if (std::filesystem::is_directory(folder, error)) return true;
   // Missing parents get the same private mode: this is the fallback for a user
   // without a runtime folder, and nobody else needs to look inside.
   std::filesystem::path built;
   for (const auto& part : folder) {
     built /= part;
-    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   return std::filesystem::is_directory(folder, error);
 }
 
-} // namespace
+}  // namespace
 
 std::string LockFileName(const std::string& title) {
   std::string name;
-  for (char c : title)
-    name += (c == '/' || c == '\0') ? '_' : c;
-  if (name.empty() || name == "." || name == "..")
-    name = "_" + name;
+  for (char c : title) name += (c == '/' || c == '\0') ? '_' : c;
+  if (name.empty() || name == "." || name == "..") name = "_" + name;
   return name + ".lock";
 }
 
 InstanceLock InstanceLock::Acquire(const std::filesystem::path& folder, const std::string& name) {
   std::filesystem::path path = folder / LockFileName(name);
-  if (folder.empty() || !EnsureFolder(folder))
-    return InstanceLock(Outcome::Unavailable, -1, path);
+  if (folder.empty() || !EnsureFolder(folder)) return InstanceLock(Outcome::Unavailable, -1, path);
 
   // O_NOFOLLOW: a link planted under the lock's name must not make us create or lock
   // some other file.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return InstanceLock(Outcome::Unavailable, -1, path);
+  if (fd < 0) return InstanceLock(Outcome::Unavailable, -1, path);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     ::close(fd);
@@ -85,7 +79,6 @@ InstanceLock::~InstanceLock() { Release(); }
 
 void InstanceLock::Release() {
   // The file stays: removing it would race with a copy that is just opening it.
-  if (FFd >= 0)
-    ::close(FFd);
+  if (FFd >= 0) ::close(FFd);
   FFd = -1;
 }

@@ -7,11 +7,11 @@
 // after the program's title. The kernel drops the lock when the process ends, so a
 // crashed copy never blocks the next start.
 class InstanceLock {
-public:
+ public:
   enum class Outcome {
-    Acquired,      // this process is the only copy
-    HeldElsewhere, // another process holds the lock
-    Unavailable    // no lock could be taken at all (folder or file unusable)
+    Acquired,       // this process is the only copy
+    HeldElsewhere,  // another process holds the lock
+    Unavailable     // no lock could be taken at all (folder or file unusable)
   };
 
   // Takes the lock on <folder>/<name>.lock, creating the folder (mode 0700) and the
@@ -27,7 +27,7 @@ public:
   Outcome State() const { return FOutcome; }
   const std::filesystem::path& Path() const { return FPath; }
 
-private:
+ private:
   InstanceLock(Outcome outcome, int fd, std::filesystem::path path);
   void Release();
 

@@ -9,8 +9,8 @@ namespace platform {
 // The two ends of a private channel: one stays with the program that made it, the other is
 // handed to one child process. Nothing else can reach it: it has no name in the file system.
 struct ChannelPair {
-    UniqueFd Own;
-    UniqueFd Child;
+  UniqueFd Own;
+  UniqueFd Child;
 };
 
 // Both ends close on exec, so no other child inherits them by accident; the child end is

@@ -28,75 +28,75 @@ namespace platform {
 // platform/event_wait.h), so the window keeps painting and its buttons work, and the caller may
 // give the wait a way to be abandoned.
 class MessageChannel : public QObject {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    enum class SendStatus { Answered, PeerGone, TimedOut, Abandoned };
-    struct SendResult {
-        SendStatus Status = SendStatus::PeerGone;
-        std::int64_t Answer = 0;
-    };
-    // Handles one message from the peer; for a sent message the result is the answer.
-    using Handler = std::function<std::int64_t(const Message&)>;
-    // Asked while a wait runs the event loop; true ends the wait at once.
-    using AbandonTest = std::function<bool()>;
+ public:
+  enum class SendStatus { Answered, PeerGone, TimedOut, Abandoned };
+  struct SendResult {
+    SendStatus Status = SendStatus::PeerGone;
+    std::int64_t Answer = 0;
+  };
+  // Handles one message from the peer; for a sent message the result is the answer.
+  using Handler = std::function<std::int64_t(const Message&)>;
+  // Asked while a wait runs the event loop; true ends the wait at once.
+  using AbandonTest = std::function<bool()>;
 
-    explicit MessageChannel(UniqueFd end, QObject* parent = nullptr);
-    ~MessageChannel() override;
+  explicit MessageChannel(UniqueFd end, QObject* parent = nullptr);
+  ~MessageChannel() override;
 
-    void SetHandler(Handler handler) { handler_ = std::move(handler); }
+  void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
-    void SetWaitHandlesEvents(bool on) { waitHandlesEvents_ = on; }
+  void SetWaitHandlesEvents(bool on) { waitHandlesEvents_ = on; }
 
-    // `abandon` counts only while waits handle events. An answer that comes after the wait
-    // was abandoned is dropped.
-    SendResult Send(const Message& message, std::chrono::milliseconds timeout, const AbandonTest& abandon = {});
-    bool Post(const Message& message);
+  // `abandon` counts only while waits handle events. An answer that comes after the wait
+  // was abandoned is dropped.
+  SendResult Send(const Message& message, std::chrono::milliseconds timeout, const AbandonTest& abandon = {});
+  bool Post(const Message& message);
 
-    // Stand-in for a program's "idle after start-up" state: the starting program reports it
-    // once it has finished its start-up, and its parent waits for that report.
-    bool ReportIdle();
-    bool WaitForIdle(std::chrono::milliseconds timeout, const AbandonTest& abandon = {});
+  // Stand-in for a program's "idle after start-up" state: the starting program reports it
+  // once it has finished its start-up, and its parent waits for that report.
+  bool ReportIdle();
+  bool WaitForIdle(std::chrono::milliseconds timeout, const AbandonTest& abandon = {});
 
-    // True while the handler runs for a sent message (the peer waits for its answer), false
-    // for a posted one.
-    bool InSend() const { return inSend_; }
+  // True while the handler runs for a sent message (the peer waits for its answer), false
+  // for a posted one.
+  bool InSend() const { return inSend_; }
 
-    bool IsConnected() const { return fd_.Valid(); }
-    // Ends the channel; the peer sees it as gone.
-    void Close();
+  bool IsConnected() const { return fd_.Valid(); }
+  // Ends the channel; the peer sees it as gone.
+  void Close();
 
-signals:
-    void Disconnected();
+ signals:
+  void Disconnected();
 
-private:
-    using Clock = std::chrono::steady_clock;
+ private:
+  using Clock = std::chrono::steady_clock;
 
-    bool WaitUntil(const std::function<bool()>& done, Clock::time_point deadline, const AbandonTest& abandon);
-    void PollUntil(const std::function<bool()>& done, Clock::time_point deadline);
-    void RunEventsUntil(const std::function<bool()>& done, Clock::time_point deadline, const AbandonTest& abandon);
-    void Pump();
-    void HandleFrame(Frame frame);
-    void DeliverPosted();
-    std::int64_t Dispatch(const Message& message, bool sent);
-    void ScheduleDelivery();
-    bool Write(const Frame& frame, Clock::time_point deadline);
-    void Lose();
-    void DropNotifier();
+  bool WaitUntil(const std::function<bool()>& done, Clock::time_point deadline, const AbandonTest& abandon);
+  void PollUntil(const std::function<bool()>& done, Clock::time_point deadline);
+  void RunEventsUntil(const std::function<bool()>& done, Clock::time_point deadline, const AbandonTest& abandon);
+  void Pump();
+  void HandleFrame(Frame frame);
+  void DeliverPosted();
+  std::int64_t Dispatch(const Message& message, bool sent);
+  void ScheduleDelivery();
+  bool Write(const Frame& frame, Clock::time_point deadline);
+  void Lose();
+  void DropNotifier();
 
-    UniqueFd fd_;
-    QSocketNotifier* notifier_ = nullptr;  // child of this channel
-    FrameDecoder decoder_;
-    Handler handler_;
-    std::deque<Message> posted_;
-    std::vector<std::uint32_t> awaited_;
-    std::vector<std::pair<std::uint32_t, std::int64_t>> replies_;
-    std::uint32_t nextSerial_ = 1;
-    int waiting_ = 0;
-    bool idleReported_ = false;
-    bool deliveryScheduled_ = false;
-    bool inSend_ = false;
-    bool waitHandlesEvents_ = false;
+  UniqueFd fd_;
+  QSocketNotifier* notifier_ = nullptr;  // child of this channel
+  FrameDecoder decoder_;
+  Handler handler_;
+  std::deque<Message> posted_;
+  std::vector<std::uint32_t> awaited_;
+  std::vector<std::pair<std::uint32_t, std::int64_t>> replies_;
+  std::uint32_t nextSerial_ = 1;
+  int waiting_ = 0;
+  bool idleReported_ = false;
+  bool deliveryScheduled_ = false;
+  bool inSend_ = false;
+  bool waitHandlesEvents_ = false;
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/resources/appended_package.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 
-#include "platform/resources/le_bytes.h"
 #include "platform/resources/file_io.h"
+#include "platform/resources/le_bytes.h"
 
 std::array<std::uint8_t, 4> EncodeTrailer(std::uint64_t archiveSize) {
   const auto n = static_cast<std::uint32_t>(archiveSize + kTrailerSize);

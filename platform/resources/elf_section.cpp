@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources/le_bytes.h"
 #include "platform/resources/file_io.h"
+#include "platform/resources/le_bytes.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ class ElfFile {
       bool equal = false;
       if (int error = NameEquals(names, section.name, name, equal)) return error;
       if (!equal) continue;
-      if (section.type == kSectionWithoutBytes || !InsideFile({section.offset, section.size}, fileSize_)) return ENOEXEC;
+      if (section.type == kSectionWithoutBytes || !InsideFile({section.offset, section.size}, fileSize_))
+        return ENOEXEC;
       out = {section.offset, section.size};
       return 0;
     }

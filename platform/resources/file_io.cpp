@@ -1,9 +1,9 @@
 #include "platform/resources/file_io.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 int OpenFile(const std::string& path, int flags, UniqueFd& out) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);

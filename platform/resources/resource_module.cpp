@@ -1,11 +1,11 @@
 #include "platform/resources/resource_module.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 
-#include "platform/resources/resource_section.h"
 #include "platform/resources/file_io.h"
+#include "platform/resources/resource_section.h"
 
 int ResourceModule::Load(const std::string& path) {
   UniqueFd fd;

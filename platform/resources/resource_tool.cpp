@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     }
   }
   const auto group = SerializeIconGroup(MakeIconGroup(*file, file->reserved, file->type));
-  if (int error = update.Put(ResourceName::Number(kRtGroupIcon), ResourceName::Text(kMainIconName), kIconLanguage,
-                             group)) {
+  if (int error =
+          update.Put(ResourceName::Number(kRtGroupIcon), ResourceName::Text(kMainIconName), kIconLanguage, group)) {
     return Fail("icon group", error);
   }
   if (int error = update.Commit()) return Fail(argv[1], error);

@@ -1,9 +1,9 @@
 #include "platform/resources/resource_update.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 #include "platform/resources/resource_section.h"
 

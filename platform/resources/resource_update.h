@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
+#include "platform/resources/file_io.h"
 #include "platform/resources/file_range.h"
 #include "platform/resources/resource_table.h"
-#include "platform/resources/file_io.h"
 
 // Changes the resources of a program file: the table is changed in memory and written back
 // in place by Commit. An update that is discarded, or dropped without Commit, leaves the

@@ -9,14 +9,14 @@ namespace lc {
 // by the thumbnail, across and down; positions are content pixels, and `scroll` is
 // how far the content is scrolled.
 struct ThumbGeometry {
-    int thumbWidth = 150;
-    int thumbHeight = 180;
-    int horizBorder = 4;
-    int vertBorder = 4;
-    int gridWidth = 1; // columns
+  int thumbWidth = 150;
+  int thumbHeight = 180;
+  int horizBorder = 4;
+  int vertBorder = 4;
+  int gridWidth = 1;  // columns
 
-    int cellWidth() const { return horizBorder + thumbWidth; }
-    int cellHeight() const { return vertBorder + thumbHeight; }
+  int cellWidth() const { return horizBorder + thumbWidth; }
+  int cellHeight() const { return vertBorder + thumbHeight; }
 };
 
 // The thumbnail's own rectangle in viewport pixels.
@@ -28,4 +28,4 @@ int InsertionIndex(const ThumbGeometry& g, QPoint pos, QPoint scroll, int count)
 // Height of the content for `count` thumbnails.
 int ContentHeight(const ThumbGeometry& g, int count);
 
-} // namespace lc
+}  // namespace lc

@@ -5,9 +5,7 @@
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void GuardedApplication::SetErrorReporter(ErrorReporter reporter) {
-  FReporter = std::move(reporter);
-}
+void GuardedApplication::SetErrorReporter(ErrorReporter reporter) { FReporter = std::move(reporter); }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {

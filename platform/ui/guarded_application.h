@@ -9,7 +9,7 @@
 // unwinding through the toolkit's event loop.
 class GuardedApplication : public QApplication {
   Q_OBJECT
-public:
+ public:
   using ErrorReporter = std::function<void(const QString& message)>;
 
   GuardedApplication(int& argc, char** argv);
@@ -19,7 +19,7 @@ public:
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+ private:
   void Report(const QString& message);
 
   ErrorReporter FReporter;

@@ -2,16 +2,16 @@
 
 namespace {
 
-template <typename T> T Next(std::deque<T>& queue, T fallback) {
-  if (queue.empty())
-    return fallback;
+template <typename T>
+T Next(std::deque<T>& queue, T fallback) {
+  if (queue.empty()) return fallback;
   T value = std::move(queue.front());
   queue.pop_front();
   return value;
 }
 
-ScriptedDialogs::Asked& Record(std::vector<ScriptedDialogs::Asked>& log, ScriptedDialogs::Kind kind,
-                               QWidget* owner, const QString& text) {
+ScriptedDialogs::Asked& Record(std::vector<ScriptedDialogs::Asked>& log, ScriptedDialogs::Kind kind, QWidget* owner,
+                               const QString& text) {
   ScriptedDialogs::Asked& asked = log.emplace_back();
   asked.What = kind;
   asked.Owner = owner;
@@ -19,11 +19,10 @@ ScriptedDialogs::Asked& Record(std::vector<ScriptedDialogs::Asked>& log, Scripte
   return asked;
 }
 
-} // namespace
+}  // namespace
 
-MessageAnswer ScriptedDialogs::ShowMessage(QWidget* owner, const QString& text,
-                                           const QString& caption, MessageButtons buttons,
-                                           MessageIcon icon, bool topmost) {
+MessageAnswer ScriptedDialogs::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                                           MessageButtons buttons, MessageIcon icon, bool topmost) {
   Asked& asked = Record(Log, Kind::Message, owner, text);
   asked.Caption = caption;
   asked.Buttons = buttons;

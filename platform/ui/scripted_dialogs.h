@@ -9,13 +9,13 @@
 // An empty queue gives the cautious answer: Cancel (No for Yes/No, Ok for Ok alone) and
 // cancelled file, folder and colour choices.
 class ScriptedDialogs final : public UserDialogs {
-public:
+ public:
   enum class Kind { Message, OpenFile, SaveFile, Folder, Color };
   struct Asked {
     Kind What = Kind::Message;
     QWidget* Owner = nullptr;
-    QString Text;    // message text or dialog title
-    QString Caption; // message caption
+    QString Text;     // message text or dialog title
+    QString Caption;  // message caption
     MessageButtons Buttons = MessageButtons::Ok;
     MessageIcon Icon = MessageIcon::None;
     bool Topmost = false;
@@ -30,8 +30,8 @@ public:
   std::deque<std::optional<QColor>> ColorAnswers;
   std::vector<Asked> Log;
 
-  MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                            MessageButtons buttons, MessageIcon icon, bool topmost = false) override;
+  MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons,
+                            MessageIcon icon, bool topmost = false) override;
   QStringList OpenFileNames(QWidget* owner, const FileDialogRequest& request) override;
   QString SaveFileName(QWidget* owner, const FileDialogRequest& request) override;
   QString FolderName(QWidget* owner, const QString& title, const QString& folder) override;

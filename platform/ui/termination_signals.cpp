@@ -2,10 +2,10 @@
 
 #include <QSocketNotifier>
 
-#include <array>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <array>
+#include <csignal>
 
 namespace {
 
@@ -17,8 +17,7 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void OnSignal(int) {
   const char byte = 1;
-  if (gWakeWrite >= 0)
-    (void)!::write(gWakeWrite, &byte, 1);
+  if (gWakeWrite >= 0) (void)!::write(gWakeWrite, &byte, 1);
 }
 
 void SetHandler(void (*handler)(int)) {
@@ -26,19 +25,16 @@ void SetHandler(void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : kSignals)
-    ::sigaction(signal, &action, nullptr);
+  for (int signal : kSignals) ::sigaction(signal, &action, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 TerminationWatcher::TerminationWatcher(std::function<void()> onTerminate, QObject* parent)
     : QObject(parent), FOnTerminate(std::move(onTerminate)) {
-  if (gWakeWrite >= 0)
-    return;
+  if (gWakeWrite >= 0) return;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-    return;
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   gWakeRead = fds[0];
   gWakeWrite = fds[1];
   FNotifier = std::make_unique<QSocketNotifier>(gWakeRead, QSocketNotifier::Read);
@@ -48,13 +44,11 @@ TerminationWatcher::TerminationWatcher(std::function<void()> onTerminate, QObjec
 }
 
 void TerminationWatcher::Rearm() {
-  if (FActive)
-    SetHandler(OnSignal);
+  if (FActive) SetHandler(OnSignal);
 }
 
 TerminationWatcher::~TerminationWatcher() {
-  if (!FActive)
-    return;
+  if (!FActive) return;
   SetHandler(SIG_DFL);
   FNotifier.reset();
   ::close(gWakeWrite);
@@ -66,6 +60,5 @@ void TerminationWatcher::Drain() {
   char buffer[16];
   while (::read(gWakeRead, buffer, sizeof buffer) > 0) {
   }
-  if (FOnTerminate)
-    FOnTerminate();
+  if (FOnTerminate) FOnTerminate();
 }

@@ -13,7 +13,7 @@ class QSocketNotifier;
 // signals are caught; afterwards they have their default effect again.
 class TerminationWatcher : public QObject {
   Q_OBJECT
-public:
+ public:
   explicit TerminationWatcher(std::function<void()> onTerminate, QObject* parent = nullptr);
   ~TerminationWatcher() override;
 
@@ -23,7 +23,7 @@ public:
   // does when it starts).
   void Rearm();
 
-private:
+ private:
   void Drain();
 
   std::function<void()> FOnTerminate;

@@ -5,14 +5,11 @@ QString QtFileFilter(const QString& pairs) {
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString& pattern : patterns)
-      pattern = pattern.trimmed();
+    for (QString& pattern : patterns) pattern = pattern.trimmed();
     patterns.removeAll(QString());
-    if (patterns.isEmpty())
-      continue;
+    if (patterns.isEmpty()) continue;
     QString description = parts[i].trimmed();
-    if (description.isEmpty())
-      description = patterns.join(QLatin1Char(' '));
+    if (description.isEmpty()) description = patterns.join(QLatin1Char(' '));
     filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return filters.join(QStringLiteral(";;"));

@@ -14,10 +14,10 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct FileDialogRequest {
   QString Title;
-  QString Folder;     // where the dialog opens; empty: the dialog's own choice
-  QString FileName;   // preset name (save dialogs)
-  QString DefaultExt; // without the dot, appended when the user types none
-  QString Filter;     // "Text|*.txt;*.log|All|*.*": description and patterns in pairs
+  QString Folder;      // where the dialog opens; empty: the dialog's own choice
+  QString FileName;    // preset name (save dialogs)
+  QString DefaultExt;  // without the dot, appended when the user types none
+  QString Filter;      // "Text|*.txt;*.log|All|*.*": description and patterns in pairs
   bool Multi = false;
 };
 
@@ -25,13 +25,12 @@ struct FileDialogRequest {
 // interface, so that tests can answer them and the code under test never blocks on a
 // window nobody sees.
 class UserDialogs {
-public:
+ public:
   virtual ~UserDialogs() = default;
 
   // topmost: the box stays above every other window (used when no window of ours exists).
-  virtual MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                                    MessageButtons buttons, MessageIcon icon,
-                                    bool topmost = false) = 0;
+  virtual MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons,
+                                    MessageIcon icon, bool topmost = false) = 0;
   // Empty when cancelled; one entry unless Multi was asked for.
   virtual QStringList OpenFileNames(QWidget* owner, const FileDialogRequest& request) = 0;
   // Empty when cancelled.

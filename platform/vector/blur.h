@@ -23,4 +23,4 @@ QImage CropClamped(const QImage& image, const QRect& area);
 // since the picture is stretched over the object anyway.
 QImage MakeBlurPicture(const QImage& page, const QRect& area, double radius = kBlurRadius);
 
-} // namespace lc
+}  // namespace lc

@@ -27,4 +27,4 @@ std::vector<VectObject> ReadVectClipboard();
 bool VectClipboardHasObjects();
 void WriteVectClipboard(const std::vector<VectObject>& objects);
 
-} // namespace lc
+}  // namespace lc

@@ -9,4 +9,4 @@ namespace lc {
 QColor ColorFromRgbValue(int value);
 int RgbValueFromColor(const QColor& color);
 
-} // namespace lc
+}  // namespace lc

@@ -14,20 +14,26 @@ constexpr int DrawPicture = 32;
 constexpr int DrawLabel = 64;
 constexpr int Select = 128;
 constexpr int DrawTextBox = 4096;
-} // namespace VectInteraction
+}  // namespace VectInteraction
 
 // The kind of object a drawing mode makes; 0 for selecting and unknown modes.
-constexpr int KindDrawnBy(int interaction)
-{
-    switch (interaction) {
-    case VectInteraction::DrawLine: return VectKind::Line;
-    case VectInteraction::DrawBox: return VectKind::Box;
-    case VectInteraction::DrawEllipse: return VectKind::Ellipse;
-    case VectInteraction::DrawPicture: return VectKind::Picture;
-    case VectInteraction::DrawLabel: return VectKind::Label;
-    case VectInteraction::DrawTextBox: return VectKind::TextBox;
-    default: return 0;
-    }
+constexpr int KindDrawnBy(int interaction) {
+  switch (interaction) {
+    case VectInteraction::DrawLine:
+      return VectKind::Line;
+    case VectInteraction::DrawBox:
+      return VectKind::Box;
+    case VectInteraction::DrawEllipse:
+      return VectKind::Ellipse;
+    case VectInteraction::DrawPicture:
+      return VectKind::Picture;
+    case VectInteraction::DrawLabel:
+      return VectKind::Label;
+    case VectInteraction::DrawTextBox:
+      return VectKind::TextBox;
+    default:
+      return 0;
+  }
 }
 
-} // namespace lc
+}  // namespace lc

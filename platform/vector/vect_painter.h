@@ -22,4 +22,4 @@ QImage FlattenVectDocument(const VectDocument& document);
 // its objects. Painting needs no copy of the picture when nothing else shares `page`.
 void BurnVectObjects(QImage& page, const VectDocument& document);
 
-} // namespace lc
+}  // namespace lc

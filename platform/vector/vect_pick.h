@@ -12,28 +12,28 @@ class VectObject;
 // The handles a selected object offers: eight around a box, the two end points of
 // a line.
 enum class VectGrip {
-    None,
-    TopLeft,
-    Top,
-    TopRight,
-    Right,
-    BottomRight,
-    Bottom,
-    BottomLeft,
-    Left,
-    LineStart,
-    LineEnd,
+  None,
+  TopLeft,
+  Top,
+  TopRight,
+  Right,
+  BottomRight,
+  Bottom,
+  BottomLeft,
+  Left,
+  LineStart,
+  LineEnd,
 };
 
 struct VectGripPoint {
-    VectGrip grip;
-    QPointF at; // page pixels
+  VectGrip grip;
+  QPointF at;  // page pixels
 };
 
 // An object's two corners as it stores them (a line keeps its direction).
 struct VectCorners {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool operator==(const VectCorners&) const = default;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const VectCorners&) const = default;
 };
 
 VectCorners CornersOf(const VectObject& object);
@@ -61,4 +61,4 @@ VectCorners MovedCorners(const VectCorners& start, int dx, int dy);
 // moving, pasting and resizing never overflow.
 constexpr int kMaxVectCoordinate = 1 << 24;
 
-} // namespace lc
+}  // namespace lc

@@ -20,19 +20,20 @@ using common::TStrings;
 class TAllKinds : public TBaseSettings {
  public:
   ~TAllKinds() override { SaveOnDestroy(); }
-  static const TClassInfo& StaticClassInfo()
-  {
-    static const TClassInfo info{"TAllKinds", &TBaseSettings::StaticClassInfo(), {
-        PublishedProp<&TAllKinds::Width>("Width"),
-        PublishedProp<&TAllKinds::Colour>("Colour", "TColor"),
-        PublishedProp<&TAllKinds::Flag>("Flag"),
-        PublishedProp<&TAllKinds::Letter>("Letter"),
-        PublishedProp<&TAllKinds::Ratio>("Ratio"),
-        PublishedProp<&TAllKinds::Title>("Title"),
-        PublishedProp<&TAllKinds::Big>("Big"),
-        PublishedProp<&TAllKinds::Lines>("Lines"),
-        PublishedProp<&TAllKinds::OnChange>("OnChange"),
-    }};
+  static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo info{"TAllKinds",
+                                 &TBaseSettings::StaticClassInfo(),
+                                 {
+                                     PublishedProp<&TAllKinds::Width>("Width"),
+                                     PublishedProp<&TAllKinds::Colour>("Colour", "TColor"),
+                                     PublishedProp<&TAllKinds::Flag>("Flag"),
+                                     PublishedProp<&TAllKinds::Letter>("Letter"),
+                                     PublishedProp<&TAllKinds::Ratio>("Ratio"),
+                                     PublishedProp<&TAllKinds::Title>("Title"),
+                                     PublishedProp<&TAllKinds::Big>("Big"),
+                                     PublishedProp<&TAllKinds::Lines>("Lines"),
+                                     PublishedProp<&TAllKinds::OnChange>("OnChange"),
+                                 }};
     return info;
   }
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -51,11 +52,12 @@ class TAllKinds : public TBaseSettings {
 class TDerivedKinds final : public TAllKinds {
  public:
   ~TDerivedKinds() override { SaveOnDestroy(); }
-  static const TClassInfo& StaticClassInfo()
-  {
-    static const TClassInfo info{"TDerivedKinds", &TAllKinds::StaticClassInfo(), {
-        PublishedProp<&TDerivedKinds::Extra>("Extra"),
-    }};
+  static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo info{"TDerivedKinds",
+                                 &TAllKinds::StaticClassInfo(),
+                                 {
+                                     PublishedProp<&TDerivedKinds::Extra>("Extra"),
+                                 }};
     return info;
   }
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -65,11 +67,12 @@ class TDerivedKinds final : public TAllKinds {
 class TOther final : public TBaseSettings {
  public:
   ~TOther() override { SaveOnDestroy(); }
-  static const TClassInfo& StaticClassInfo()
-  {
-    static const TClassInfo info{"TOther", &TBaseSettings::StaticClassInfo(), {
-        PublishedProp<&TOther::Width>("Width"),
-    }};
+  static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo info{"TOther",
+                                 &TBaseSettings::StaticClassInfo(),
+                                 {
+                                     PublishedProp<&TOther::Width>("Width"),
+                                 }};
     return info;
   }
   const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -83,22 +86,19 @@ class BaseSettingsTest : public ::testing::Test {
   ScopedTempDir FStore;
   ScopedEnv FRoot{"LEAFCAST_REGISTRY_DIR", FStore.Path().c_str()};
 
-  static std::unique_ptr<TAllKinds> Make()
-  {
+  static std::unique_ptr<TAllKinds> Make() {
     auto s = std::make_unique<TAllKinds>();
     s->RegistryKey = kKey;
     return s;
   }
-  static platform::Registry OpenStore()
-  {
+  static platform::Registry OpenStore() {
     platform::Registry reg;
     EXPECT_TRUE(reg.OpenKey(kKey, true));
     return reg;
   }
 };
 
-TEST_F(BaseSettingsTest, PropertyTableInDeclarationOrder)
-{
+TEST_F(BaseSettingsTest, PropertyTableInDeclarationOrder) {
   TDerivedKinds s;
   s.AutoLoad = false;
   std::vector<std::string> names;
@@ -114,8 +114,7 @@ TEST_F(BaseSettingsTest, PropertyTableInDeclarationOrder)
   EXPECT_EQ(common::FindPropInfo(s, "missing"), nullptr);
 }
 
-TEST_F(BaseSettingsTest, FirstRunCreatesTheEmptyKeyAndTheEndWritesEveryStoredValue)
-{
+TEST_F(BaseSettingsTest, FirstRunCreatesTheEmptyKeyAndTheEndWritesEveryStoredValue) {
   {
     auto s = Make();
     s->LoadSettings();
@@ -129,8 +128,7 @@ TEST_F(BaseSettingsTest, FirstRunCreatesTheEmptyKeyAndTheEndWritesEveryStoredVal
   EXPECT_EQ(names, (std::vector<std::string>{"Width", "Colour", "Flag", "Letter", "Ratio", "Title", "Big", "Lines"}));
 }
 
-TEST_F(BaseSettingsTest, EveryKindRoundTrips)
-{
+TEST_F(BaseSettingsTest, EveryKindRoundTrips) {
   {
     auto s = Make();
     s->AutoLoad = false;
@@ -163,11 +161,10 @@ TEST_F(BaseSettingsTest, EveryKindRoundTrips)
   EXPECT_EQ(reg.ReadBinaryData("Lines"), "\r\na b\r\nä\r\n");
 }
 
-TEST_F(BaseSettingsTest, PartialKeyLoadsWhatIsThereAndKeepsOtherDefaults)
-{
+TEST_F(BaseSettingsTest, PartialKeyLoadsWhatIsThereAndKeepsOtherDefaults) {
   {
     platform::Registry reg = OpenStore();
-    reg.WriteInteger("width", 1024);  // names match without case
+    reg.WriteInteger("width", 1024);   // names match without case
     reg.WriteString("Ratio", "2,25");  // written by hand with a decimal comma
     reg.WriteString("Name", "ignored");
     reg.WriteString("RegistryKey", "Software\\Elsewhere");
@@ -183,13 +180,12 @@ TEST_F(BaseSettingsTest, PartialKeyLoadsWhatIsThereAndKeepsOtherDefaults)
   EXPECT_TRUE(s->AutoLoad);
 }
 
-TEST_F(BaseSettingsTest, AWronglyTypedValueCostsNoOtherSetting)
-{
+TEST_F(BaseSettingsTest, AWronglyTypedValueCostsNoOtherSetting) {
   {
     platform::Registry reg = OpenStore();
     reg.WriteString("Width", "wide");  // expected a number
-    reg.WriteInteger("Title", 5);       // expected text
-    reg.WriteString("Big", "lots");     // not a number
+    reg.WriteInteger("Title", 5);      // expected text
+    reg.WriteString("Big", "lots");    // not a number
     reg.WriteInteger("Colour", 0x123456);
     reg.WriteBinaryData("Lines", "kept\r\n");
   }
@@ -215,8 +211,7 @@ TEST_F(BaseSettingsTest, AWronglyTypedValueCostsNoOtherSetting)
 // A stored value that could not be read is the user's, to mend: saving the unchanged
 // default over it would lose it without a word. Once the user changes that setting, the
 // new value is what counts.
-TEST_F(BaseSettingsTest, AnUnreadValueStaysStoredUntilItsSettingIsChanged)
-{
+TEST_F(BaseSettingsTest, AnUnreadValueStaysStoredUntilItsSettingIsChanged) {
   struct Case {
     const char* name;
     void (*change)(TAllKinds&);
@@ -226,7 +221,10 @@ TEST_F(BaseSettingsTest, AnUnreadValueStaysStoredUntilItsSettingIsChanged)
   };
   const Case cases[] = {
       {"nothing changed", [](TAllKinds&) {}, platform::RegDataType::String, "wide", {"Width", "Big"}},
-      {"another setting changed", [](TAllKinds& s) { s.Colour = 7; }, platform::RegDataType::String, "wide",
+      {"another setting changed",
+       [](TAllKinds& s) { s.Colour = 7; },
+       platform::RegDataType::String,
+       "wide",
        {"Width", "Big"}},
       {"the setting changed", [](TAllKinds& s) { s.Width = 640; }, platform::RegDataType::DWord, "640", {"Big"}},
   };
@@ -248,7 +246,7 @@ TEST_F(BaseSettingsTest, AnUnreadValueStaysStoredUntilItsSettingIsChanged)
     platform::Registry reg = OpenStore();
     EXPECT_EQ(reg.GetDataType("Width"), c.widthType);
     EXPECT_EQ(c.widthType == platform::RegDataType::String ? reg.ReadString("Width")
-                                                            : std::to_string(reg.ReadInteger("Width")),
+                                                           : std::to_string(reg.ReadInteger("Width")),
               c.widthData);
     EXPECT_EQ(reg.ReadString("Big"), "lots");
     EXPECT_EQ(reg.ReadString("Title"), "Mine");
@@ -258,8 +256,7 @@ TEST_F(BaseSettingsTest, AnUnreadValueStaysStoredUntilItsSettingIsChanged)
 
 // A store with lines that cannot be read is set aside whole when it is loaded, before
 // anything writes over it, and the settings that could be read stay.
-TEST_F(BaseSettingsTest, AStoreWithUnreadableLinesIsSetAsideWhenLoaded)
-{
+TEST_F(BaseSettingsTest, AStoreWithUnreadableLinesIsSetAsideWhenLoaded) {
   struct Case {
     const char* name;
     std::string content;
@@ -310,8 +307,7 @@ TEST_F(BaseSettingsTest, AStoreWithUnreadableLinesIsSetAsideWhenLoaded)
   }
 }
 
-TEST_F(BaseSettingsTest, EmptyRegistryKeyDoesNothing)
-{
+TEST_F(BaseSettingsTest, EmptyRegistryKeyDoesNothing) {
   TAllKinds s;
   s.Width = 1;
   EXPECT_NO_THROW(s.SaveSettings());
@@ -320,8 +316,7 @@ TEST_F(BaseSettingsTest, EmptyRegistryKeyDoesNothing)
   EXPECT_TRUE(platform::Registry().GetValueNames().empty());
 }
 
-TEST_F(BaseSettingsTest, UnwritableStoreRaisesFailedToSetAndTheFinalSaveIsSilent)
-{
+TEST_F(BaseSettingsTest, UnwritableStoreRaisesFailedToSetAndTheFinalSaveIsSilent) {
   ScopedTempDir dir;
   const std::string fileAsRoot = dir / "not-a-folder";
   std::FILE* f = std::fopen(fileAsRoot.c_str(), "w");
@@ -338,8 +333,7 @@ TEST_F(BaseSettingsTest, UnwritableStoreRaisesFailedToSetAndTheFinalSaveIsSilent
   EXPECT_NO_THROW(s.reset());
 }
 
-TEST_F(BaseSettingsTest, AssignCopiesAllButNameWithinTheClassFamily)
-{
+TEST_F(BaseSettingsTest, AssignCopiesAllButNameWithinTheClassFamily) {
   TDerivedKinds source;
   source.AutoLoad = false;
   source.Name = "source";

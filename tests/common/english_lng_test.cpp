@@ -10,20 +10,18 @@ namespace {
 
 const std::string kEnglish = std::string(LEAFCAST_SOURCE_DIR) + "/data/English.lng";
 
-TEST(EnglishLanguageFileTest, EveryMessageTheEditorShowsHasAText)
-{
+TEST(EnglishLanguageFileTest, EveryMessageTheEditorShowsHasAText) {
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
-  for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39,
-                41, 44, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 85, 86, 95, 96, 97})
+  for (int i : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37,
+                38, 39, 41, 44, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 85, 86, 95, 96, 97})
     EXPECT_FALSE(table[static_cast<size_t>(i)].empty()) << "UI string " << i;
   EXPECT_EQ(table[33].back(), ' ');  // the error text follows it directly
   const platform::IniFile ini = common::OpenLanguageFile(kEnglish);
   EXPECT_EQ(ini.ReadSection("Strings").size(), 451u);
 }
 
-TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
-{
+TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments) {
   std::array<std::string, common::kHighestUiString + 1> table;
   common::LoadStringTable(table, common::kHighestUiString, kEnglish, "Strings");
   using common::FormatText;
@@ -56,9 +54,10 @@ TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
   // A page's picture that cannot be written: the file, the page, the picture and the system's
   // reason; when pages before it stay, the word that the import is incomplete and the last page.
   for (int i : {96, 97}) {
-    const std::string s = FormatText(table[static_cast<size_t>(i)],
-                                     {std::string("/docs/book.pdf"), std::int64_t{19}, std::string("/work/.import/19.jpg"),
-                                      std::string("No space left on device"), std::int64_t{18}});
+    const std::string s =
+        FormatText(table[static_cast<size_t>(i)],
+                   {std::string("/docs/book.pdf"), std::int64_t{19}, std::string("/work/.import/19.jpg"),
+                    std::string("No space left on device"), std::int64_t{18}});
     EXPECT_EQ(s.find('%'), std::string::npos) << s;
     for (const char* part : {"/docs/book.pdf", "19", "/work/.import/19.jpg", "No space left on device"})
       EXPECT_NE(s.find(part), std::string::npos) << s;
@@ -74,8 +73,7 @@ TEST(EnglishLanguageFileTest, FormatTextsTakeExactlyTheirArguments)
   }
 }
 
-TEST(EnglishLanguageFileTest, FontSectionKeepsTheDesktopFont)
-{
+TEST(EnglishLanguageFileTest, FontSectionKeepsTheDesktopFont) {
   const platform::IniFile ini = common::OpenLanguageFile(kEnglish);
   EXPECT_LE(ini.ReadInteger("Font", "Size", -1), 0);
   EXPECT_EQ(common::CharsetFromName(ini.ReadString("Font", "CharSet", "")), 1);

@@ -4,23 +4,21 @@
 #include "tests/support/scoped_temp_dir.h"
 
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void Touch(const std::string& path)
-{
+void Touch(const std::string& path) {
   fs::create_directories(fs::path(path).parent_path());
   ASSERT_EQ(platform::WriteFileAtomically(path, "x"), "");
 }
 
-TEST(DeleteFolderTreeTest, RemovesEverythingIncludingHiddenFiles)
-{
+TEST(DeleteFolderTreeTest, RemovesEverythingIncludingHiddenFiles) {
   ScopedTempDir dir;
   const std::string root = dir / "work";
   for (const char* f : {"a.txt", ".hidden", "files/normalpic/1.jpg", "files/empty/.keep", "deep/er/est/x"})
@@ -33,8 +31,7 @@ TEST(DeleteFolderTreeTest, RemovesEverythingIncludingHiddenFiles)
 
 // Made one open folder below the other, as unpacking a book makes them, a tree can be
 // deeper than any full path can name.
-TEST(DeleteFolderTreeTest, RemovesTreesDeeperThanThePathLimit)
-{
+TEST(DeleteFolderTreeTest, RemovesTreesDeeperThanThePathLimit) {
   ScopedTempDir dir;
   const std::string root = dir / "work";
   fs::create_directories(root);
@@ -58,8 +55,7 @@ TEST(DeleteFolderTreeTest, RemovesTreesDeeperThanThePathLimit)
 
 // Wide folders, and (where permissions hold) a folder that cannot be emptied among them:
 // the rest goes, the walk ends, and what stays is the folder that would not go.
-TEST(DeleteFolderTreeTest, RemovesWideTreesAndPassesOverWhatWillNotGo)
-{
+TEST(DeleteFolderTreeTest, RemovesWideTreesAndPassesOverWhatWillNotGo) {
   ScopedTempDir dir;
   const std::string root = dir / "work";
   for (int i = 0; i < 300; ++i) {
@@ -88,8 +84,7 @@ TEST(DeleteFolderTreeTest, RemovesWideTreesAndPassesOverWhatWillNotGo)
   EXPECT_TRUE(fs::is_empty(root));
 }
 
-TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo)
-{
+TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo) {
   ScopedTempDir dir;
   const std::string outside = dir / "outside";
   Touch(outside + "/precious.txt");
@@ -114,8 +109,7 @@ TEST(DeleteFolderTreeTest, RemovesLinksButNeverWhatTheyPointTo)
   }
 }
 
-TEST(DeleteFolderTreeTest, RefusesEmptyPathAndRoot)
-{
+TEST(DeleteFolderTreeTest, RefusesEmptyPathAndRoot) {
   for (const char* p : {"", "/", "//", "/./", "/.."}) {
     SCOPED_TRACE(p);
     EXPECT_FALSE(common::DeleteFolderTree(p));
@@ -123,8 +117,7 @@ TEST(DeleteFolderTreeTest, RefusesEmptyPathAndRoot)
   EXPECT_TRUE(fs::exists("/"));
 }
 
-TEST(ListFilesTest, MaskAndOrder)
-{
+TEST(ListFilesTest, MaskAndOrder) {
   ScopedTempDir dir;
   for (const char* f : {"q.jpg", "p.JPG", "r.jpeg", "noext", "sub/b/2.jpg", "sub/a/1.jpg", "sub/3.Jpg", "z.jpg"})
     Touch(dir / f);
@@ -142,8 +135,7 @@ TEST(ListFilesTest, MaskAndOrder)
   EXPECT_EQ(all.size(), 5u);
 }
 
-TEST(ListFilesTest, SkipsLinksAndMissingFolders)
-{
+TEST(ListFilesTest, SkipsLinksAndMissingFolders) {
   ScopedTempDir dir;
   Touch(dir / "outside/x.jpg");
   Touch(dir / "list/own.jpg");

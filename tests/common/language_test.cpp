@@ -17,13 +17,11 @@ class ResolveLanguageFileTest : public ::testing::Test {
   ScopedTempDir FProgram;
   ScopedEnv FRoot{"LEAFCAST_REGISTRY_DIR", FStore.Path().c_str()};
 
-  void SetUp() override
-  {
+  void SetUp() override {
     for (const char* f : {"English.lng", "German.lng", "German.LNG", "Deutsch.lng.lng"})
       ASSERT_EQ(platform::WriteFileAtomically(FProgram / f, "[Strings]\n"), "");
   }
-  void Store(const std::string& value)
-  {
+  void Store(const std::string& value) {
     platform::Registry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Corvale\\Leafcast", true));
     reg.WriteString("Language", value);
@@ -31,13 +29,9 @@ class ResolveLanguageFileTest : public ::testing::Test {
   std::string Resolve() const { return common::ResolveLanguageFile(kLanguageValue, FProgram.Path()); }
 };
 
-TEST_F(ResolveLanguageFileTest, NoKeyMeansEnglish)
-{
-  EXPECT_EQ(Resolve(), FProgram / "English.lng");
-}
+TEST_F(ResolveLanguageFileTest, NoKeyMeansEnglish) { EXPECT_EQ(Resolve(), FProgram / "English.lng"); }
 
-TEST_F(ResolveLanguageFileTest, StoredValues)
-{
+TEST_F(ResolveLanguageFileTest, StoredValues) {
   struct Case {
     std::string stored;
     std::string expected;
@@ -45,8 +39,8 @@ TEST_F(ResolveLanguageFileTest, StoredValues)
   const Case cases[] = {
       {"German", "German.lng"},
       {"German.LNG", "German.LNG"},
-      {"Deutsch.lng", "English.lng"},  // no such file
-      {"", "English.lng"},             // ".lng" does not exist
+      {"Deutsch.lng", "English.lng"},            // no such file
+      {"", "English.lng"},                       // ".lng" does not exist
       {FProgram / "German.lng", "English.lng"},  // absolute paths are not a choice
       {"../German.lng", "English.lng"},
       {"sub\\German", "English.lng"},
@@ -59,23 +53,20 @@ TEST_F(ResolveLanguageFileTest, StoredValues)
   }
 }
 
-TEST_F(ResolveLanguageFileTest, AValueOfAnotherTypeIsIgnored)
-{
+TEST_F(ResolveLanguageFileTest, AValueOfAnotherTypeIsIgnored) {
   platform::Registry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Corvale\\Leafcast", true));
   reg.WriteInteger("Language", 7);
   EXPECT_EQ(Resolve(), FProgram / "English.lng");
 }
 
-TEST_F(ResolveLanguageFileTest, EnglishEvenWhenItIsMissing)
-{
+TEST_F(ResolveLanguageFileTest, EnglishEvenWhenItIsMissing) {
   ScopedTempDir empty;
   Store("German");
   EXPECT_EQ(common::ResolveLanguageFile(kLanguageValue, empty.Path()), empty / "English.lng");
 }
 
-TEST(LoadStringTableTest, FillsSlotsAndLeavesTheRest)
-{
+TEST(LoadStringTableTest, FillsSlotsAndLeavesTheRest) {
   ScopedTempDir dir;
   const std::string file = dir / "x.lng";
   ASSERT_EQ(platform::WriteFileAtomically(file, "[strings]\n0=zero\n15=a||b\n16=\n450=last\n451=beyond\nx=1\n"), "");
@@ -95,23 +86,23 @@ TEST(LoadStringTableTest, FillsSlotsAndLeavesTheRest)
   for (const std::string& s : untouched) EXPECT_EQ(s, "");
 }
 
-TEST(LanguageFileTest, CharsetNames)
-{
+TEST(LanguageFileTest, CharsetNames) {
   struct Case {
     const char* name;
     int value;
   };
-  const Case cases[] = {{"russian", 204}, {"RUSSIAN_CHARSET", 204}, {"xyz", 1},  {"", 1},
-                        {"ansi", 0},      {"Oem_Charset", 255},     {"mac", 77}, {"_CHARSET", 1},
+  const Case cases[] = {{"russian", 204},    {"RUSSIAN_CHARSET", 204}, {"xyz", 1},  {"", 1},
+                        {"ansi", 0},         {"Oem_Charset", 255},     {"mac", 77}, {"_CHARSET", 1},
                         {"EastEurope", 238}, {"ChineseBig5", 136}};
   for (const Case& c : cases) EXPECT_EQ(common::CharsetFromName(c.name), c.value) << c.name;
 }
 
-TEST(LanguageFileTest, NonUtf8FilesAreDecodedFromTheirCharset)
-{
+TEST(LanguageFileTest, NonUtf8FilesAreDecodedFromTheirCharset) {
   ScopedTempDir dir;
   const std::string russian = dir / "Russian.lng";
-  ASSERT_EQ(platform::WriteFileAtomically(russian, "[Font]\r\nCharSet=RUSSIAN\r\n[Strings]\r\n14=\xCF\xF0\xE8\xE2\xE5\xF2\r\n"), "");
+  ASSERT_EQ(platform::WriteFileAtomically(russian,
+                                          "[Font]\r\nCharSet=RUSSIAN\r\n[Strings]\r\n14=\xCF\xF0\xE8\xE2\xE5\xF2\r\n"),
+            "");
   EXPECT_EQ(common::OpenLanguageFile(russian).ReadString("Strings", "14", ""), "Привет");
 
   const std::string utf8 = dir / "Utf8.lng";

@@ -3,21 +3,19 @@
 #include "platform/atomic_file.h"
 #include "tests/support/scoped_temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 namespace {
 
-TEST(PathsTest, AddBackslash)
-{
+TEST(PathsTest, AddBackslash) {
   EXPECT_EQ(common::AddBackslash("/home"), "/home/");
   EXPECT_EQ(common::AddBackslash("/home/x/"), "/home/x/");
   EXPECT_EQ(common::AddBackslash("/"), "/");
   EXPECT_EQ(common::AddBackslash(""), "");
 }
 
-TEST(PathsTest, FileNameParts)
-{
+TEST(PathsTest, FileNameParts) {
   struct Case {
     const char* path;
     const char* name;
@@ -41,15 +39,13 @@ TEST(PathsTest, FileNameParts)
   }
 }
 
-TEST(PathsTest, ProgramFolderPaths)
-{
+TEST(PathsTest, ProgramFolderPaths) {
   const std::string exe = common::GetAppExeName();
   EXPECT_EQ(common::AppFolder(), exe.substr(0, exe.rfind('/') + 1));
   EXPECT_EQ(common::AppFilePath("Default/logo.jpg"), common::AppFolder() + "Default/logo.jpg");
 }
 
-TEST(PathsTest, SpecialFolders)
-{
+TEST(PathsTest, SpecialFolders) {
   ScopedTempDir dir;
   ScopedEnv data("XDG_DATA_HOME", (dir / "data").c_str());
   ScopedEnv docs("XDG_DOCUMENTS_DIR", dir.Path().c_str());
@@ -57,8 +53,7 @@ TEST(PathsTest, SpecialFolders)
   EXPECT_EQ(common::GetMyDocumentsFolder(), dir.Path() + "/");
 }
 
-TEST(PathsTest, NoHomeAtAllStopsInsteadOfUsingTheRoot)
-{
+TEST(PathsTest, NoHomeAtAllStopsInsteadOfUsingTheRoot) {
   ScopedEnv data("XDG_DATA_HOME", nullptr);
   ScopedEnv home("HOME", nullptr);
   ScopedEnv docs("XDG_DOCUMENTS_DIR", nullptr);
@@ -72,8 +67,7 @@ TEST(PathsTest, NoHomeAtAllStopsInsteadOfUsingTheRoot)
   }
 }
 
-TEST(PathsTest, SaveTextToFileWritesCrLfLines)
-{
+TEST(PathsTest, SaveTextToFileWritesCrLfLines) {
   ScopedTempDir dir;
   const std::string path = dir / "out.txt";
   struct Case {

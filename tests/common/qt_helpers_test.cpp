@@ -7,6 +7,8 @@
 #include "platform/atomic_file.h"
 #include "tests/support/scoped_temp_dir.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMimeData>
@@ -15,16 +17,13 @@
 #include <QUrl>
 #include <QWidget>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
 void Touch(const std::string& path) { ASSERT_EQ(platform::WriteFileAtomically(path, "x"), ""); }
 
 // Answers the next modal file dialog as a user would.
-void AnswerNextDialog(const std::function<void(QFileDialog*)>& answer)
-{
+void AnswerNextDialog(const std::function<void(QFileDialog*)>& answer) {
   QTimer::singleShot(0, [answer] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -32,8 +31,7 @@ void AnswerNextDialog(const std::function<void(QFileDialog*)>& answer)
   });
 }
 
-TEST(DroppedFilesTest, FilterAndExistence)
-{
+TEST(DroppedFilesTest, FilterAndExistence) {
   ScopedTempDir dir;
   for (const char* f : {"doc.PDF", "doc", "doc.txt", "doc.p", "b.pdf"}) Touch(dir / f);
   std::filesystem::create_directories(dir / "folder.pdf");
@@ -57,17 +55,15 @@ TEST(DroppedFilesTest, FilterAndExistence)
 
 // The import's filter ".pdf" takes every extension that occurs within it, in any case; the
 // reader then tells a file that is no PDF.
-TEST(DroppedFilesTest, PdfFilterTakesWhatOccursWithinIt)
-{
+TEST(DroppedFilesTest, PdfFilterTakesWhatOccursWithinIt) {
   struct Case {
     const char* name;
     bool taken;
   };
   const Case cases[] = {
-      {"doc.pdf", true}, {"doc.PDF", true}, {"doc.Pdf", true}, {"x.pd", true},  {"x.P", true},
-      {"x.d", false},    {"x.df", false},    {"x.", true},      {"x.pdfx", false}, {"x.df.", true},
-      {"x.pfd", false},  {"x.dp", false},   {"x.txt", false},  {"x", false},      {"x.pdf.txt", false},
-      {"x.pdf ", true},  {"x. pdf", false},
+      {"doc.pdf", true}, {"doc.PDF", true}, {"doc.Pdf", true},    {"x.pd", true},   {"x.P", true},     {"x.d", false},
+      {"x.df", false},   {"x.", true},      {"x.pdfx", false},    {"x.df.", true},  {"x.pfd", false},  {"x.dp", false},
+      {"x.txt", false},  {"x", false},      {"x.pdf.txt", false}, {"x.pdf ", true}, {"x. pdf", false},
   };
   ScopedTempDir dir;
   for (const Case& c : cases) {
@@ -82,8 +78,7 @@ TEST(DroppedFilesTest, PdfFilterTakesWhatOccursWithinIt)
 
 // A main window of 1100 x 717 (also its least size) on the screens users have: it lies in the
 // work area with its frame, and a work area too small for it takes precedence over its size.
-TEST(PlaceInWorkAreaTest, TheWindowAndItsFrameStayInsideTheWorkArea)
-{
+TEST(PlaceInWorkAreaTest, TheWindowAndItsFrameStayInsideTheWorkArea) {
   struct Case {
     const char* what;
     QRect area;
@@ -111,8 +106,7 @@ TEST(PlaceInWorkAreaTest, TheWindowAndItsFrameStayInsideTheWorkArea)
   }
 }
 
-TEST(RunInAppFolderTest, OnlyAddressesAndDocumentsAreOpened)
-{
+TEST(RunInAppFolderTest, OnlyAddressesAndDocumentsAreOpened) {
   ScopedTempDir dir;
   Touch(dir / "notes.pdf");
   Touch(dir / "tool");
@@ -148,8 +142,7 @@ TEST(RunInAppFolderTest, OnlyAddressesAndDocumentsAreOpened)
   EXPECT_FALSE(common::RunInAppFolder(dir / "tool"));
 }
 
-TEST(FileDialogsTest, FilterConversion)
-{
+TEST(FileDialogsTest, FilterConversion) {
   EXPECT_EQ(common::ConvertFileFilter("PDF files|*.pdf|Pictures|*.jpg;*.png"),
             "PDF files (*.pdf);;Pictures (*.jpg *.png)");
   EXPECT_EQ(common::ConvertFileFilter("Audio (*.mp3)|*.mp3"), "Audio (*.mp3)");
@@ -157,8 +150,7 @@ TEST(FileDialogsTest, FilterConversion)
   EXPECT_EQ(common::ConvertFileFilter(""), "");
 }
 
-TEST(FileDialogsTest, SelectOpenFileConfirmedAndCancelled)
-{
+TEST(FileDialogsTest, SelectOpenFileConfirmedAndCancelled) {
   ScopedTempDir dir;
   Touch(dir / "a.pdf");
   std::string name = dir / "start.pdf";  // its folder is where the dialog opens
@@ -176,8 +168,7 @@ TEST(FileDialogsTest, SelectOpenFileConfirmedAndCancelled)
   EXPECT_EQ(name, "");
 }
 
-TEST(FileDialogsTest, BrowseForFolder)
-{
+TEST(FileDialogsTest, BrowseForFolder) {
   ScopedTempDir dir;
   std::filesystem::create_directories(dir / "sub");
   std::string folder = dir / "does-not-exist";
@@ -198,8 +189,7 @@ TEST(FileDialogsTest, BrowseForFolder)
   EXPECT_EQ(folder, dir / "sub");
 }
 
-TEST(WindowHelpersTest, CenterOnScreen)
-{
+TEST(WindowHelpersTest, CenterOnScreen) {
   QWidget form;
   form.resize(301, 201);
   common::CenterOnScreen(&form);

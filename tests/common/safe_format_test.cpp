@@ -7,8 +7,7 @@ namespace {
 using common::FormatArg;
 using common::FormatText;
 
-TEST(FormatTextTest, Table)
-{
+TEST(FormatTextTest, Table) {
   using Args = std::vector<FormatArg>;
   struct Case {
     const char* format;

@@ -6,8 +6,7 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-TEST(SplitQuotedTest, Table)
-{
+TEST(SplitQuotedTest, Table) {
   struct Case {
     const char* text;
     const char* delimiter;
@@ -36,8 +35,7 @@ TEST(SplitQuotedTest, Table)
   }
 }
 
-TEST(TextHelpersTest, LowerTrimAndRemoveTrailingChar)
-{
+TEST(TextHelpersTest, LowerTrimAndRemoveTrailingChar) {
   EXPECT_EQ(common::LowerTrim("  .JPG\t\r\n"), ".jpg");
   EXPECT_EQ(common::LowerTrim("ÄBC"), "Äbc");  // only A-Z change
   EXPECT_EQ(common::RemoveTrailingChar("a|b|", '|'), "a|b");

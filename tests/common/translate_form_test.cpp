@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "tests/support/scoped_temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,15 +36,21 @@ struct TestForm {
   QPlainTextEdit* mmoNotes = new QPlainTextEdit(&form);
   QAction* actOpen = new QAction("Open", &form);
 
-  TestForm()
-  {
+  TestForm() {
     form.setObjectName("frmTest");
     form.setWindowTitle("Title");
     form.resize(400, 300);
-    for (auto [o, n] : std::initializer_list<std::pair<QObject*, const char*>>{
-             {btnOK, "btnOK"}, {lblInfo, "lblInfo"}, {edtName, "edtName"}, {cbbMode, "cbbMode"},
-             {lstItems, "lstItems"}, {tvNodes, "tvNodes"}, {pgc, "pgc1"}, {tsDesc, "tsDesc"},
-             {grpType, "grpType"}, {mmoNotes, "mmoNotes"}, {actOpen, "actOpen"}})
+    for (auto [o, n] : std::initializer_list<std::pair<QObject*, const char*>>{{btnOK, "btnOK"},
+                                                                               {lblInfo, "lblInfo"},
+                                                                               {edtName, "edtName"},
+                                                                               {cbbMode, "cbbMode"},
+                                                                               {lstItems, "lstItems"},
+                                                                               {tvNodes, "tvNodes"},
+                                                                               {pgc, "pgc1"},
+                                                                               {tsDesc, "tsDesc"},
+                                                                               {grpType, "grpType"},
+                                                                               {mmoNotes, "mmoNotes"},
+                                                                               {actOpen, "actOpen"}})
       o->setObjectName(n);
     cbbMode->addItems({"a", "b", "c"});
     cbbMode->setCurrentIndex(1);
@@ -56,36 +62,34 @@ struct TestForm {
   }
 };
 
-std::string WriteLanguage(const ScopedTempDir& dir, const std::string& text)
-{
+std::string WriteLanguage(const ScopedTempDir& dir, const std::string& text) {
   const std::string file = dir / "Test.lng";
   EXPECT_EQ(platform::WriteFileAtomically(file, text), "");
   return file;
 }
 
-TEST(TranslateFormTest, AppliesEveryKindOfLine)
-{
+TEST(TranslateFormTest, AppliesEveryKindOfLine) {
   ScopedTempDir dir;
   TestForm f;
   const std::string file = WriteLanguage(dir,
-      "[Font]\nCharSet=russian\n"
-      "[FRMTEST]\n"
-      ".Caption=Main window\n"
-      "btnok.Caption=&Yes||really\n"
-      "btnOK.Hint=  Press me  \n"
-      "lblInfo.Caption=Label\n"
-      "edtName.Text=name\n"
-      "cbbMode.Items=x||y||\"z||w\"\n"
-      "lstItems.Items=one||two\n"
-      "tvNodes.Items=R||C\n"
-      "tvNodes.Columns=Title||Type||Extra\n"
-      "tsDesc.Caption=Beschreibung\n"
-      "grpType.Caption=Type\n"
-      "grpType.Items=First||Second||Third\n"
-      "mmoNotes.Lines=l1||l2\n"
-      "actOpen.Caption=Open PDF\n"
-      "frmTest.Width=640\n"
-      ".Top=25\n");
+                                         "[Font]\nCharSet=russian\n"
+                                         "[FRMTEST]\n"
+                                         ".Caption=Main window\n"
+                                         "btnok.Caption=&Yes||really\n"
+                                         "btnOK.Hint=  Press me  \n"
+                                         "lblInfo.Caption=Label\n"
+                                         "edtName.Text=name\n"
+                                         "cbbMode.Items=x||y||\"z||w\"\n"
+                                         "lstItems.Items=one||two\n"
+                                         "tvNodes.Items=R||C\n"
+                                         "tvNodes.Columns=Title||Type||Extra\n"
+                                         "tsDesc.Caption=Beschreibung\n"
+                                         "grpType.Caption=Type\n"
+                                         "grpType.Items=First||Second||Third\n"
+                                         "mmoNotes.Lines=l1||l2\n"
+                                         "actOpen.Caption=Open PDF\n"
+                                         "frmTest.Width=640\n"
+                                         ".Top=25\n");
   EXPECT_TRUE(common::TranslateForm(&f.form, file));
   EXPECT_EQ(f.form.windowTitle(), "Main window");
   EXPECT_EQ(f.btnOK->text(), "&Yes\nreally");
@@ -100,7 +104,7 @@ TEST(TranslateFormTest, AppliesEveryKindOfLine)
   EXPECT_EQ(f.tvNodes->topLevelItem(0)->text(0), "R");
   EXPECT_EQ(f.tvNodes->topLevelItem(0)->child(0)->text(0), "C");
   EXPECT_EQ(f.tvNodes->topLevelItem(1)->text(0), "second");  // fewer texts than nodes
-  EXPECT_EQ(f.tvNodes->headerItem()->text(1), "Type");        // more captions than columns
+  EXPECT_EQ(f.tvNodes->headerItem()->text(1), "Type");       // more captions than columns
   EXPECT_EQ(f.tvNodes->columnCount(), 2);
   EXPECT_EQ(f.pgc->tabText(0), "Beschreibung");
   EXPECT_EQ(f.grpType->title(), "Type");
@@ -113,29 +117,27 @@ TEST(TranslateFormTest, AppliesEveryKindOfLine)
   EXPECT_EQ(f.btnOK->property("CharSet").toInt(), 204);
 }
 
-TEST(TranslateFormTest, LinesThatDoNotApplyAreLeftOutAndTheRestStillApply)
-{
+TEST(TranslateFormTest, LinesThatDoNotApplyAreLeftOutAndTheRestStillApply) {
   ScopedTempDir dir;
   TestForm f;
   const std::string file = WriteLanguage(dir,
-      "[frmTest]\n"
-      "btnOK.Font.Size=10\n"        // three parts
-      "btnOK=no property\n"          // one part
-      "btnOK.=empty property\n"
-      "no equals sign\n"
-      "btnMissing.Caption=x\n"       // no such component
-      "btnOK.Enabled=0\n"            // not a property a language file sets
-      "btnOK.Width=wide\n"           // not a number
-      "btnOK.Caption=after the bad lines\n"
-      "[frmOther]\n"
-      "btnOK.Caption=other form\n");
+                                         "[frmTest]\n"
+                                         "btnOK.Font.Size=10\n"  // three parts
+                                         "btnOK=no property\n"   // one part
+                                         "btnOK.=empty property\n"
+                                         "no equals sign\n"
+                                         "btnMissing.Caption=x\n"  // no such component
+                                         "btnOK.Enabled=0\n"       // not a property a language file sets
+                                         "btnOK.Width=wide\n"      // not a number
+                                         "btnOK.Caption=after the bad lines\n"
+                                         "[frmOther]\n"
+                                         "btnOK.Caption=other form\n");
   EXPECT_TRUE(common::TranslateForm(&f.form, file));
   EXPECT_EQ(f.btnOK->text(), "after the bad lines");
   EXPECT_TRUE(f.btnOK->isEnabled());
 }
 
-TEST(TranslateFormTest, FontAndDirection)
-{
+TEST(TranslateFormTest, FontAndDirection) {
   ScopedTempDir dir;
   struct Case {
     const char* font;
@@ -144,7 +146,7 @@ TEST(TranslateFormTest, FontAndDirection)
   };
   const Case cases[] = {
       {"[Font]\nSize=13\nName=dejavu sans\nBiDiMode=1\n", 13, Qt::RightToLeft},
-      {"[Font]\nBiDiMode=7\n", -1, Qt::RightToLeft},  // ignored: stays as the case above left it
+      {"[Font]\nBiDiMode=7\n", -1, Qt::RightToLeft},                        // ignored: stays as the case above left it
       {"[Font]\nSize=0\nName=No Such Font Family\n", -1, Qt::LeftToRight},  // missing BiDiMode: left to right
   };
   for (const Case& c : cases) {
@@ -161,8 +163,7 @@ TEST(TranslateFormTest, FontAndDirection)
   EXPECT_EQ(f.form.font().family(), "DejaVu Sans");
 }
 
-TEST(TranslateFormTest, MissingFileChangesNoText)
-{
+TEST(TranslateFormTest, MissingFileChangesNoText) {
   TestForm f;
   EXPECT_TRUE(common::TranslateForm(&f.form, "/no/such/file.lng"));
   EXPECT_EQ(f.form.windowTitle(), "Title");
@@ -171,8 +172,7 @@ TEST(TranslateFormTest, MissingFileChangesNoText)
   EXPECT_EQ(f.form.layoutDirection(), Qt::LeftToRight);
 }
 
-TEST(TranslateFormTest, FindFormComponentIgnoresCase)
-{
+TEST(TranslateFormTest, FindFormComponentIgnoresCase) {
   TestForm f;
   EXPECT_EQ(common::FindFormComponent(&f.form, ""), &f.form);
   EXPECT_EQ(common::FindFormComponent(&f.form, "FRMTEST"), &f.form);

@@ -7,8 +7,8 @@
 #include "editor/dialogs/preview_form.h"
 #include "editor/dialogs/publish_dialog.h"
 #include "editor/dialogs/record_audio_dialog.h"
-#include "tests/editor/dialogs/fake_audio.h"
 #include "platform/thumbs/thumb_list_view.h"
+#include "tests/editor/dialogs/fake_audio.h"
 #include "tests/editor/mainwindow/main_window_fixture.h"
 
 #include <QAbstractButton>
@@ -37,17 +37,14 @@ constexpr char kProbe[] = "Translated";
 
 void CollectTexts(QObject* o, std::vector<ShownText>& texts) {
   const auto add = [&](QObject* component, const char* property, std::function<QString()> read) {
-    if (!read().isEmpty())
-      texts.push_back({component, property, std::move(read)});
+    if (!read().isEmpty()) texts.push_back({component, property, std::move(read)});
   };
   if (auto* w = qobject_cast<QWidget*>(o)) {
     add(w, "Hint", [w] { return w->toolTip(); });
-    if (w->isWindow())
-      add(w, "Caption", [w] { return w->windowTitle(); });
+    if (w->isWindow()) add(w, "Caption", [w] { return w->windowTitle(); });
   }
   // A menu's own entry in its parent menu shows the menu's title, which the menu carries.
-  if (auto* a = qobject_cast<QAction*>(o); a && a->menu<QMenu*>())
-    return;
+  if (auto* a = qobject_cast<QAction*>(o); a && a->menu<QMenu*>()) return;
   if (auto* a = qobject_cast<QAction*>(o)) {
     add(a, "Caption", [a] { return a->text(); });
     add(a, "Hint", [a] { return a->toolTip() == QAction(a->text()).toolTip() ? QString() : a->toolTip(); });
@@ -79,8 +76,7 @@ QStringList UnreachableTexts(QWidget* form) {
   CollectTexts(form, texts);
   for (QObject* child : form->findChildren<QObject*>()) {
     // Qt's own inner parts (the edit of a spin box and the like) carry no text of ours.
-    if (!child->objectName().startsWith(QLatin1String("qt_")))
-      CollectTexts(child, texts);
+    if (!child->objectName().startsWith(QLatin1String("qt_"))) CollectTexts(child, texts);
   }
   QStringList unreachable;
   for (const ShownText& text : texts) {
@@ -93,18 +89,17 @@ QStringList UnreachableTexts(QWidget* form) {
       continue;
     }
     common::SetPropertyText(text.Component, text.Property, kProbe);
-    if (!text.Read().startsWith(QLatin1String(kProbe)))
-      unreachable << what + " (not set by its property)";
+    if (!text.Read().startsWith(QLatin1String(kProbe))) unreachable << what + " (not set by its property)";
   }
   return unreachable;
 }
 
 class FormTextsTest : public MainWindowFixture {
-protected:
+ protected:
   editor::TcdSettings& Settings() { return *editor::GlobalSettings; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FormTextsTest, EveryTextOfEveryWindowCanBeTranslated) {
   InstallViewer();
@@ -119,8 +114,8 @@ TEST_F(FormTextsTest, EveryTextOfEveryWindowCanBeTranslated) {
   TfrmAdvanced advancedHtml(Settings(), FDialogs, false);
   TfrmAdvanced advancedExe(Settings(), FDialogs, true);
   TfrmPublish publish(Settings(), FDialogs, [](const QString&) {});
-  TfrmRecordAudio record(RecordAudioContext{main.FStepList, *main.ievMleft, main.FMusicDir, [](int) {}, FDialogs,
-                                            audio, &main});
+  TfrmRecordAudio record(
+      RecordAudioContext{main.FStepList, *main.ievMleft, main.FMusicDir, [](int) {}, FDialogs, audio, &main});
   for (QWidget* form : std::initializer_list<QWidget*>{&main, &attachments, &preview, &option, &advancedHtml,
                                                        &advancedExe, &publish, &record}) {
     const QStringList unreachable = UnreachableTexts(form);

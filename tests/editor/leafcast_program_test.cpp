@@ -17,7 +17,7 @@ namespace {
 constexpr int kStartWait = 60000;
 
 class LeafcastProgramTest : public ::testing::Test {
-protected:
+ protected:
   LeafcastProgramTest() {
     FEnv = QProcessEnvironment::systemEnvironment();
     FEnv.insert("QT_QPA_PLATFORM", "offscreen");
@@ -59,8 +59,7 @@ protected:
   static bool CatchesTerminate(qint64 pid) {
     std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(status, line);)
-      if (line.rfind("SigCgt:", 0) == 0)
-        return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
   }
 
@@ -85,7 +84,7 @@ protected:
   std::vector<std::unique_ptr<QProcess>> FProcesses;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LeafcastProgramTest, SecondStartEndsAtOnceAndTheFirstGoesOn) {
   QProcess& first = Launch();

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <functional>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace pdfreader {
 namespace {
@@ -67,14 +67,10 @@ TEST(ReaderApi, UnreadableFilesKeepTheBlankDocumentAndTellWhy) {
     std::filesystem::path path;
     std::int32_t error;
   } cases[] = {
-      {dir / "missing.pdf", pdfLoadNoFile},
-      {dir / "folder.pdf", pdfLoadNoFile},
-      {dir / "pipe.pdf", pdfLoadNoFile},
-      {"/dev/zero", pdfLoadNoFile},
-      {dir / "text.pdf", pdfLoadNotPdf},
-      {dir / "empty.pdf", pdfLoadNotPdf},
-      {dir / "header-late.pdf", pdfLoadNotPdf},
-      {dir / "broken.pdf", pdfLoadDamaged},
+      {dir / "missing.pdf", pdfLoadNoFile},     {dir / "folder.pdf", pdfLoadNoFile},
+      {dir / "pipe.pdf", pdfLoadNoFile},        {"/dev/zero", pdfLoadNoFile},
+      {dir / "text.pdf", pdfLoadNotPdf},        {dir / "empty.pdf", pdfLoadNotPdf},
+      {dir / "header-late.pdf", pdfLoadNotPdf}, {dir / "broken.pdf", pdfLoadDamaged},
   };
   for (const auto& c : cases) {
     TiSEDRovudODE reader;
@@ -255,8 +251,8 @@ TEST(ReaderApi, LimitsBoundWhatAFileMayCost) {
 // change what the document holds (here, where its pages are) without a word.
 TEST(ReaderApi, ALimitReachedAnywhereFailsTheLoad) {
   const std::string tooLong = DeflateText(std::string(5000, ' '), TCompressionLevel::Max);
-  const std::string pageTree = ObjectStreamBody(1, {"<< /Type /Catalog /Pages 2 0 R >>",
-                                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>" + std::string(5000, ' ')});
+  const std::string pageTree = ObjectStreamBody(
+      1, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>" + std::string(5000, ' ')});
   const std::size_t dataStart = pageTree.find("stream\n") + 7;
   const std::string pageTreeData = pageTree.substr(dataStart, pageTree.rfind("\nendstream") - dataStart);
   const std::string pageTreeDict = pageTree.substr(2, pageTree.find("/Length") - 2);
@@ -268,7 +264,8 @@ TEST(ReaderApi, ALimitReachedAnywhereFailsTheLoad) {
       {"the page tree in an object stream",
        [&] {
          PdfBuilder pdf;
-         pdf.Add(10, StreamBody(pageTreeDict + " /Filter /FlateDecode", DeflateText(pageTreeData, TCompressionLevel::Max)));
+         pdf.Add(10,
+                 StreamBody(pageTreeDict + " /Filter /FlateDecode", DeflateText(pageTreeData, TCompressionLevel::Max)));
          pdf.Add(3, "<< /Type /Page /Parent 2 0 R >>");
          pdf.AddCompressed(1, 10, 0);
          pdf.AddCompressed(2, 10, 1);
@@ -378,5 +375,5 @@ TEST(ReaderApi, ValidAndRepairableFilesAreRead) {
   }
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

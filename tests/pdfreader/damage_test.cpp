@@ -25,8 +25,8 @@ void AddPages(PdfBuilder& pdf) {
   pdf.Add(1, "<< /Type /Catalog /Pages 2 0 R >>");
   pdf.Add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
   for (int i = 0; i < kPages; ++i) {
-    pdf.Add(3 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(4 + 2 * i) +
-                           " 0 R >>");
+    pdf.Add(3 + 2 * i,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
     pdf.Add(4 + 2 * i, StreamBody("", "% 1 0 obj << /Type /Catalog >> trailer << /Root 1 0 R >>\nBT (page " +
                                           std::to_string(i + 1) + ") Tj ET"));
   }
@@ -67,8 +67,9 @@ std::string SoundWithObjectStreams() {
     header += std::to_string(n) + " " + std::to_string(data.size()) + " ";
     data += bodies[static_cast<std::size_t>(index++)] + "\n";
   }
-  pdf.Add(container, StreamBody("/Type /ObjStm /N " + std::to_string(index) + " /First " + std::to_string(header.size()),
-                                header + data));
+  pdf.Add(container,
+          StreamBody("/Type /ObjStm /N " + std::to_string(index) + " /First " + std::to_string(header.size()),
+                     header + data));
   return pdf.BuildWithXRefStream("/Root 1 0 R");
 }
 
@@ -117,9 +118,8 @@ TEST(DamagedFiles, CountEveryPage) {
       {"junk after %%EOF without a line end", sound + std::string(5000, '\0')},
       {"header after junk, offsets from the header", std::string(300, '#') + "\n" + sound},
       {"header near the end of the first 1024 bytes", std::string(1000, ' ') + sound},
-      {"trailer is not a dictionary",
-       sound.substr(0, sound.find("<<", sound.rfind("trailer"))) + "[1 2]\nstartxref\n" + std::to_string(xref) +
-           "\n%%EOF\n"},
+      {"trailer is not a dictionary", sound.substr(0, sound.find("<<", sound.rfind("trailer"))) + "[1 2]\nstartxref\n" +
+                                          std::to_string(xref) + "\n%%EOF\n"},
       {"no cross reference at all", sound.substr(0, xref)},
       {"object streams, startxref damaged", ReplaceStartXRef(streams, "7")},
       {"object streams, no cross reference", streams.substr(0, streams.rfind("obj\n<< /Type /XRef"))},
@@ -138,8 +138,9 @@ TEST(DamagedFiles, CountEveryPage) {
 TEST(DamagedFiles, NewestDefinitionWinsWhenTheFileIsRead) {
   // An update appended without a cross reference: reading the file takes the later catalog.
   std::string text = Sound();
-  text += "1 0 obj\n<< /Type /Catalog /Pages 60 0 R >>\nendobj\n"
-          "60 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n";
+  text +=
+      "1 0 obj\n<< /Type /Catalog /Pages 60 0 R >>\nendobj\n"
+      "60 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n";
   text = ReplaceStartXRef(text, "0");
   TiSEDRovudODE reader;
   std::istringstream in(text);
@@ -249,9 +250,9 @@ TEST(DamagedFiles, ALoadStartedAgainHasItsWholeDecodingBudget) {
   // plain object whose entry misses it, found once the stream was decoded, so the load starts
   // again and decodes the stream again. The budget holds one decoding of it, not two.
   // The filler comes first, so that a decoding cut short loses the page tree.
-  std::string body = ObjectStreamBody(1, {"(" + std::string(100000, 'x') + ")", "<< /Type /Catalog /Pages 3 0 R >>",
-                                          "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
-                                          "<< /Type /Page /Parent 3 0 R /Contents 20 0 R >>"});
+  std::string body = ObjectStreamBody(
+      1, {"(" + std::string(100000, 'x') + ")", "<< /Type /Catalog /Pages 3 0 R >>",
+          "<< /Type /Pages /Kids [4 0 R] /Count 1 >>", "<< /Type /Page /Parent 3 0 R /Contents 20 0 R >>"});
   const std::size_t dataStart = body.find("stream\n") + 7;
   const std::string data = body.substr(dataStart, body.rfind("\nendstream") - dataStart);
   const std::string dict = body.substr(2, body.find("/Length") - 2);
@@ -270,5 +271,5 @@ TEST(DamagedFiles, ALoadStartedAgainHasItsWholeDecodingBudget) {
   EXPECT_EQ(reader.PageCount(), 1);
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

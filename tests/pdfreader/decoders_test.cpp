@@ -76,7 +76,7 @@ TEST(Flate, OutputCapStopsBombs) {
   const std::string bomb = DeflateText(std::string(10'000'000, '\0'), TCompressionLevel::Max);
   EXPECT_THROW(InflateText(bomb, 1'000'000), EPDFLimitError);
   EXPECT_EQ(TryInflateText(bomb, 1'000'000), "");
-  EXPECT_EQ(InflateText(bomb, 10'000'000).size(), 10'000'000u); // exactly at the cap is fine
+  EXPECT_EQ(InflateText(bomb, 10'000'000).size(), 10'000'000u);  // exactly at the cap is fine
 }
 
 TEST(Flate, ErrorsCarryZlibTexts) {
@@ -84,7 +84,7 @@ TEST(Flate, ErrorsCarryZlibTexts) {
   const struct {
     int code;
     const char* text;
-  } cases[] = {{-1, "file error"}, {-2, "stream error"}, {-3, "data error"},
+  } cases[] = {{-1, "file error"},          {-2, "stream error"}, {-3, "data error"},
                {-4, "insufficient memory"}, {-5, "buffer error"}, {-6, "incompatible version"}};
   for (const auto& c : cases) {
     try {
@@ -111,23 +111,34 @@ TEST_P(Predictors, UndoThePrediction) {
   EXPECT_EQ(Hex(InflateWithPredictor(DeflateText(c.rows, TCompressionLevel::Default), c.params)), Hex(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Predictors, testing::Values(
-    PredictorCase{"PngUp", Bytes({2, 1, 1, 1, 1, 2, 1, 1, 1, 1}), {12, 1, 8, 4}, Bytes({1, 1, 1, 1, 2, 2, 2, 2})},
-    PredictorCase{"PngSub", Bytes({1, 5, 1, 1, 1}), {12, 1, 8, 4}, Bytes({5, 6, 7, 8})},
-    PredictorCase{"PngNoneAndUnknown", Bytes({0, 9, 8, 7, 6, 9, 1, 2, 3, 4}), {15, 1, 8, 4}, Bytes({9, 8, 7, 6, 1, 2, 3, 4})},
-    PredictorCase{"PngAverage", Bytes({0, 10, 20, 3, 3, 2, 2, 2}), {10, 1, 8, 3}, Bytes({10, 20, 3, 7, 15, 11})},
-    PredictorCase{"PngPaethFirstPixelHasNoLeft", Bytes({0, 10, 20, 30, 40, 50, 60, 4, 1, 1, 1, 1, 1, 1}), {12, 3, 8, 2},
-                  Bytes({10, 20, 30, 40, 50, 60, 11, 21, 31, 41, 51, 61})},
-    PredictorCase{"PngDropsIncompleteRow", Bytes({0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 0}), {12, 1, 8, 4}, Bytes({1, 2, 3, 4, 5, 6, 7, 8})},
-    PredictorCase{"PngWrapsModulo256", Bytes({1, 200, 100}), {12, 1, 8, 2}, Bytes({200, 44})},
-    PredictorCase{"PngNoColumnsIsEmpty", Bytes({1, 2, 3}), {12, 1, 8, 0}, ""},
-    PredictorCase{"PngNegativeColoursIsEmpty", Bytes({1, 2, 3}), {12, -3, 8, 1}, ""},
-    PredictorCase{"PngFourBitsKeepsTypeBytes", Bytes({2, 1, 1}), {12, 1, 4, 2}, Bytes({2, 1, 1})},
-    PredictorCase{"Tiff", Bytes({0x10, 0x20, 0x30, 0x01, 0x02, 0x03}), {2, 3, 8, 2}, Bytes({0x10, 0x20, 0x30, 0x11, 0x22, 0x33})},
-    PredictorCase{"TiffKeepsIncompleteRow", Bytes({1, 1, 1, 5, 5}), {2, 1, 8, 3}, Bytes({1, 2, 3, 5, 5})},
-    PredictorCase{"Tiff16BitsUnchanged", Bytes({1, 1, 1, 1}), {2, 1, 16, 2}, Bytes({1, 1, 1, 1})},
-    PredictorCase{"TiffTwoColoursUnchanged", Bytes({1, 1, 1, 1}), {2, 2, 8, 1}, Bytes({1, 1, 1, 1})},
-    PredictorCase{"NoPredictor", Bytes({7, 7}), {1, 1, 8, 1}, Bytes({7, 7})}),
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Predictors,
+    testing::Values(
+        PredictorCase{"PngUp", Bytes({2, 1, 1, 1, 1, 2, 1, 1, 1, 1}), {12, 1, 8, 4}, Bytes({1, 1, 1, 1, 2, 2, 2, 2})},
+        PredictorCase{"PngSub", Bytes({1, 5, 1, 1, 1}), {12, 1, 8, 4}, Bytes({5, 6, 7, 8})},
+        PredictorCase{
+            "PngNoneAndUnknown", Bytes({0, 9, 8, 7, 6, 9, 1, 2, 3, 4}), {15, 1, 8, 4}, Bytes({9, 8, 7, 6, 1, 2, 3, 4})},
+        PredictorCase{"PngAverage", Bytes({0, 10, 20, 3, 3, 2, 2, 2}), {10, 1, 8, 3}, Bytes({10, 20, 3, 7, 15, 11})},
+        PredictorCase{"PngPaethFirstPixelHasNoLeft",
+                      Bytes({0, 10, 20, 30, 40, 50, 60, 4, 1, 1, 1, 1, 1, 1}),
+                      {12, 3, 8, 2},
+                      Bytes({10, 20, 30, 40, 50, 60, 11, 21, 31, 41, 51, 61})},
+        PredictorCase{"PngDropsIncompleteRow",
+                      Bytes({0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 0}),
+                      {12, 1, 8, 4},
+                      Bytes({1, 2, 3, 4, 5, 6, 7, 8})},
+        PredictorCase{"PngWrapsModulo256", Bytes({1, 200, 100}), {12, 1, 8, 2}, Bytes({200, 44})},
+        PredictorCase{"PngNoColumnsIsEmpty", Bytes({1, 2, 3}), {12, 1, 8, 0}, ""},
+        PredictorCase{"PngNegativeColoursIsEmpty", Bytes({1, 2, 3}), {12, -3, 8, 1}, ""},
+        PredictorCase{"PngFourBitsKeepsTypeBytes", Bytes({2, 1, 1}), {12, 1, 4, 2}, Bytes({2, 1, 1})},
+        PredictorCase{"Tiff",
+                      Bytes({0x10, 0x20, 0x30, 0x01, 0x02, 0x03}),
+                      {2, 3, 8, 2},
+                      Bytes({0x10, 0x20, 0x30, 0x11, 0x22, 0x33})},
+        PredictorCase{"TiffKeepsIncompleteRow", Bytes({1, 1, 1, 5, 5}), {2, 1, 8, 3}, Bytes({1, 2, 3, 5, 5})},
+        PredictorCase{"Tiff16BitsUnchanged", Bytes({1, 1, 1, 1}), {2, 1, 16, 2}, Bytes({1, 1, 1, 1})},
+        PredictorCase{"TiffTwoColoursUnchanged", Bytes({1, 1, 1, 1}), {2, 2, 8, 1}, Bytes({1, 1, 1, 1})},
+        PredictorCase{"NoPredictor", Bytes({7, 7}), {1, 1, 8, 1}, Bytes({7, 7})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Flate, TiffRowOfZeroLengthIsAnError) {
@@ -187,7 +198,7 @@ std::string Lzw(const std::string& data, bool early = true, std::uint64_t limit 
 TEST(LZW, DecodesVectors) {
   EXPECT_EQ(Hex(Lzw(Bytes({0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x85, 0x01}))), "2d2d2d2d2d412d2d2d42");
   EXPECT_EQ(Lzw(Bytes({0x80, 0x40, 0x40})), "");
-  EXPECT_EQ(Lzw(Bytes({0x80, 0x80})), ""); // the first code is the end code
+  EXPECT_EQ(Lzw(Bytes({0x80, 0x80})), "");  // the first code is the end code
   EXPECT_EQ(Hex(Lzw(Bytes({0x80, 0x0B, 0x60, 0x50, 0x22, 0x0C, 0x0C, 0x84}))), "2d2d2d2d2d412d2d2d4200");
 }
 
@@ -215,7 +226,7 @@ TEST(LZW, FullTableGrowthIsCapped) {
   put(65, 9);
   int width = 9;
   for (int next = 258, i = 0; i < 8000; ++i) {
-    put(next >= 4095 ? 4095 : 65, width); // the decoder adds an entry at next for each code
+    put(next >= 4095 ? 4095 : 65, width);  // the decoder adds an entry at next for each code
     if (next == (1 << width) - 2 && width < 12) ++width;
     if (next < 4095) ++next;
   }
@@ -278,5 +289,5 @@ TEST(RC4, PublishedVectors) {
   EXPECT_EQ(RC4Crypt(longKey, "abc"), RC4Crypt(longKey.substr(0, 256) + "zzz", "abc"));
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -64,7 +64,7 @@ TEST(ReadDocument, LoadsAndCountsPages) {
   EXPECT_EQ(document.PageTree->CurrentPage(), 1);
   EXPECT_EQ(document.AcceptedPassword, "!");
   ASSERT_NE(document.Trailer, nullptr);
-  EXPECT_EQ(document.Trailer->GetInteger("Size", 0), 5); // one more for page 1's new content stream
+  EXPECT_EQ(document.Trailer->GetInteger("Size", 0), 5);  // one more for page 1's new content stream
 }
 
 TEST(ReadDocument, FailuresLeaveTheDocumentEmpty) {
@@ -183,7 +183,7 @@ TEST(ObjectTable, VerifiesEachDefinition) {
 TEST(ObjectTable, StreamDataAfterTheKeyword) {
   const struct {
     std::string body;
-    const char* data; // nullptr: a dictionary without data
+    const char* data;  // nullptr: a dictionary without data
   } cases[] = {
       {"<< /Length 3 >>\nstream\r\nabc\r\nendstream", "abc"},
       {"<< /Length 3 >>\nstream\nabc\nendstream", "abc"},
@@ -235,7 +235,7 @@ TEST(ObjectTable, AddIndObjNumbersAfterTheHighest) {
   ASSERT_TRUE(Load(document, pdf.Build("/Root 1 0 R")));
   const TPDFIndObj* added = document.AddIndObj(document.Store->NewNull());
   const std::int32_t expected = document.ObjectTable[document.ObjectTable.size() - 2]->ObjectNumber + 1;
-  EXPECT_EQ(added->ObjectNumber, expected); // 13, or 14 after page 1's content stream took 13
+  EXPECT_EQ(added->ObjectNumber, expected);  // 13, or 14 after page 1's content stream took 13
   EXPECT_EQ(added->Generation, 0);
   EXPECT_EQ(document.Trailer->GetInteger("Size", 0), expected + 1);
 }
@@ -300,7 +300,6 @@ TEST(ObjectStreams, EachContainerIsDecodedOnce) {
   }
 }
 
-
 // The numbers taken from the cross reference: the first entry of a number is the one kept, a
 // number beyond the file's bound is always taken (its records are thinned afterwards), and a
 // reset forgets what an earlier read saw.
@@ -312,9 +311,8 @@ TEST(SeenNumbers, FirstEntryOfANumberWinsWithinTheBound) {
   TSeenNumbers seen;
   seen.Reset(100);
   const Step steps[] = {
-      {5, true},   {5, false},   {0, true},    {0, false},  {99, true}, {99, false},
-      {100, true}, {100, true},  {-1, true},   {-1, true},  {2147483647, true}, {6, true},
-      {5, false},
+      {5, true},   {5, false}, {0, true},  {0, false},         {99, true}, {99, false}, {100, true},
+      {100, true}, {-1, true}, {-1, true}, {2147483647, true}, {6, true},  {5, false},
   };
   for (const Step& step : steps) EXPECT_EQ(seen.Add(step.number), step.taken) << step.number;
   seen.Reset(100);
@@ -324,5 +322,5 @@ TEST(SeenNumbers, FirstEntryOfANumberWinsWithinTheBound) {
   EXPECT_TRUE(seen.Add(5));
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -27,26 +27,25 @@ TEST_P(RealToTextTest, WritesClassicDecimalText) {
   EXPECT_EQ(RealToText(c.width, c.decimals, c.value), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RealToTextTest,
-    testing::Values(RealCase{1.5, 0, 4, "1.5000"}, RealCase{2, 0, 4, "2.0000"},
-                    RealCase{-0.25, 0, 4, "-0.2500"}, RealCase{0.123456, 0, 4, "0.1234"},
-                    RealCase{0.99999, 0, 2, "0.99"}, RealCase{100, 0, 0, "100"},
-                    RealCase{3.75, 0, 0, "3"}, RealCase{7, 5, 0, "00007"},
-                    RealCase{0.00001, 0, 6, "0.000010"}, RealCase{0.000001, 0, 4, "0.0000"},
-                    RealCase{1e15, 0, 4, "0.0000"}, RealCase{123456789012345, 0, 0, "123456789012345"},
-                    RealCase{0, 0, 2, "0.00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, RealToTextTest,
+    testing::Values(RealCase{1.5, 0, 4, "1.5000"}, RealCase{2, 0, 4, "2.0000"}, RealCase{-0.25, 0, 4, "-0.2500"},
+                    RealCase{0.123456, 0, 4, "0.1234"}, RealCase{0.99999, 0, 2, "0.99"}, RealCase{100, 0, 0, "100"},
+                    RealCase{3.75, 0, 0, "3"}, RealCase{7, 5, 0, "00007"}, RealCase{0.00001, 0, 6, "0.000010"},
+                    RealCase{0.000001, 0, 4, "0.0000"}, RealCase{1e15, 0, 4, "0.0000"},
+                    RealCase{123456789012345, 0, 0, "123456789012345"}, RealCase{0, 0, 2, "0.00"}));
 
 // The editor is a Qt program, which sets the process locale from the environment; numbers must
 // still be written and read with ".".
 class CommaNumpunct : public std::numpunct<char> {
-protected:
+ protected:
   char do_decimal_point() const override { return ','; }
   char do_thousands_sep() const override { return '.'; }
   std::string do_grouping() const override { return "\3"; }
 };
 
 class CommaLocale : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FOldGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
     const char* previous = std::setlocale(LC_ALL, nullptr);
@@ -73,8 +72,8 @@ TEST(NumericText, RecognisesPdfNumbers) {
   struct {
     const char* text;
     bool numeric;
-  } cases[] = {{"12", true}, {"-1.5", true}, {"  7 ", true}, {"", true}, {"1.2.3", false},
-               {"1-2", false}, {"abc", false}, {".5", true}, {"1e5", false}};
+  } cases[] = {{"12", true},   {"-1.5", true}, {"  7 ", true}, {"", true},    {"1.2.3", false},
+               {"1-2", false}, {"abc", false}, {".5", true},   {"1e5", false}};
   for (const auto& c : cases) EXPECT_EQ(IsNumericText(c.text), c.numeric) << c.text;
 }
 
@@ -82,8 +81,9 @@ TEST(NumericText, TextToRealFollowsItsParts) {
   struct {
     const char* text;
     double value;
-  } cases[] = {{"-0.5", -0.5}, {"-.5", -0.5}, {"12.0625", 12.0625}, {"42", 42}, {"x", 0},
-               {"99999999999", 0}, {"1.1234567891", 1.123456789}, {"-", 0}, {"3.", 3}};
+  } cases[] = {{"-0.5", -0.5}, {"-.5", -0.5},      {"12.0625", 12.0625},          {"42", 42},
+               {"x", 0},       {"99999999999", 0}, {"1.1234567891", 1.123456789}, {"-", 0},
+               {"3.", 3}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << c.text;
 }
 
@@ -101,14 +101,16 @@ TEST(NumericText, RoundsHalvesToEven) {
 }
 
 class TimeZone : public testing::Test {
-protected:
+ protected:
   void Use(const char* zone) {
     setenv("TZ", zone, 1);
     tzset();
   }
   void TearDown() override {
-    if (FOld.empty()) unsetenv("TZ");
-    else setenv("TZ", FOld.c_str(), 1);
+    if (FOld.empty())
+      unsetenv("TZ");
+    else
+      setenv("TZ", FOld.c_str(), 1);
     tzset();
   }
   std::string FOld = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
@@ -131,5 +133,5 @@ TEST_F(TimeZone, DateTextCarriesTheZone) {
   EXPECT_EQ(now.substr(now.size() - 7), "-05'00'");
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -14,7 +14,7 @@ namespace {
 // A stream made from dictionary text and raw data, in a store whose references resolve to the
 // objects given by number.
 class FilterChain : public testing::Test {
-protected:
+ protected:
   FilterChain() {
     store.LookupHandler = [this](TPDFIndRef*, std::int32_t number, std::int32_t) -> TPDFObject* {
       const auto it = objects.find(number);
@@ -64,13 +64,16 @@ TEST_F(FilterChain, PassesParametersToEachStep) {
   // ASCII85 first, then Flate with TIFF prediction of three colours.
   const std::string tiffRows = std::string("\x10\x20\x30\x01\x02\x03", 6);
   const std::string chained = EncodeASCII85(DeflateText(tiffRows, TCompressionLevel::Default));
-  EXPECT_EQ(Stream("<</Filter [/ASCII85Decode /FlateDecode] /DecodeParms [null <</Predictor 2 /Colors 3 /Columns 2>>]>>",
-                   chained)->DecodeFilters(),
-            std::string("\x10\x20\x30\x11\x22\x33", 6));
+  EXPECT_EQ(
+      Stream("<</Filter [/ASCII85Decode /FlateDecode] /DecodeParms [null <</Predictor 2 /Colors 3 /Columns 2>>]>>",
+             chained)
+          ->DecodeFilters(),
+      std::string("\x10\x20\x30\x11\x22\x33", 6));
   // A single parameters dictionary belongs to the first filter only.
-  EXPECT_EQ(Stream("<</Filter [/ASCII85Decode /FlateDecode] /DecodeParms <</Predictor 2 /Colors 3 /Columns 2>>>>",
-                   chained)->DecodeFilters(),
-            tiffRows);
+  EXPECT_EQ(
+      Stream("<</Filter [/ASCII85Decode /FlateDecode] /DecodeParms <</Predictor 2 /Colors 3 /Columns 2>>>>", chained)
+          ->DecodeFilters(),
+      tiffRows);
 }
 
 TEST_F(FilterChain, EarlyChangeFollowsTheParameter) {
@@ -133,5 +136,5 @@ TEST(FilterLimits, CapEachStepAndTheWholeDocument) {
   EXPECT_THROW(stream("ASCII85Decode", EncodeASCII85(std::string(20'000, 'c')))->DecodeFilters(), EPDFLimitError);
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

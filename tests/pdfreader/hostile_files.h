@@ -47,8 +47,8 @@ inline std::string DeflateRepeated(const std::string& unit, std::uint64_t total,
 }
 
 inline std::string Stream(int number, const std::string& dict, const std::string& data) {
-  return std::to_string(number) + " 0 obj\n<< " + dict + " /Length " + std::to_string(data.size()) +
-         " >>\nstream\n" + data + "\nendstream\nendobj\n";
+  return std::to_string(number) + " 0 obj\n<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
+         data + "\nendstream\nendobj\n";
 }
 
 // Objects written in order, then a classic table over them and the trailer.
@@ -96,7 +96,8 @@ inline std::string WithXRefStream(const std::vector<std::pair<int, std::string>>
     if (const auto it = offsets.find(n); it != offsets.end()) {
       field(1, 1), field(it->second, 4), field(0, 2);
     } else if (const auto c = compressed.find(n); c != compressed.end()) {
-      field(2, 1), field(static_cast<unsigned long>(c->second.first), 4), field(static_cast<unsigned long>(c->second.second), 2);
+      field(2, 1), field(static_cast<unsigned long>(c->second.first), 4),
+          field(static_cast<unsigned long>(c->second.second), 2);
     } else {
       field(0, 1), field(0, 4), field(0, 2);
     }
@@ -140,17 +141,17 @@ inline std::string XRefStreamEntries(char type, std::size_t padding = 0) {
 // object whose entry misses it, found only after three of the streams were decoded, so the
 // load starts again with the table mended and decodes them again.
 inline std::string ObjectStreamsHeld(bool mended) {
-  const char* bodies[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                          mended ? "<< /Type /Page /Parent 2 0 R /Contents 20 0 R >>"
-                                 : "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
-                          "(content is not a stream)"};
+  const char* bodies[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      mended ? "<< /Type /Page /Parent 2 0 R /Contents 20 0 R >>" : "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+      "(content is not a stream)"};
   std::vector<std::pair<int, std::string>> objects;
   std::map<int, std::pair<int, int>> compressed;
   for (int i = 0; i < 4; ++i) {
     const std::string header = std::to_string(i + 1) + " 0 ";
-    objects.push_back({10 + i, Stream(10 + i, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()) +
-                                                  " /Filter /FlateDecode",
-                                      DeflateRepeated(" ", kNearCap, header + bodies[i] + "\n"))});
+    objects.push_back(
+        {10 + i, Stream(10 + i, "/Type /ObjStm /N 1 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
+                        DeflateRepeated(" ", kNearCap, header + bodies[i] + "\n"))});
     compressed[i + 1] = {10 + i, 0};
   }
   if (mended) objects.push_back({20, Plain(20, "(contents)")});
@@ -199,8 +200,9 @@ inline std::string SharedObjectStreamBody(int members) {
   return WithXRefStream({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
                          {2, Plain(2, "<< /Type /Pages /Kids [" + kids + "3 0 R] /Count 1 >>")},
                          {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")},
-                         {10, Stream(10, "/Type /ObjStm /N " + std::to_string(members) + " /First " +
-                                             std::to_string(header.size()) + " /Filter /FlateDecode",
+                         {10, Stream(10,
+                                     "/Type /ObjStm /N " + std::to_string(members) + " /First " +
+                                         std::to_string(header.size()) + " /Filter /FlateDecode",
                                      DeflateRepeated(" ", kNearCap, header, object))}},
                         compressed, "/Root 1 0 R");
 }
@@ -222,26 +224,28 @@ inline std::string MarkedContentTwoSteps() {
             static_cast<uLong>(rows.size()), Z_NO_COMPRESSION);
   stored.resize(storedSize);
   std::string().swap(rows);
-  return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
-                    {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
-                    {3, Plain(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>")},
-                    {4, Stream(4, "/LC /QQAP /Filter [/FlateDecode /FlateDecode] /DecodeParms [null << /Predictor 12 /Columns " +
-                                      std::to_string(kColumns) + " >>]",
-                               DeflateRepeated(stored, stored.size()))}},
-                   "/Root 1 0 R");
+  return WithTable(
+      {{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+       {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+       {3, Plain(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>")},
+       {4, Stream(4,
+                  "/LC /QQAP /Filter [/FlateDecode /FlateDecode] /DecodeParms [null << /Predictor 12 /Columns " +
+                      std::to_string(kColumns) + " >>]",
+                  DeflateRepeated(stored, stored.size()))}},
+      "/Root 1 0 R");
 }
 
 // An encrypted file whose /O string is 9.5 MB, and whose table entry for the page misses its
 // definition, so that the load starts again with the table mended: the password tests run over
 // the string in each attempt.
 inline std::string LongOwnerString() {
-  std::string file = WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
-                                {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
-                                {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")},
-                                {4, Plain(4, "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /U (" +
-                                                 std::string(32, 'u') + ") /O (" + std::string(9'500'000, 'o') +
-                                                 ") >>")}},
-                               "/Root 1 0 R /Encrypt 4 0 R /ID [(0123456789abcdef) (0123456789abcdef)]");
+  std::string file =
+      WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+                 {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+                 {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")},
+                 {4, Plain(4, "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /U (" + std::string(32, 'u') +
+                                  ") /O (" + std::string(9'500'000, 'o') + ") >>")}},
+                "/Root 1 0 R /Encrypt 4 0 R /ID [(0123456789abcdef) (0123456789abcdef)]");
   const std::size_t page = file.find("3 0 obj");
   file.insert(page, "\n");
   return file;
@@ -272,8 +276,9 @@ inline std::vector<THostileFile> HostileFiles() {
          const std::string pair = "1 0 ";
          const std::uint64_t first = pairs * pair.size();
          const std::string data = DeflateRepeated(pair, first, {}, "<< /Type /Catalog /Pages 2 0 R >>");
-         return WithXRefStream({{10, Stream(10, "/Type /ObjStm /N " + std::to_string(pairs) + " /First " +
-                                                    std::to_string(first) + " /Filter /FlateDecode",
+         return WithXRefStream({{10, Stream(10,
+                                            "/Type /ObjStm /N " + std::to_string(pairs) + " /First " +
+                                                std::to_string(first) + " /Filter /FlateDecode",
                                             data)},
                                 {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
                                 {3, Plain(3, "<< /Type /Page /Parent 2 0 R >>")}},
@@ -292,10 +297,11 @@ inline std::vector<THostileFile> HostileFiles() {
        }},
       {"unclosed-brackets",
        [] {
-         return WithTable({{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
-                           {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
-                           {3, Plain(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(3u << 20, '[') + " >>")}},
-                          "/Root 1 0 R");
+         return WithTable(
+             {{1, Plain(1, "<< /Type /Catalog /Pages 2 0 R >>")},
+              {2, Plain(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")},
+              {3, Plain(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(3u << 20, '[') + " >>")}},
+             "/Root 1 0 R");
        }},
       {"many-updates",
        [] {
@@ -333,4 +339,4 @@ inline std::vector<THostileFile> HostileFiles() {
   };
 }
 
-} // namespace pdfreader::hostile
+}  // namespace pdfreader::hostile

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LEAFCAST_SANITIZED 1
@@ -34,7 +34,7 @@ constexpr unsigned kSeconds = 20;
 
 struct TChildResult {
   bool Finished = false;
-  std::string Report; // "<load> <pages> <error>"
+  std::string Report;  // "<load> <pages> <error>"
   std::string Why;
 };
 
@@ -63,8 +63,10 @@ TChildResult LoadInChild(const std::filesystem::path& path, rlim_t addressSpace 
   int status = 0;
   waitpid(child, &status, 0);
   result.Finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (WIFSIGNALED(status)) result.Why = "killed by signal " + std::to_string(WTERMSIG(status));
-  else if (!result.Finished) result.Why = "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status))
+    result.Why = "killed by signal " + std::to_string(WTERMSIG(status));
+  else if (!result.Finished)
+    result.Why = "exit status " + std::to_string(WEXITSTATUS(status));
   return result;
 }
 
@@ -75,15 +77,23 @@ TEST(HostileFiles, EachEndsWithAResultWithinBounds) {
   // "<load> <pages> <error>" of each: the files a sound reading can count are counted; the
   // others end loaded with nothing to count, or refused as too large.
   const std::map<std::string, std::string> expected = {
-      {"xref-stream-compressed-entries", "1 0 0"}, {"xref-stream-plain-entries", "1 1 0"},
-      {"xref-stream-entries-10mb", "1 0 0"},       {"ascii85-zeros", "0 1 6"},
-      {"object-streams-held", "1 1 0"},            {"object-stream-header-numbers", "1 0 0"},
-      {"flat-array", "1 1 0"},                     {"unclosed-brackets", "1 1 0"},
-      {"many-updates", "1 1 0"},                   {"huge-count", "1 1 0"},
-      {"object-limit-names", "1 1 0"},             {"object-limit-dictionaries", "1 1 0"},
+      {"xref-stream-compressed-entries", "1 0 0"},
+      {"xref-stream-plain-entries", "1 1 0"},
+      {"xref-stream-entries-10mb", "1 0 0"},
+      {"ascii85-zeros", "0 1 6"},
+      {"object-streams-held", "1 1 0"},
+      {"object-stream-header-numbers", "1 0 0"},
+      {"flat-array", "1 1 0"},
+      {"unclosed-brackets", "1 1 0"},
+      {"many-updates", "1 1 0"},
+      {"huge-count", "1 1 0"},
+      {"object-limit-names", "1 1 0"},
+      {"object-limit-dictionaries", "1 1 0"},
       {"object-streams-held-then-mended", "1 1 0"},
-      {"unended-streams", "1 1 0"},                {"object-stream-shared-body", "0 1 6"},
-      {"marked-content-two-steps", "1 1 0"},       {"long-owner-string", "0 1 5"},
+      {"unended-streams", "1 1 0"},
+      {"object-stream-shared-body", "0 1 6"},
+      {"marked-content-two-steps", "1 1 0"},
+      {"long-owner-string", "0 1 5"},
   };
   TempDir dir;
   for (const auto& file : hostile::HostileFiles()) {
@@ -111,5 +121,5 @@ TEST(HostileFiles, LargeStepsAreNotHeldTogether) {
   EXPECT_EQ(result.Report, "1 1 0");
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -55,4 +55,4 @@ inline std::string LzwEncode(const std::string& input, bool earlyChange) {
   return out;
 }
 
-} // namespace pdfreader::testing_support
+}  // namespace pdfreader::testing_support

@@ -6,7 +6,7 @@ namespace pdfreader {
 namespace {
 
 class Store : public testing::Test {
-protected:
+ protected:
   TPDFStructure store;
 };
 
@@ -35,8 +35,8 @@ TEST_F(Store, NumbersAreTruncatedToThePrecision) {
   struct {
     double value;
     const char* text;
-  } cases[] = {{1.5, "1.5"}, {2, "2"}, {-0.25, "-0.25"}, {0.123456, "0.1234"}, {100, "100"},
-               {0.00001, "0"}, {1e15, "0"}, {-3, "-3"}, {10.05, "10.05"}};
+  } cases[] = {{1.5, "1.5"},   {2, "2"},    {-0.25, "-0.25"}, {0.123456, "0.1234"}, {100, "100"},
+               {0.00001, "0"}, {1e15, "0"}, {-3, "-3"},       {10.05, "10.05"}};
   for (const auto& c : cases) EXPECT_EQ(store.NewNumeric(c.value)->ToText(), c.text) << c.value;
   store.SetPrecision(2);
   EXPECT_EQ(store.NewNumeric(0.129)->ToText(), "0.12");
@@ -82,7 +82,7 @@ TEST_F(Store, DictionaryKeepsKeysUniqueAndInPlace) {
 TEST_F(Store, ReferencesResolveThroughTheLookupHandler) {
   auto* dict = store.NewDictionary();
   dict->SetItem("Length", store.NewIndRef(12, 0));
-  EXPECT_EQ(dict->GetItem("Length", true), nullptr); // no handler: none
+  EXPECT_EQ(dict->GetItem("Length", true), nullptr);  // no handler: none
   auto* twelve = store.NewNumeric(42);
   int calls = 0;
   store.LookupHandler = [&](TPDFIndRef*, std::int32_t number, std::int32_t generation) -> TPDFObject* {
@@ -92,7 +92,7 @@ TEST_F(Store, ReferencesResolveThroughTheLookupHandler) {
   EXPECT_EQ(dict->GetItem("Length", true), twelve);
   EXPECT_EQ(dict->GetInteger("Length", 0), 42);
   EXPECT_TRUE(As<TPDFIndRef>(dict->GetItem("Length", false)) != nullptr);
-  EXPECT_EQ(calls, 2); // nothing is cached
+  EXPECT_EQ(calls, 2);  // nothing is cached
 }
 
 TEST_F(Store, SharedNamesAreFoundAgainAndProtected) {
@@ -115,9 +115,9 @@ TEST_F(Store, SharedNamesAreFoundAgainAndProtected) {
 TEST(SharedNameText, WholeNamesOfTheListOnly) {
   // The first and last of the list, and parts of names that are not names of their own.
   const std::pair<const char*, bool> cases[] = {
-      {"MediaBox", true}, {"iSQP", true},  {"Type", true},   {"Type1", true},  {"ImageC", true},
-      {"Image", false},   {"ype", false},  {"Typ", false},   {"Media", false}, {"SQP", false},
-      {"", false},        {"P", false},    {"St", false},    {"[Type]", false}, {"type", false},
+      {"MediaBox", true}, {"iSQP", true}, {"Type", true}, {"Type1", true},   {"ImageC", true},
+      {"Image", false},   {"ype", false}, {"Typ", false}, {"Media", false},  {"SQP", false},
+      {"", false},        {"P", false},   {"St", false},  {"[Type]", false}, {"type", false},
   };
   for (const auto& [text, shared] : cases) EXPECT_EQ(TPDFStructure::IsSharedNameText(text), shared) << text;
 }
@@ -148,7 +148,7 @@ TEST_F(Store, RemovingOffersButKeepsWhatIsStillHeld) {
   auto* one = store.NewNumeric(1);
   auto* array = store.NewArrayOf({one, store.NewNumeric(2), one});
   const int count = store.ObjectCount();
-  array->RemoveAt(0); // still held at the last slot
+  array->RemoveAt(0);  // still held at the last slot
   EXPECT_EQ(array->ItemCount(), 2);
   EXPECT_EQ(store.ObjectCount(), count);
   auto* dict = store.NewDictionary();
@@ -159,9 +159,9 @@ TEST_F(Store, RemovingOffersButKeepsWhatIsStillHeld) {
   dict->DeleteKey("K");
   dict->DeleteKey("Prev");
   EXPECT_EQ(dict->EntryCount(), 0);
-  EXPECT_EQ(store.ObjectCount(), withDict); // offered while still in the dictionary
+  EXPECT_EQ(store.ObjectCount(), withDict);  // offered while still in the dictionary
   EXPECT_EQ(inner->ToText(), "[ 5 ]");
-  inner->Unregister(); // no longer held now: the array goes, its item stays
+  inner->Unregister();  // no longer held now: the array goes, its item stays
   EXPECT_EQ(store.ObjectCount(), withDict - 1);
 }
 
@@ -237,5 +237,5 @@ TEST_F(Store, ClearingEmptiesTheStore) {
   EXPECT_EQ(store.ObjectAt(0), nullptr);
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -14,30 +14,30 @@ namespace {
 using namespace testing_support;
 
 struct OutsideFile {
-  const char* path; // inside the unpacked packages
+  const char* path;  // inside the unpacked packages
   std::int32_t pages;
   friend void PrintTo(const OutsideFile& f, std::ostream* os) { *os << f.path; }
 };
 
 const OutsideFile kFiles[] = {
-    {"usr/share/doc/gnuplot/gnuplot.pdf", 311},            // cross-reference stream, object streams
+    {"usr/share/doc/gnuplot/gnuplot.pdf", 311},  // cross-reference stream, object streams
     {"usr/share/doc/asymptote/asymptote.pdf", 196},
     {"usr/share/doc/asymptote/asy-latex.pdf", 11},
     {"usr/share/doc/asymptote/asyRefCard.pdf", 3},
     {"usr/share/doc/asymptote/CAD.pdf", 7},
     {"usr/share/doc/asymptote/TeXShopAndAsymptote.pdf", 2},
-    {"usr/share/doc/asymptote/examples/pixel.pdf", 1},      // PDF 1.2
-    {"usr/share/doc/xfig/xfig_ref_en.pdf", 176},             // classic table
+    {"usr/share/doc/asymptote/examples/pixel.pdf", 1},  // PDF 1.2
+    {"usr/share/doc/xfig/xfig_ref_en.pdf", 176},        // classic table
     {"usr/share/doc/xfig/xfig-howto.pdf", 24},
 };
 
 std::filesystem::path Root() { return LEAFCAST_OUTSIDE_PDFS "/root"; }
 
 class OutsideFiles : public testing::TestWithParam<OutsideFile> {
-protected:
+ protected:
   static void SetUpTestSuite() {
-    const CommandResult fetched = RunCommand(std::string("'") + LEAFCAST_FETCH_OUTSIDE_PDFS + "' '" +
-                                             LEAFCAST_OUTSIDE_PDFS + "' 2>&1");
+    const CommandResult fetched =
+        RunCommand(std::string("'") + LEAFCAST_FETCH_OUTSIDE_PDFS + "' '" + LEAFCAST_OUTSIDE_PDFS + "' 2>&1");
     ASSERT_EQ(fetched.Status, 0) << fetched.Output;
   }
 };
@@ -85,5 +85,5 @@ INSTANTIATE_TEST_SUITE_P(DebianManuals, OutsideFiles, testing::ValuesIn(kFiles),
   return name;
 });
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

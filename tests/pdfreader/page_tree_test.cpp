@@ -10,7 +10,7 @@ namespace {
 // A store whose references resolve to objects parsed from text by number, and whose new
 // objects get the next free numbers.
 class PageTreeTest : public testing::Test {
-protected:
+ protected:
   PageTreeTest() {
     store.LookupHandler = [this](TPDFIndRef*, std::int32_t number, std::int32_t) -> TPDFObject* {
       ++lookups[number];
@@ -55,7 +55,7 @@ TEST_F(PageTreeTest, CountsByTheRootAndSkipsSubtrees) {
   EXPECT_EQ(tree.CurrentPage(), 1);
   lookups.clear();
   EXPECT_EQ(tree.FindPage(7), Dict(20));
-  EXPECT_EQ(lookups.count(10), 0u); // the first kid's pages were skipped by its /Count
+  EXPECT_EQ(lookups.count(10), 0u);  // the first kid's pages were skipped by its /Count
   EXPECT_EQ(tree.Parent(), Dict(3));
   EXPECT_EQ(tree.LastObjectNumber(), 20);
   EXPECT_EQ(tree.FindPage(12), Dict(25));
@@ -77,14 +77,14 @@ TEST_F(PageTreeTest, CountValues) {
   Define(1, "<< /Type /Pages /Kids [] >>");
   EXPECT_EQ(TPDFPageTree(Dict(1), nullptr).PageTreeCount(), 0);
   Dict(1)->SetItem("Count", store.NewNumeric(1e11));
-  EXPECT_EQ(TPDFPageTree(Dict(1), nullptr).PageTreeCount(), INT32_MAX); // and nothing in proportion
+  EXPECT_EQ(TPDFPageTree(Dict(1), nullptr).PageTreeCount(), INT32_MAX);  // and nothing in proportion
   EXPECT_EQ(TPDFPageTree(nullptr, nullptr).PageTreeCount(), 0);
 }
 
 TEST_F(PageTreeTest, KidsFewerThanCountAndUntypedNodes) {
   Define(1, "<< /Type /Pages /Count 5 /Kids [2 0 R 3 0 R 4 0 R] >>");
   Define(2, "<< /Type /Page >>");
-  Define(3, "<< /Kids [5 0 R] /Count 1 >>"); // no /Type but /Kids: a page-tree node
+  Define(3, "<< /Kids [5 0 R] /Count 1 >>");  // no /Type but /Kids: a page-tree node
   Define(4, "<< /Type /Page >>");
   Define(5, "<< /Type /Page >>");
   TPDFPageTree tree(Dict(1), nullptr);
@@ -135,7 +135,7 @@ TEST_F(PageTreeTest, SelectingAPageMakesItsContentsAnArray) {
   EXPECT_EQ(As<TPDFStream>(objects.at(1000000))->Dictionary()->GetTextValue("LC"), "QQAP");
   ASSERT_EQ(tree.ContentStreams().size(), 2u);
   tree.SetCurrentPage(1);
-  EXPECT_EQ(contents->ItemCount(), 2); // selecting again adds nothing
+  EXPECT_EQ(contents->ItemCount(), 2);  // selecting again adds nothing
   // Out of range keeps the current page.
   tree.SetCurrentPage(0);
   EXPECT_EQ(tree.CurrentPage(), 1);
@@ -176,7 +176,7 @@ TEST_F(PageTreeTest, ResourcesComeFromTheDirectParentOnly) {
   Define(4, "<< /Type /Page >>");
   TPDFPageTree tree(Dict(1), nullptr);
   EXPECT_EQ(tree.GetPageResources(), Dict(1)->GetItem("Resources", false));
-  EXPECT_EQ(Dict(2)->GetItem("Resources", false), nullptr); // inherited, not copied
+  EXPECT_EQ(Dict(2)->GetItem("Resources", false), nullptr);  // inherited, not copied
   tree.SetCurrentPage(2);
   TPDFDictionary* own = tree.GetPageResources();
   ASSERT_NE(own, nullptr);
@@ -195,5 +195,5 @@ TEST_F(PageTreeTest, NotifiesTheLastPageReference) {
   EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 0}, {21, 0}}));
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -24,35 +24,37 @@ TEST_P(ParseTextCases, ReadsOneObject) {
   EXPECT_EQ(Written(store, GetParam().text), GetParam().written) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tokens, ParseTextCases, testing::Values(
-    // numbers and references
-    ParseCase{"1.5", "1.5"}, ParseCase{"-.25", "-0.25"}, ParseCase{"4.", "4"},
-    ParseCase{"+5", "none"}, ParseCase{"12abc", "12"}, ParseCase{"1.2.3", "1.2"},
-    ParseCase{"99999999999", "0"}, ParseCase{"-", "0"}, ParseCase{"12 0 R", "12 0 R"},
-    ParseCase{"12 0R", "12 0 R"}, ParseCase{"12 0 Rx", "12 0 R"}, ParseCase{"12 0", "12"},
-    ParseCase{"1.0 0 R", "1"}, ParseCase{"7 2.9 R", "7 2 R"}, ParseCase{"5 R", "5"},
-    // arrays
-    ParseCase{"[1 2 3]", "[ 1 2 3 ]"}, ParseCase{"[1 0 R]", "[ 1 0 R ]"},
-    ParseCase{"[1 0 obj]", "[ 1 0 ]"}, ParseCase{"[]", "[ ]"}, ParseCase{"[", "none"},
-    ParseCase{"[1 % note ] here\n2]", "[ 1 2 ]"}, ParseCase{"[1 2", "[ 1 2 ]"},
-    ParseCase{"[(a)(b)]", "[ (a) (b) ]"},
-    // keywords
-    ParseCase{"true", "true"}, ParseCase{"true]", "true"}, ParseCase{"truex", "none"},
-    ParseCase{"True", "none"}, ParseCase{"false ", "false"}, ParseCase{"null", "null"},
-    ParseCase{"nullx", "none"}, ParseCase{"obj", "none"}, ParseCase{"", "none"},
-    ParseCase{"   ", "none"}, ParseCase{"% only a comment", "none"}, ParseCase{"}", "none"},
-    // literal strings
-    ParseCase{"(a(b)c)", "(a\\(b\\)c)"}, ParseCase{"(\\101)", "(A)"}, ParseCase{"(\\8)", "(8)"},
-    ParseCase{"(a\\\nb)", "(ab)"}, ParseCase{"(a\\\r\nb)", "(ab)"}, ParseCase{"(a\rb)", "(a\\nb)"},
-    ParseCase{"(a\r\nb)", "(a\\nb)"}, ParseCase{"(\\n\\t\\(\\))", "(\\n\\t\\(\\))"},
-    ParseCase{"(\\0053)", "(\x05" "3)"}, ParseCase{"(\\777)", "(\xff)"}, ParseCase{"(100%)", "(100%)"},
-    ParseCase{"(unterminated", "none"}, ParseCase{"(a\\)", "(a\\\\)"},
-    // hexadecimal strings
-    ParseCase{"<48 65 6C 6C 6F>", "<48656C6C6F>"}, ParseCase{"<7>", "<70>"},
-    ParseCase{"<4g8\n>", "<48>"}, ParseCase{"<41", "<40>"}, ParseCase{"<>", "none"},
-    // names
-    ParseCase{"/A#42C", "/ABC"}, ParseCase{"/A#4", "/A#234"}, ParseCase{"/", "/"},
-    ParseCase{"/Type/Page", "/Type"}, ParseCase{"/A#2F", "/A#2F"}));
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, ParseTextCases,
+    testing::Values(
+        // numbers and references
+        ParseCase{"1.5", "1.5"}, ParseCase{"-.25", "-0.25"}, ParseCase{"4.", "4"}, ParseCase{"+5", "none"},
+        ParseCase{"12abc", "12"}, ParseCase{"1.2.3", "1.2"}, ParseCase{"99999999999", "0"}, ParseCase{"-", "0"},
+        ParseCase{"12 0 R", "12 0 R"}, ParseCase{"12 0R", "12 0 R"}, ParseCase{"12 0 Rx", "12 0 R"},
+        ParseCase{"12 0", "12"}, ParseCase{"1.0 0 R", "1"}, ParseCase{"7 2.9 R", "7 2 R"}, ParseCase{"5 R", "5"},
+        // arrays
+        ParseCase{"[1 2 3]", "[ 1 2 3 ]"}, ParseCase{"[1 0 R]", "[ 1 0 R ]"}, ParseCase{"[1 0 obj]", "[ 1 0 ]"},
+        ParseCase{"[]", "[ ]"}, ParseCase{"[", "none"}, ParseCase{"[1 % note ] here\n2]", "[ 1 2 ]"},
+        ParseCase{"[1 2", "[ 1 2 ]"}, ParseCase{"[(a)(b)]", "[ (a) (b) ]"},
+        // keywords
+        ParseCase{"true", "true"}, ParseCase{"true]", "true"}, ParseCase{"truex", "none"}, ParseCase{"True", "none"},
+        ParseCase{"false ", "false"}, ParseCase{"null", "null"}, ParseCase{"nullx", "none"}, ParseCase{"obj", "none"},
+        ParseCase{"", "none"}, ParseCase{"   ", "none"}, ParseCase{"% only a comment", "none"}, ParseCase{"}", "none"},
+        // literal strings
+        ParseCase{"(a(b)c)", "(a\\(b\\)c)"}, ParseCase{"(\\101)", "(A)"}, ParseCase{"(\\8)", "(8)"},
+        ParseCase{"(a\\\nb)", "(ab)"}, ParseCase{"(a\\\r\nb)", "(ab)"}, ParseCase{"(a\rb)", "(a\\nb)"},
+        ParseCase{"(a\r\nb)", "(a\\nb)"}, ParseCase{"(\\n\\t\\(\\))", "(\\n\\t\\(\\))"},
+        ParseCase{"(\\0053)",
+                  "(\x05"
+                  "3)"},
+        ParseCase{"(\\777)", "(\xff)"}, ParseCase{"(100%)", "(100%)"}, ParseCase{"(unterminated", "none"},
+        ParseCase{"(a\\)", "(a\\\\)"},
+        // hexadecimal strings
+        ParseCase{"<48 65 6C 6C 6F>", "<48656C6C6F>"}, ParseCase{"<7>", "<70>"}, ParseCase{"<4g8\n>", "<48>"},
+        ParseCase{"<41", "<40>"}, ParseCase{"<>", "none"},
+        // names
+        ParseCase{"/A#42C", "/ABC"}, ParseCase{"/A#4", "/A#234"}, ParseCase{"/", "/"}, ParseCase{"/Type/Page", "/Type"},
+        ParseCase{"/A#2F", "/A#2F"}));
 
 TEST(ParseText, ReadsAPageDictionary) {
   TPDFStructure store;
@@ -156,5 +158,5 @@ TEST(ParseText, ByteDecoders) {
   EXPECT_EQ(store.UnescapeLiteral("("), "");
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -46,8 +46,9 @@ std::string PngEncode(const std::string& data, int colours, int columns) {
       if (type == 1) predicted = left;
       if (type == 2) predicted = up;
       if (type == 3) predicted = (left + up) / 2;
-      if (type == 4) predicted = PaethPredictor(static_cast<unsigned char>(left), static_cast<unsigned char>(up),
-                                                static_cast<unsigned char>(upperLeft));
+      if (type == 4)
+        predicted = PaethPredictor(static_cast<unsigned char>(left), static_cast<unsigned char>(up),
+                                   static_cast<unsigned char>(upperLeft));
       out += static_cast<char>((x - predicted) & 0xFF);
     }
   }
@@ -110,7 +111,7 @@ TEST(QpdfCrossCheck, FilteredStreamDataMatches) {
     const std::string show = "qpdf --show-object=" + std::to_string(number) + " ";
     const CommandResult raw = RunCommand(show + "--raw-stream-data " + Quote(out) + " 2>/dev/null");
     const CommandResult filtered = RunCommand(show + "--filtered-stream-data " + Quote(out) + " 2>/dev/null");
-    if (raw.Status != 0 || filtered.Status != 0) continue; // not a stream
+    if (raw.Status != 0 || filtered.Status != 0) continue;  // not a stream
     // qpdf prints a line of its own before a stream's dictionary.
     std::string dictText = RunCommand(show + Quote(out)).Output;
     dictText = dictText.substr(std::min(dictText.find("<<"), dictText.size()));
@@ -127,5 +128,5 @@ TEST(QpdfCrossCheck, FilteredStreamDataMatches) {
   EXPECT_TRUE(sawPredictedXref);
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -14,7 +14,7 @@ namespace {
 using namespace testing_support;
 
 class Encrypted : public testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() { ASSERT_TRUE(HaveTool("qpdf")) << "qpdf is missing: run scripts/install-deps.sh"; }
 
   // Three pages; page 1 carries a text string that is encrypted in the file.
@@ -97,7 +97,7 @@ TEST_F(Encrypted, UserAndOwnerPasswords) {
     EXPECT_TRUE(document.CheckOwnerPassword("owner")) << bits;
     document.TryPassword("owner");
     EXPECT_EQ(document.AcceptedPassword, "!owner");
-    EXPECT_EQ(document.DocumentKey, userKey); // the owner path gives the user's key
+    EXPECT_EQ(document.DocumentKey, userKey);  // the owner path gives the user's key
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(Encrypted, UnknownHandlersAskForNoPassword) {
   const struct {
     const char* name;
     const char* arguments;
-    const char* version; // as qpdf writes it, replaced by /V 99 in place
+    const char* version;  // as qpdf writes it, replaced by /V 99 in place
     std::int32_t error;
     std::int32_t pages;
   } cases[] = {
@@ -168,8 +168,8 @@ TEST_F(Encrypted, UnknownHandlersAskForNoPassword) {
       {"v99-r4.pdf", "--encrypt user owner 128 --use-aes=y --", "> /V 4 >>", pdfLoadOk, 3},
       {"v99-r6-objstm.pdf", "--object-streams=generate --encrypt user owner 256 --", "> /V 5 >>",
        pdfLoadUnsupportedEncryption, 1},
-      {"v99-r4-objstm.pdf", "--object-streams=generate --encrypt user owner 128 --use-aes=n --force-V4 --",
-       "> /V 4 >>", pdfLoadUnsupportedEncryption, 1},
+      {"v99-r4-objstm.pdf", "--object-streams=generate --encrypt user owner 128 --use-aes=n --force-V4 --", "> /V 4 >>",
+       pdfLoadUnsupportedEncryption, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,9 +229,9 @@ TEST(SecurityHandler, ReferenceCyclesAndChainsEnd) {
   for (TPDFIndObj* entry : entries) EXPECT_TRUE(entry->DecryptedFlag);
   const auto* first = As<TPDFString>(As<TPDFArray>(entries[0]->Object)->ItemAt(1));
   EXPECT_NE(first->GetString(), "abc");
-  document.DecryptReferenced(1, 0); // every object is decrypted once only
+  document.DecryptReferenced(1, 0);  // every object is decrypted once only
   EXPECT_EQ(document.ObjectKey(1, 0).size(), 10u);
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -171,5 +171,5 @@ TEST(StoppedReading, UntoldReadingsKeepTheirResults) {
   }
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

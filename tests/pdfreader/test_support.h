@@ -15,10 +15,11 @@
 namespace pdfreader::testing_support {
 
 class TempDir {
-public:
+ public:
   TempDir() {
     std::random_device device;
-    FPath = std::filesystem::temp_directory_path() / ("leafcast-pdf-" + std::to_string(device()) + std::to_string(device()));
+    FPath = std::filesystem::temp_directory_path() /
+            ("leafcast-pdf-" + std::to_string(device()) + std::to_string(device()));
     std::filesystem::create_directories(FPath);
   }
   ~TempDir() {
@@ -30,7 +31,7 @@ public:
   std::filesystem::path operator/(const std::string& name) const { return FPath / name; }
   const std::filesystem::path& Path() const { return FPath; }
 
-private:
+ private:
   std::filesystem::path FPath;
 };
 
@@ -76,7 +77,7 @@ inline std::string StreamBody(const std::string& dictEntries, const std::string&
 
 // Writes objects in number order with a classic cross-reference table.
 class PdfBuilder {
-public:
+ public:
   void Add(int number, const std::string& body) { FObjects[number] = body; }
   // An object stored in an object stream (for BuildWithXRefStream).
   void AddCompressed(int number, int container, int index) { FCompressed[number] = {container, index}; }
@@ -91,8 +92,10 @@ public:
     for (int n = 1; n < size; ++n) {
       char line[32];
       const auto it = FOffsets.find(n);
-      if (it != FOffsets.end()) std::snprintf(line, sizeof line, "%010zu 00000 n \n", it->second);
-      else std::snprintf(line, sizeof line, "0000000000 65535 f \n");
+      if (it != FOffsets.end())
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", it->second);
+      else
+        std::snprintf(line, sizeof line, "0000000000 65535 f \n");
       out += line;
     }
     out += "trailer\n<< /Size " + std::to_string(size) + " " + trailerEntries + " >>\nstartxref\n" +
@@ -130,7 +133,7 @@ public:
     return out;
   }
 
-private:
+ private:
   // The header and every object in number order; size becomes one past the highest number.
   std::string WriteObjects(const std::string& header, int& size) {
     std::string out = header;
@@ -160,4 +163,4 @@ inline std::string ObjectStreamBody(int first, const std::vector<std::string>& o
                     header + body);
 }
 
-} // namespace pdfreader::testing_support
+}  // namespace pdfreader::testing_support

@@ -10,7 +10,8 @@ namespace {
 
 // Reads a file text and records every callback in order.
 struct XRefRun {
-  explicit XRefRun(std::string text) : Text(std::move(text)), Stream(Text), Reader(Stream, std::make_shared<TPDFBudget>()) {
+  explicit XRefRun(std::string text)
+      : Text(std::move(text)), Stream(Text), Reader(Stream, std::make_shared<TPDFBudget>()) {
     Reader.OnXRefEntry = [this](std::int32_t n, std::int64_t a, std::int32_t b, char type) {
       Events.push_back("e" + std::to_string(n) + ":" + std::to_string(a) + "," + std::to_string(b) + type);
     };
@@ -50,7 +51,7 @@ TEST(FindStartXRef, TakesTheDigitsBeforeTheLastEOF) {
       {"startxref\n", 0},
       {"nothing here", 0},
       {"%%EOF", 0},
-      {"startxref 99999999999\n%%EOF", 99999999999}, // files past 4 GiB have such offsets
+      {"startxref 99999999999\n%%EOF", 99999999999},  // files past 4 GiB have such offsets
       {"startxref 99999999999999999999\n%%EOF", 0},
   };
   for (const auto& c : cases) {
@@ -140,7 +141,7 @@ TEST(XRefTable, LongPrevChainsAreRead) {
   EXPECT_TRUE(run.Reader.ReadXRefSection((sections - 1) * 100));
   EXPECT_EQ(std::count(run.Events.begin(), run.Events.end(), "t"), sections);
   EXPECT_EQ(run.Events.front(), "e" + std::to_string(sections - 1) + ":1,0n");
-  EXPECT_EQ(run.Events.back(), "s" + std::to_string((sections - 1) * 100)); // the newest reports last
+  EXPECT_EQ(run.Events.back(), "s" + std::to_string((sections - 1) * 100));  // the newest reports last
   EXPECT_EQ(run.Events[run.Events.size() - sections], "s0");
 }
 
@@ -215,7 +216,8 @@ TEST(XRefStream, IndexWidthsAndTypes) {
 // A section whose entries cannot be read fails, so that the file is read for its objects
 // instead of loading with a table that lost them.
 TEST(XRefStream, UnusableSectionsFail) {
-  XRefRun indirectLength("9 0 obj\n<< /Type /XRef /Size 1 /W [1 1 1] /Length 3 0 R >>\nstream\n\x01\x05\x00\nendstream");
+  XRefRun indirectLength(
+      "9 0 obj\n<< /Type /XRef /Size 1 /W [1 1 1] /Length 3 0 R >>\nstream\n\x01\x05\x00\nendstream");
   EXPECT_FALSE(indirectLength.Reader.ReadXRefSection(0));
   EXPECT_TRUE(indirectLength.Events.empty());
   XRefRun noWidths(XRefStream("/Size 1", Bytes({1, 5, 0})));
@@ -284,7 +286,7 @@ TEST(XRefHybrid, NestedChainsOfAnyDepthAreReadOnceEach) {
   const int depth = 3000;
   const struct {
     const char* name;
-    std::string last; // what the deepest section names
+    std::string last;  // what the deepest section names
   } cases[] = {
       {"ends", ""},
       {"names the first, a loop", "/XRefStm 0"},
@@ -322,5 +324,5 @@ TEST(XRStringStream, ReadsAndSeeksWithinTheText) {
   EXPECT_EQ(stream.Size(), 6);
 }
 
-} // namespace
-} // namespace pdfreader
+}  // namespace
+}  // namespace pdfreader

@@ -33,8 +33,7 @@ const char* const kSample =
     "Name=Second section loses\r\n"
     "Extra=only here\r\n";
 
-TEST(IniFileReadTest, FollowsThePlatformRules)
-{
+TEST(IniFileReadTest, FollowsThePlatformRules) {
   const IniFile ini = IniFile::FromText("x.ini", kSample);
   struct Case {
     const char* section;
@@ -42,17 +41,14 @@ TEST(IniFileReadTest, FollowsThePlatformRules)
     const char* expected;
   };
   const Case cases[] = {
-      {"Font", "Name", "Tahoma"},          // key and value trimmed
-      {"font", "NAME", "Tahoma"},          // names compared without case
-      {"Font", "Size", "10"},              // first duplicate key wins
-      {"Font", "Quoted", "  spaced  "},    // one pair of outer quotes removed, inside kept
-      {"Font", "Single", "x"},
-      {"Font", "Half", "\"open"},          // unmatched quote stays
-      {"Font", "Inner", "a \"b\" c"},
-      {"Font", "Equals", "a=b"},           // divided at the first "="
-      {"Font", "Extra", "<default>"},      // first duplicate section wins
-      {"Font", "orphan", "<default>"},
-      {"Missing", "Name", "<default>"},
+      {"Font", "Name", "Tahoma"},                                    // key and value trimmed
+      {"font", "NAME", "Tahoma"},                                    // names compared without case
+      {"Font", "Size", "10"},                                        // first duplicate key wins
+      {"Font", "Quoted", "  spaced  "},                              // one pair of outer quotes removed, inside kept
+      {"Font", "Single", "x"},          {"Font", "Half", "\"open"},  // unmatched quote stays
+      {"Font", "Inner", "a \"b\" c"},   {"Font", "Equals", "a=b"},   // divided at the first "="
+      {"Font", "Extra", "<default>"},                                // first duplicate section wins
+      {"Font", "orphan", "<default>"},  {"Missing", "Name", "<default>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "." + c.key);
@@ -69,19 +65,19 @@ TEST(IniFileReadTest, FollowsThePlatformRules)
             (std::vector<std::string>{"btnOK.Caption=OK", "no equals sign here", ".Caption=Main"}));
 }
 
-TEST(IniFileReadTest, OddLineEndingsAndAByteOrderMark)
-{
+TEST(IniFileReadTest, OddLineEndingsAndAByteOrderMark) {
   const IniFile ini = IniFile::FromText("x.ini", "\xEF\xBB\xBF[A]\rk1=v1\nk2=v2\r\n[B]\nk=last");
   EXPECT_EQ(ini.ReadString("A", "k1", ""), "v1");
   EXPECT_EQ(ini.ReadString("A", "k2", ""), "v2");
   EXPECT_EQ(ini.ReadString("B", "k", ""), "last");
 }
 
-TEST(IniFileWriteTest, UpdatesInPlaceAndKeepsEverythingElse)
-{
+TEST(IniFileWriteTest, UpdatesInPlaceAndKeepsEverythingElse) {
   ScopedTempDir dir;
   const std::string path = dir / "History.ini";
-  ASSERT_EQ(platform::WriteFileAtomically(path, "; keep me\r\n[History]\r\nFile0=a\r\nfile0=dup\r\n\r\n[Other]\r\nx=1\r\n"), "");
+  ASSERT_EQ(
+      platform::WriteFileAtomically(path, "; keep me\r\n[History]\r\nFile0=a\r\nfile0=dup\r\n\r\n[Other]\r\nx=1\r\n"),
+      "");
   IniFile ini(path);
   ini.WriteString("HISTORY", "FILE0", "b");
   ini.WriteString("History", "File1", "c");
@@ -93,8 +89,7 @@ TEST(IniFileWriteTest, UpdatesInPlaceAndKeepsEverythingElse)
   EXPECT_EQ(IniFile(path).ReadString("history", "file1", ""), "c");
 }
 
-TEST(IniFileWriteTest, ValuesReadBackAsWritten)
-{
+TEST(IniFileWriteTest, ValuesReadBackAsWritten) {
   ScopedTempDir dir;
   const std::string path = dir / "new.ini";
   IniFile ini(path);  // missing file: empty, created by the first write
@@ -105,8 +100,7 @@ TEST(IniFileWriteTest, ValuesReadBackAsWritten)
   }
 }
 
-TEST(IniFileWriteTest, DeleteKeyAndEraseSection)
-{
+TEST(IniFileWriteTest, DeleteKeyAndEraseSection) {
   ScopedTempDir dir;
   const std::string path = dir / "x.ini";
   ASSERT_EQ(platform::WriteFileAtomically(path, "[A]\na=1\nb=2\n[B]\nc=3\n[a]\nd=4\n"), "");
@@ -118,8 +112,7 @@ TEST(IniFileWriteTest, DeleteKeyAndEraseSection)
   EXPECT_EQ(IniFile(path).Text(), "[B]\nc=3\n");
 }
 
-TEST(IniFileWriteTest, AnUnwritableFileRaisesAndKeepsMemoryAsOnDisk)
-{
+TEST(IniFileWriteTest, AnUnwritableFileRaisesAndKeepsMemoryAsOnDisk) {
   ScopedTempDir dir;
   IniFile ini(dir / "missing-folder/x.ini");
   EXPECT_THROW(ini.WriteString("S", "K", "v"), platform::IniFileError);

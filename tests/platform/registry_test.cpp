@@ -3,9 +3,9 @@
 #include "platform/atomic_file.h"
 #include "tests/support/scoped_temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -18,8 +18,7 @@ class RegistryTest : public ::testing::Test {
   ScopedTempDir FDir;
   Registry FReg{FDir.Path()};
 
-  static std::string ErrorOf(const std::function<void()>& f)
-  {
+  static std::string ErrorOf(const std::function<void()>& f) {
     try {
       f();
     } catch (const RegistryError& e) {
@@ -29,8 +28,7 @@ class RegistryTest : public ::testing::Test {
   }
 };
 
-TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAFreshOpen)
-{
+TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAFreshOpen) {
   ASSERT_TRUE(FReg.OpenKey("Software\\Corvale\\Leafcast\\Setting", true));
   const std::string binary("a\0b\r\n\xff", 6);
   FReg.WriteString("FontName", "Tahoma = \"x\"\\n\tü");
@@ -52,8 +50,7 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAFreshOpen)
   EXPECT_EQ(other.GetValueNames(), (std::vector<std::string>{"FontName", "LineColor", "Zero", "List", "Empty"}));
 }
 
-TEST_F(RegistryTest, RewritingAValueKeepsItsFirstSpellingAndPlace)
-{
+TEST_F(RegistryTest, RewritingAValueKeepsItsFirstSpellingAndPlace) {
   ASSERT_TRUE(FReg.OpenKey("K", true));
   FReg.WriteInteger("Width", 1);
   FReg.WriteInteger("Height", 2);
@@ -65,8 +62,7 @@ TEST_F(RegistryTest, RewritingAValueKeepsItsFirstSpellingAndPlace)
   EXPECT_FALSE(FReg.DeleteValue("width"));
 }
 
-TEST_F(RegistryTest, WrongTypeRaisesTheInvalidDataTypeText)
-{
+TEST_F(RegistryTest, WrongTypeRaisesTheInvalidDataTypeText) {
   ASSERT_TRUE(FReg.OpenKey("K", true));
   FReg.WriteString("Text", "12");
   FReg.WriteInteger("Number", 12);
@@ -77,8 +73,7 @@ TEST_F(RegistryTest, WrongTypeRaisesTheInvalidDataTypeText)
   EXPECT_EQ(FReg.ReadString("Missing"), "");  // a missing string is just empty
 }
 
-TEST_F(RegistryTest, WritesThatCannotBeStoredRaiseTheFailedToSetText)
-{
+TEST_F(RegistryTest, WritesThatCannotBeStoredRaiseTheFailedToSetText) {
   EXPECT_EQ(ErrorOf([&] { FReg.WriteString("NoKeyOpen", "x"); }), "Failed to set data for 'NoKeyOpen'");
   ASSERT_TRUE(FReg.OpenKey("K", true));
   FReg.WriteString("A", "1");
@@ -91,8 +86,7 @@ TEST_F(RegistryTest, WritesThatCannotBeStoredRaiseTheFailedToSetText)
   EXPECT_EQ(ErrorOf([&] { nowhere.WriteInteger("B", 1); }), "Failed to set data for 'B'");
 }
 
-TEST_F(RegistryTest, OpeningWithoutCreateNeedsAnExistingKey)
-{
+TEST_F(RegistryTest, OpeningWithoutCreateNeedsAnExistingKey) {
   EXPECT_FALSE(FReg.OpenKey("Software\\New", false));
   EXPECT_FALSE(FReg.KeyExists("Software\\New"));
   EXPECT_TRUE(FReg.OpenKey("\\Software\\New", true));  // leading "\" is the root
@@ -103,23 +97,20 @@ TEST_F(RegistryTest, OpeningWithoutCreateNeedsAnExistingKey)
   EXPECT_FALSE(FReg.KeyExists("Software\\New"));
 }
 
-TEST_F(RegistryTest, KeyNamesCannotLeaveTheStore)
-{
+TEST_F(RegistryTest, KeyNamesCannotLeaveTheStore) {
   for (const char* key : {"..\\..\\escape", "a/../../b", ".", "..", "a\\.values"}) {
     SCOPED_TRACE(key);
     Registry reg(FDir / "root");
     ASSERT_TRUE(reg.OpenKey(key, true));
     reg.WriteString("V", key);
   }
-  for (const auto& entry : std::filesystem::directory_iterator(FDir.Path()))
-    EXPECT_EQ(entry.path().filename(), "root");
+  for (const auto& entry : std::filesystem::directory_iterator(FDir.Path())) EXPECT_EQ(entry.path().filename(), "root");
   Registry reg(FDir / "root");
   ASSERT_TRUE(reg.OpenKeyReadOnly("a/../../b"));
   EXPECT_EQ(reg.ReadString("V"), "a/../../b");
 }
 
-TEST_F(RegistryTest, FilesAreForTheUserAloneAndLeaveNoTemporaries)
-{
+TEST_F(RegistryTest, FilesAreForTheUserAloneAndLeaveNoTemporaries) {
   ASSERT_TRUE(FReg.OpenKey("Software\\K", true));
   FReg.WriteString("A", "1");
   FReg.WriteString("B", "2");
@@ -137,8 +128,7 @@ TEST_F(RegistryTest, FilesAreForTheUserAloneAndLeaveNoTemporaries)
   EXPECT_EQ(files, 1u);
 }
 
-TEST_F(RegistryTest, ADamagedFileIsKeptAsideAndItsGoodValuesStay)
-{
+TEST_F(RegistryTest, ADamagedFileIsKeptAsideAndItsGoodValuesStay) {
   ASSERT_TRUE(FReg.OpenKey("K", true));
   FReg.WriteString("Good", "yes");
   const std::string file = FDir / "k/.values";
@@ -163,8 +153,7 @@ TEST_F(RegistryTest, ADamagedFileIsKeptAsideAndItsGoodValuesStay)
   EXPECT_TRUE(kept);
 }
 
-TEST(RegistryRootTest, FollowsTheOverrideElseTheConfigFolder)
-{
+TEST(RegistryRootTest, FollowsTheOverrideElseTheConfigFolder) {
   {
     ScopedEnv root("LEAFCAST_REGISTRY_DIR", "/somewhere/store");
     EXPECT_EQ(platform::RegistryRoot(), "/somewhere/store");

@@ -2,13 +2,12 @@
 
 #include "tests/support/scoped_temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 namespace {
 
-TEST(SpecialFoldersTest, XdgVariablesWinAndRelativeOnesAreIgnored)
-{
+TEST(SpecialFoldersTest, XdgVariablesWinAndRelativeOnesAreIgnored) {
   ScopedEnv home("HOME", "/home/u/");
   {
     ScopedEnv data("XDG_DATA_HOME", "/data/");
@@ -23,8 +22,7 @@ TEST(SpecialFoldersTest, XdgVariablesWinAndRelativeOnesAreIgnored)
   EXPECT_EQ(platform::UserConfigFolder(), "/home/u/.config");
 }
 
-TEST(SpecialFoldersTest, DocumentsFolderFromUserDirsElseHome)
-{
+TEST(SpecialFoldersTest, DocumentsFolderFromUserDirsElseHome) {
   ScopedTempDir dir;
   const std::string home = dir.Path();
   ScopedEnv homeEnv("HOME", home.c_str());
@@ -37,8 +35,10 @@ TEST(SpecialFoldersTest, DocumentsFolderFromUserDirsElseHome)
   {
     std::FILE* f = std::fopen((home + "/.config/user-dirs.dirs").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-               "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", f);
+    std::fputs(
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+        f);
     std::fclose(f);
   }
   EXPECT_EQ(platform::UserDocumentsFolder(), home + "/Dokumente");
@@ -47,8 +47,7 @@ TEST(SpecialFoldersTest, DocumentsFolderFromUserDirsElseHome)
   EXPECT_EQ(platform::UserDocumentsFolder(), home + "/Dokumente");
 }
 
-TEST(SpecialFoldersTest, RunningProgramPathIsThisTestProgram)
-{
+TEST(SpecialFoldersTest, RunningProgramPathIsThisTestProgram) {
   const std::string path = platform::RunningProgramPath();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.front(), '/');

@@ -13,8 +13,7 @@ namespace {
 
 using namespace player_test;
 
-std::string ReadWhole(int fd)
-{
+std::string ReadWhole(int fd) {
   std::string bytes;
   char buffer[1 << 16];
   for (ssize_t got; (got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()))) > 0;)
@@ -22,8 +21,7 @@ std::string ReadWhole(int fd)
   return bytes;
 }
 
-TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer)
-{
+TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer) {
   ScopedTempDir dir;
   // Larger than one piece of the copy, so the pieces have to join up.
   std::string big;
@@ -40,8 +38,7 @@ TEST(ExtractAppendedFile, CopiesExactlyTheArchiveInFrontOfTheTrailer)
 }
 
 // A bare player is no fault; data after the program that is no book is reported.
-TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppendedAndSaysWhenDataIsNoBook)
-{
+TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppendedAndSaysWhenDataIsNoBook) {
   ScopedTempDir dir;
   const std::string zip = MakeZip(dir / "book.zip", {{"Presenter.js", "// viewer"}});
   const std::string book = AppendArchive(FakeProgram(), zip);
@@ -62,8 +59,7 @@ TEST(ExtractAppendedFile, FindsNoArchiveWhereNoneWasAppendedAndSaysWhenDataIsNoB
 // The copy of a book's archive has no name anyone could find, plant or leave behind: not
 // while it is open, nor once it has gone (also a killed player leaves none, see the EXE
 // book's tests).
-TEST(TempFile, HasNoNameIsPrivateAndGoesAway)
-{
+TEST(TempFile, HasNoNameIsPrivateAndGoesAway) {
   ScopedTempDir dir;
   {
     player::TempFile a(dir.Path(), "book", ".KVR");

@@ -3,26 +3,24 @@
 #include "common/protocol/exe_config.h"
 #include "platform/resources/appended_package.h"
 
+#include <sys/stat.h>
+#include <zip.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <tuple>
-#include <sys/stat.h>
-#include <zip.h>
 
 namespace player_test {
 
 namespace {
 
-void Check(bool ok, zip_t* zip, const std::string& what)
-{
+void Check(bool ok, zip_t* zip, const std::string& what) {
   if (!ok) throw std::runtime_error(what + ": " + zip_strerror(zip));
 }
 
-void AddEntry(zip_t* zip, const ZipEntry& entry)
-{
+void AddEntry(zip_t* zip, const ZipEntry& entry) {
   if (entry.EntryKind == ZipEntry::Kind::Folder) {
     Check(zip_dir_add(zip, entry.Name.c_str(), ZIP_FL_ENC_UTF_8) >= 0, zip, entry.Name);
     return;
@@ -46,8 +44,7 @@ void AddEntry(zip_t* zip, const ZipEntry& entry)
 
 }  // namespace
 
-std::string MakeZip(const std::string& path, const std::vector<ZipEntry>& entries)
-{
+std::string MakeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
   int error = 0;
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!zip) throw std::runtime_error("cannot create " + path);
@@ -62,15 +59,13 @@ std::string MakeZip(const std::string& path, const std::vector<ZipEntry>& entrie
 }
 
 std::string ExeConfigXml(const std::string& caption, const std::string& mode, const std::string& width,
-                         const std::string& height)
-{
+                         const std::string& height) {
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
   return protocol::ExeConfigXml(q(caption), q(mode), q(width), q(height)).toStdString();
 }
 
 std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string& mode, const std::string& width,
-                                  const std::string& height)
-{
+                                  const std::string& height) {
   return {
       {"files/normalpic/1.jpg", "not really a picture"},
       {"files/userconfig/UserConfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><Config/>"},
@@ -80,13 +75,12 @@ std::vector<ZipEntry> BookEntries(const std::string& caption, const std::string&
   };
 }
 
-std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size)
-{
+std::string WithDeclaredSize(std::string archive, const std::string& name, std::uint32_t size) {
   // Local headers hold the unpacked size at 22, the name's length at 26 and the name at
   // 30; central directory records at 24, 28 and 46. A hostile archive lies in both alike.
   bool found = false;
-  for (const auto& [signature, sizeAt, lengthAt, nameAt] : {std::tuple{std::string("PK\x03\x04", 4), 22, 26, 30},
-                                                             std::tuple{std::string("PK\x01\x02", 4), 24, 28, 46}}) {
+  for (const auto& [signature, sizeAt, lengthAt, nameAt] :
+       {std::tuple{std::string("PK\x03\x04", 4), 22, 26, 30}, std::tuple{std::string("PK\x01\x02", 4), 24, 28, 46}}) {
     for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
       const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(archive.at(at + i)); };
       const std::size_t nameLength = byte(lengthAt) | (byte(lengthAt + 1) << 8);
@@ -100,26 +94,22 @@ std::string WithDeclaredSize(std::string archive, const std::string& name, std::
   return archive;
 }
 
-void PutLittle(std::string& out, std::uint64_t value, int bytes)
-{
+void PutLittle(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::uint64_t GetLittle(const std::string& in, std::size_t at, int bytes)
-{
+std::uint64_t GetLittle(const std::string& in, std::size_t at, int bytes) {
   std::uint64_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in.at(at + i));
   return value;
 }
 
-ZipDirectory ZipDirectoryOf(const std::string& zip)
-{
+ZipDirectory ZipDirectoryOf(const std::string& zip) {
   const std::size_t end = zip.size() - 22;
   return {GetLittle(zip, end + 10, 2), GetLittle(zip, end + 16, 4), GetLittle(zip, end + 12, 4)};
 }
 
-std::string WithSaturatedEnd(const std::string& zip)
-{
+std::string WithSaturatedEnd(const std::string& zip) {
   const ZipDirectory directory = ZipDirectoryOf(zip);
   std::string out = zip.substr(0, zip.size() - 22);
   const std::uint64_t record64 = out.size();
@@ -145,18 +135,18 @@ std::string WithSaturatedEnd(const std::string& zip)
   return out;
 }
 
-std::string AppendArchive(const std::string& program, const std::string& archive)
-{
+std::string AppendArchive(const std::string& program, const std::string& archive) {
   const auto trailer = EncodeTrailer(archive.size());
   return program + archive + std::string(trailer.begin(), trailer.end());
 }
 
-std::string FakeProgram()
-{
+std::string FakeProgram() {
   // A little-endian 64-bit ELF header whose one (empty) section header ends the image.
   constexpr std::size_t kHeader = 64, kCode = 176, kSectionHeader = 64;
   std::string program(kHeader, '\0');
-  program.replace(0, 7, "\x7f" "ELF\x02\x01\x01");
+  program.replace(0, 7,
+                  "\x7f"
+                  "ELF\x02\x01\x01");
   auto put16 = [&](std::size_t at, unsigned value) {
     program[at] = static_cast<char>(value & 0xff);
     program[at + 1] = static_cast<char>(value >> 8);
@@ -170,8 +160,7 @@ std::string FakeProgram()
   return program;
 }
 
-std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book)
-{
+std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book) {
   return {
       {"the bare program", FakeProgram(), false},
       {"bytes that are no archive", AppendArchive(FakeProgram(), "not a zip archive"), true},
@@ -185,22 +174,19 @@ std::vector<NoBookCase> ProgramFilesWithoutABook(const std::string& book)
   };
 }
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
+void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> TreeBelow(const std::string& folder)
-{
+std::vector<std::string> TreeBelow(const std::string& folder) {
   std::vector<std::string> result;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);

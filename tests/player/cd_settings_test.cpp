@@ -21,23 +21,30 @@ class PlayerSettingsTest : public ::testing::Test {
   ScopedEnv FRoot{"LEAFCAST_REGISTRY_DIR", FStore.Path().c_str()};
   ScopedEnv FDocsEnv{"XDG_DOCUMENTS_DIR", FDocs.Path().c_str()};
 
-  static platform::Registry OpenStore()
-  {
+  static platform::Registry OpenStore() {
     platform::Registry reg;
     EXPECT_TRUE(reg.OpenKey(player::kSettingsRegistryKey, true));
     return reg;
   }
 };
 
-TEST_F(PlayerSettingsTest, ThirteenPropertiesInOrderWithTheirDefaults)
-{
+TEST_F(PlayerSettingsTest, ThirteenPropertiesInOrderWithTheirDefaults) {
   TcdSettings s;
   s.AutoLoad = false;
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"OutputDir", FDocs.Path() + "/"}, {"OutputFilename", "index"}, {"OutputTitle", "demo"},
-      {"OutputType", "0"}, {"PHtmlTitle", "Demo"}, {"PHtmlKeyword", ""}, {"PHtmlDescription", ""},
-      {"PHtmlScripts", ""}, {"PExeCaption", "Demo"}, {"PExeIconPath", common::AppFilePath("Default.ico")},
-      {"PExeWindowSize", "1"}, {"PExeCustomWidth", "800"}, {"PExeCustomHeight", "600"},
+      {"OutputDir", FDocs.Path() + "/"},
+      {"OutputFilename", "index"},
+      {"OutputTitle", "demo"},
+      {"OutputType", "0"},
+      {"PHtmlTitle", "Demo"},
+      {"PHtmlKeyword", ""},
+      {"PHtmlDescription", ""},
+      {"PHtmlScripts", ""},
+      {"PExeCaption", "Demo"},
+      {"PExeIconPath", common::AppFilePath("Default.ico")},
+      {"PExeWindowSize", "1"},
+      {"PExeCustomWidth", "800"},
+      {"PExeCustomHeight", "600"},
   };
   ASSERT_EQ(common::GetPropCount(s), 4 + 13);
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -45,15 +52,13 @@ TEST_F(PlayerSettingsTest, ThirteenPropertiesInOrderWithTheirDefaults)
     SCOPED_TRACE(expected[i].first);
     EXPECT_EQ(prop.Name, expected[i].first);
     const common::TPropValue value = prop.Get(s);
-    const std::string text = std::holds_alternative<std::string>(value)
-                                 ? std::get<std::string>(value)
-                                 : std::to_string(std::get<std::int64_t>(value));
+    const std::string text = std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
+                                                                        : std::to_string(std::get<std::int64_t>(value));
     EXPECT_EQ(text, expected[i].second);
   }
 }
 
-TEST_F(PlayerSettingsTest, FirstRunLeavesTheThirteenDefaultsInTheStore)
-{
+TEST_F(PlayerSettingsTest, FirstRunLeavesTheThirteenDefaultsInTheStore) {
   {
     TcdSettingsUnit unit;
     ASSERT_NE(GlobalSettings, nullptr);
@@ -69,8 +74,7 @@ TEST_F(PlayerSettingsTest, FirstRunLeavesTheThirteenDefaultsInTheStore)
 }
 
 // A book run from another folder must not move the stored icon path to its own folder.
-TEST_F(PlayerSettingsTest, StoredValuesAreWrittenBackUnchanged)
-{
+TEST_F(PlayerSettingsTest, StoredValuesAreWrittenBackUnchanged) {
   {
     platform::Registry reg = OpenStore();
     reg.WriteString("PExeIconPath", "/first/run/Default.ico");
@@ -82,8 +86,7 @@ TEST_F(PlayerSettingsTest, StoredValuesAreWrittenBackUnchanged)
   EXPECT_EQ(reg.ReadInteger("OutputType"), 2);
 }
 
-TEST_F(PlayerSettingsTest, AWronglyTypedValueIsReportedAndTheRestIsKept)
-{
+TEST_F(PlayerSettingsTest, AWronglyTypedValueIsReportedAndTheRestIsKept) {
   {
     platform::Registry reg = OpenStore();
     reg.WriteString("OutputType", "zip");
@@ -98,8 +101,7 @@ TEST_F(PlayerSettingsTest, AWronglyTypedValueIsReportedAndTheRestIsKept)
 }
 
 // The store lies below a plain file, so nothing can be written there, not even by root.
-TEST_F(PlayerSettingsTest, AFailedFinalSaveIsReportedNotThrown)
-{
+TEST_F(PlayerSettingsTest, AFailedFinalSaveIsReportedNotThrown) {
   const std::string blocker = FStore / "plain-file";
   { std::ofstream(blocker) << "x"; }
   ScopedEnv unwritable("LEAFCAST_REGISTRY_DIR", (blocker + "/store").c_str());

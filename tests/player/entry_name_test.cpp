@@ -11,8 +11,7 @@ struct NameCase {
   std::optional<Parts> parts;
 };
 
-TEST(SafeEntryParts, KeepsNamesInsideTheFolderAndRefusesTheRest)
-{
+TEST(SafeEntryParts, KeepsNamesInsideTheFolderAndRefusesTheRest) {
   const std::vector<NameCase> cases = {
       {"Presenter.js", Parts{"Presenter.js"}},
       {"files/normalpic/1.jpg", Parts{"files", "normalpic", "1.jpg"}},
@@ -41,8 +40,7 @@ TEST(SafeEntryParts, KeepsNamesInsideTheFolderAndRefusesTheRest)
 
 }  // namespace
 
-TEST(NameForMessage, LongNamesKeepTheirEndsAroundAnEllipsis)
-{
+TEST(NameForMessage, LongNamesKeepTheirEndsAroundAnEllipsis) {
   const std::string ellipsis = "\xE2\x80\xA6";
   EXPECT_EQ(player::NameForMessage("files/normalpic/1.jpg"), "files/normalpic/1.jpg");
   const std::string exact(83, 'a');

@@ -1,10 +1,9 @@
 // Whole EXE books, made by the editor's publishing code from the real player, run as their
 // own programs (under the test display server when there is one) and watched through the
 // player's test hook.
+#include "editor/publish/exe_book.h"
 #include "book_files.h"
 #include "common/folder_tree.h"
-#include "tests/viewer/book_fixture.h"
-#include "editor/publish/exe_book.h"
 #include "common/protocol/exe_config.h"
 #include "editor/publish/zip_archive.h"
 #include "platform/registry.h"
@@ -15,6 +14,7 @@
 #include "platform/unique_fd.h"
 #include "tests/player/window_close.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/viewer/book_fixture.h"
 
 #include <QColor>
 #include <QDir>
@@ -45,8 +45,7 @@ class ExeBookTest : public ::testing::Test {
   std::string BookFile() const { return Shelf() + "/Atlas of Rivers.exe"; }
   // The folder the running player unpacks into (each player makes its own); a path that
   // does not exist when there is none.
-  std::string PreviewDir() const
-  {
+  std::string PreviewDir() const {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(FHome / "data/Corvale/Tessaly", ec))
       if (entry.path().filename().string().rfind("Preview-", 0) == 0) return entry.path().string();
@@ -56,8 +55,7 @@ class ExeBookTest : public ::testing::Test {
   // As the editor publishes it: the book's folder (pictures, configuration and the real
   // viewer) with its "ExeConfig.xml", packed without a password, and a copy of the player
   // with the book's icon and the archive appended.
-  void MakeBook(const protocol::ExeWindowSettings& window)
-  {
+  void MakeBook(const protocol::ExeWindowSettings& window) {
     const BookFixture book(ThreePageBook());
     const QDir folder(book.folder());
     protocol::WriteExeConfig(folder.filePath("ExeConfig.xml"), window);
@@ -77,8 +75,7 @@ class ExeBookTest : public ::testing::Test {
   }
 
   // The book's own per-user folders, inside the test's folder.
-  QProcessEnvironment BookEnvironment() const
-  {
+  QProcessEnvironment BookEnvironment() const {
     fs::create_directories(FHome / "runtime");
     fs::permissions(FHome / "runtime", fs::perms::owner_all);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -93,22 +90,19 @@ class ExeBookTest : public ::testing::Test {
 
   // A book of the player itself and `entries`, without the editor's steps.
   void MakeRawBook(const std::vector<ZipEntry>& entries) { MakeRawBook(MakeZip(FHome / "files.zip", entries)); }
-  void MakeRawBook(const std::string& archive)
-  {
+  void MakeRawBook(const std::string& archive) {
     fs::create_directories(Shelf());
     WriteFile(BookFile(), AppendArchive(ReadFile(LEAFCAST_PLAYER_EXE), archive));
     fs::permissions(BookFile(), fs::perms::owner_all);
   }
 
-  static std::vector<ZipEntry> Pages(int count)
-  {
+  static std::vector<ZipEntry> Pages(int count) {
     std::vector<ZipEntry> pages;
     for (int i = 0; i < count; ++i) pages.push_back({"files/normalpic/" + std::to_string(i) + ".jpg", "page"});
     return pages;
   }
   // A book that takes a while to unpack, its viewer last.
-  void MakeLongRawBook()
-  {
+  void MakeLongRawBook() {
     std::vector<ZipEntry> entries = Pages(60000);
     entries.push_back({"Presenter.js", "// the viewer, unpacked last"});
     MakeRawBook(entries);
@@ -116,8 +110,7 @@ class ExeBookTest : public ::testing::Test {
 
   // Starts the book and returns once `file` is there below its unpack folder (or after a
   // long while); false when it never came.
-  bool StartUntil(QProcess& book, const std::string& file, int pollMilliseconds)
-  {
+  bool StartUntil(QProcess& book, const std::string& file, int pollMilliseconds) {
     book.setProcessEnvironment(BookEnvironment());
     book.setProcessChannelMode(QProcess::ForwardedChannels);
     book.start(QString::fromStdString(BookFile()), {});
@@ -130,8 +123,7 @@ class ExeBookTest : public ::testing::Test {
 
   // Returns once the running book shows `windows` windows on the display server (false
   // when it did not within a long while, or ended).
-  bool UntilShown(QProcess& book, int windows)
-  {
+  bool UntilShown(QProcess& book, int windows) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (book.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
       if (ShownWindowsOf(book.processId()) >= windows) return true;
@@ -141,8 +133,7 @@ class ExeBookTest : public ::testing::Test {
   }
 
   // Runs the book to its end; one object per report of the hook.
-  std::vector<QJsonObject> Run()
-  {
+  std::vector<QJsonObject> Run() {
     QProcessEnvironment env = BookEnvironment();
     env.insert("LEAFCAST_PLAYER_PROBE", QString::fromStdString(FHome / "probe.jsonl"));
     QProcess book;
@@ -162,8 +153,7 @@ class ExeBookTest : public ::testing::Test {
   }
 };
 
-TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScreen)
-{
+TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScreen) {
   const std::string caption = "Atlas of Rivers – Flüsse";
   MakeBook({QString::fromStdString(caption), 1, "640", "480"});
   const std::vector<QJsonObject> reports = Run();
@@ -205,22 +195,20 @@ TEST_F(ExeBookTest, PlaysItsPagesInTheWindowOfItsConfigurationAndSwitchesFullScr
 
 // A book whose archive ends in a 64-bit end record behind a saturated classic one, as
 // writers make it whose archives may grow past the classic fields, plays.
-TEST_F(ExeBookTest, ABookWithASaturatedClassicEndRecordPlays)
-{
+TEST_F(ExeBookTest, ABookWithASaturatedClassicEndRecordPlays) {
   MakeBook({"Atlas", 1, "640", "480"});
   FileRange archive{};
   ASSERT_EQ(LocateAppendedArchive(BookFile(), archive), 0);
   const std::string book = ReadFile(BookFile());
-  WriteFile(BookFile(), AppendArchive(book.substr(0, archive.offset),
-                                      WithSaturatedEnd(book.substr(archive.offset, archive.size))));
+  WriteFile(BookFile(),
+            AppendArchive(book.substr(0, archive.offset), WithSaturatedEnd(book.substr(archive.offset, archive.size))));
   const std::vector<QJsonObject> reports = Run();
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports[0]["startError"].toString().toStdString(), "");
   EXPECT_TRUE(reports[0]["playing"].toBool()) << "the viewer did not start the book's pages";
 }
 
-TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)
-{
+TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo) {
   for (const auto& [mode, maximized, fullScreen] : {std::tuple{0, true, false}, std::tuple{2, false, true}}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     fs::remove_all(Shelf());
@@ -233,8 +221,7 @@ TEST_F(ExeBookTest, OpensMaximizedOrFullScreenWhenTheBookSaysSo)
   }
 }
 
-TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
-{
+TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles) {
   MakeBook({"Atlas", 1, "640", "480"});
   QProcess book;
   ASSERT_TRUE(StartUntil(book, "Presenter.js", 100));
@@ -249,8 +236,7 @@ TEST_F(ExeBookTest, ABookAskedToEndClosesAndRemovesItsFiles)
 
 // Ended while it is still unpacking a large book, the player stops at once and leaves
 // nothing of the book behind.
-TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
-{
+TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing) {
   MakeLongRawBook();
 
   QProcess book;
@@ -266,8 +252,7 @@ TEST_F(ExeBookTest, ABookEndedWhileUnpackingLeavesNothing)
 
 // Killed while it unpacks (as by a power loss), the player leaves no copy of the book's
 // archive anywhere; the next start removes the folder it left.
-TEST_F(ExeBookTest, APlayerKilledWhileUnpackingLeavesNoCopyOfItsArchive)
-{
+TEST_F(ExeBookTest, APlayerKilledWhileUnpackingLeavesNoCopyOfItsArchive) {
   MakeLongRawBook();
   QProcess book;
   ASSERT_TRUE(StartUntil(book, "files/normalpic/100.jpg", 5));
@@ -287,8 +272,7 @@ TEST_F(ExeBookTest, APlayerKilledWhileUnpackingLeavesNoCopyOfItsArchive)
 // A book followed by thousands of copies of its end record held the player for minutes
 // inside the reading of its archive, deaf to a request to end: it is refused at once, and
 // a request to end made while it starts is obeyed.
-TEST_F(ExeBookTest, ABookEndingInManyEndRecordsIsRefusedAndTheEndIsObeyed)
-{
+TEST_F(ExeBookTest, ABookEndingInManyEndRecordsIsRefusedAndTheEndIsObeyed) {
   std::string archive = MakeZip(FHome / "files.zip", Pages(20000));
   const std::string end = archive.substr(archive.size() - 22);
   for (int i = 0; i < 2900; ++i) archive += end;
@@ -309,8 +293,7 @@ TEST_F(ExeBookTest, ABookEndingInManyEndRecordsIsRefusedAndTheEndIsObeyed)
 
 // A book that cannot be played says so in a message; asked to end while the message is
 // open, the player still ends and removes what it made.
-TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds)
-{
+TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds) {
   MakeRawBook({{"files/1.jpg", "a page but no viewer"}});
   QProcess book;
   ASSERT_TRUE(StartUntil(book, "files/1.jpg", 50));
@@ -324,8 +307,7 @@ TEST_F(ExeBookTest, ABookAskedToEndWhileItsMessageIsOpenEnds)
 
 // The player as the program folder holds it is what every EXE book copies: no debug
 // information, and a resource table that a book's icon still replaces.
-TEST_F(ExeBookTest, TheInstalledPlayerCarriesNoDebugInformationAndTakesANewIcon)
-{
+TEST_F(ExeBookTest, TheInstalledPlayerCarriesNoDebugInformationAndTakesANewIcon) {
   {
     const platform::UniqueFd player(::open(LEAFCAST_PLAYER_EXE, O_RDONLY | O_CLOEXEC));
     ASSERT_TRUE(player.Valid());
@@ -358,8 +340,7 @@ TEST_F(ExeBookTest, TheInstalledPlayerCarriesNoDebugInformationAndTakesANewIcon)
 // A book that asks for dialogs without end, or takes memory without end, holds neither the
 // player nor its window: the user's close through the display server ends the player, which
 // removes its files.
-TEST_F(ExeBookTest, ABookThatHoldsOnIsStillClosedByTheUser)
-{
+TEST_F(ExeBookTest, ABookThatHoldsOnIsStillClosedByTheUser) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "the window is closed through a display server, and none runs";
   struct Case {
     const char* what;
@@ -367,11 +348,13 @@ TEST_F(ExeBookTest, ABookThatHoldsOnIsStillClosedByTheUser)
     QString logged;  // once the book holds on
   };
   const Case cases[] = {
-      {"dialogs", "setTimeout(function () { for (;;) { alert('You cannot leave'); confirm('Stay?'); prompt('Stay?'); } }, 0);",
+      {"dialogs",
+       "setTimeout(function () { for (;;) { alert('You cannot leave'); confirm('Stay?'); prompt('Stay?'); } }, 0);",
        "refused an alert You cannot leave (100 times so far)"},
       // Up to 3 GB, should the player not stop it first.
-      {"memory", "var kept = []; var timer = setInterval(function () { var b = new Uint8Array(64 << 20);"
-                 " b.fill(1); kept.push(b); if (kept.length == 48) clearInterval(timer); }, 5);",
+      {"memory",
+       "var kept = []; var timer = setInterval(function () { var b = new Uint8Array(64 << 20);"
+       " b.fill(1); kept.push(b); if (kept.length == 48) clearInterval(timer); }, 5);",
        "stopped the movie: its page took"},
   };
   for (const Case& c : cases) {
@@ -384,7 +367,8 @@ TEST_F(ExeBookTest, ABookThatHoldsOnIsStillClosedByTheUser)
     ASSERT_TRUE(book.waitForStarted(60000));
     QString output;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!output.contains(c.logged) && book.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
+    while (!output.contains(c.logged) && book.state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < deadline) {
       book.waitForReadyRead(100);
       output += QString::fromLocal8Bit(book.readAll());
     }

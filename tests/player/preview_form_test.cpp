@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -26,15 +26,13 @@ using Names = std::vector<std::string>;
 
 enum class State { Normal, Maximized, FullScreen };
 
-State StateOf(const QWidget& w)
-{
+State StateOf(const QWidget& w) {
   if (w.windowState() & Qt::WindowFullScreen) return State::FullScreen;
   if (w.windowState() & Qt::WindowMaximized) return State::Maximized;
   return State::Normal;
 }
 
-const char* NameOf(State s)
-{
+const char* NameOf(State s) {
   return s == State::FullScreen ? "full screen" : s == State::Maximized ? "maximized" : "normal";
 }
 
@@ -46,37 +44,31 @@ class PreviewFormTest : public ::testing::Test {
 
   std::string DataDir() const { return FHome / "data/Corvale/Tessaly"; }
   // The folders of players in the data folder, running or not.
-  Names PlayerFolders() const
-  {
+  Names PlayerFolders() const {
     Names folders;
     for (const std::string& name : TreeBelow(DataDir()))
       if (name.rfind("Preview-", 0) == 0 && name.find('/') == std::string::npos) folders.push_back(name);
     return folders;
   }
 
-  std::string Exe(const std::string& bytes, const std::string& name = "book.exe")
-  {
+  std::string Exe(const std::string& bytes, const std::string& name = "book.exe") {
     WriteFile(FHome / name, bytes);
     return FHome / name;
   }
-  std::string Book(const std::vector<ZipEntry>& entries, const std::string& name = "book.exe")
-  {
+  std::string Book(const std::vector<ZipEntry>& entries, const std::string& name = "book.exe") {
     const std::string zip = MakeZip(FHome / "made.zip", entries);
     std::filesystem::remove(FHome / "made.zip");
     return Exe(AppendArchive(FakeProgram(), zip), name);
   }
   // Scratch copies of the archive must never stay behind, wherever they were made.
-  void ExpectNoScratchFiles() const
-  {
-    for (const std::string& name : TreeBelow(FHome.Path()))
-      EXPECT_NE(common::ExtractFileExt(name), ".KVR") << name;
+  void ExpectNoScratchFiles() const {
+    for (const std::string& name : TreeBelow(FHome.Path())) EXPECT_NE(common::ExtractFileExt(name), ".KVR") << name;
   }
 };
 
 // A bare player opens quietly; data after the player that is no book is told, once, and
 // the window still opens with its defaults.
-TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults)
-{
+TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults) {
   const std::string zip = MakeZip(FHome / "made.zip", BookEntries("Atlas", "1", "640", "480"));
   const std::string book = AppendArchive(FakeProgram(), zip);
   for (const NoBookCase& c : ProgramFilesWithoutABook(book)) {
@@ -95,8 +87,7 @@ TEST_F(PreviewFormTest, WithoutABookTheWindowOpensWithItsDefaults)
   EXPECT_EQ(PlayerFolders(), Names{});
 }
 
-TEST_F(PreviewFormTest, TheBookIsUnpackedAndItsViewerLoaded)
-{
+TEST_F(PreviewFormTest, TheBookIsUnpackedAndItsViewerLoaded) {
   TfrmPreview form(Book(BookEntries("Atlas of Rivers", "1", "1024", "768")));
   EXPECT_EQ(form.StartError(), "");
   EXPECT_EQ(form.fls1->Movie().toStdString(), form.PreviewDir() + "/Presenter.js");
@@ -113,17 +104,12 @@ struct ModeCase {
   QSize size;  // checked for a normal window only
 };
 
-TEST_F(PreviewFormTest, OpensInTheWindowModeOfTheBook)
-{
+TEST_F(PreviewFormTest, OpensInTheWindowModeOfTheBook) {
   const std::vector<ModeCase> cases = {
-      {"0", "", "", State::Maximized, {}},
-      {"1", "700", "500", State::Normal, {700, 500}},
-      {"1", "", "", State::Normal, {800, 600}},
-      {"1", "wide", "tall", State::Normal, {800, 600}},
-      {"", "640", "480", State::Normal, {640, 480}},
-      {"2", "", "", State::FullScreen, {}},
-      {"5", "1024", "768", State::FullScreen, {}},
-      {"-3", "", "", State::FullScreen, {}},
+      {"0", "", "", State::Maximized, {}},           {"1", "700", "500", State::Normal, {700, 500}},
+      {"1", "", "", State::Normal, {800, 600}},      {"1", "wide", "tall", State::Normal, {800, 600}},
+      {"", "640", "480", State::Normal, {640, 480}}, {"2", "", "", State::FullScreen, {}},
+      {"5", "1024", "768", State::FullScreen, {}},   {"-3", "", "", State::FullScreen, {}},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE("mode \"" + c.mode + "\" " + c.width + " x " + c.height);
@@ -137,8 +123,7 @@ TEST_F(PreviewFormTest, OpensInTheWindowModeOfTheBook)
 }
 
 // Whatever size a book asks for, the window fits the screen and stays usable.
-TEST_F(PreviewFormTest, TheWindowSizeIsFittedToTheScreen)
-{
+TEST_F(PreviewFormTest, TheWindowSizeIsFittedToTheScreen) {
   const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
   const std::vector<std::pair<std::string, QSize>> cases = {
       {"0 x 0", QSize(800, 600).boundedTo(room)},
@@ -167,8 +152,7 @@ struct HostileBookCase {
 };
 
 // Each hostile or damaged book gives one message, and nothing of it stays after the window.
-TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
-{
+TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind) {
   const auto zip = [this](const std::vector<ZipEntry>& entries) { return MakeZip(FHome / "made.zip", entries); };
   const auto damaged = [](std::string archive, const std::string& data) {
     archive[archive.find(data) + data.size() / 2] ^= 1;  // the stored checksum no longer fits
@@ -190,7 +174,8 @@ TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
       {"a megabyte of ExeConfig.xml", zip(withBigConfig), "too large for window settings", true},
       {"an entry deeper than the path limit", zip({{"Presenter.js", "// viewer"}, {deep + "1.jpg", "x"}}),
        "longer than this system allows", true},
-      {"a damaged page", damaged(zip({{"Presenter.js", "// viewer"}, {"files/1.jpg", page, ZipEntry::Kind::File, 0, false, true}}), page),
+      {"a damaged page",
+       damaged(zip({{"Presenter.js", "// viewer"}, {"files/1.jpg", page, ZipEntry::Kind::File, 0, false, true}}), page),
        "files/1.jpg", true},
       {"a damaged viewer", damaged(zip({{"Presenter.js", page, ZipEntry::Kind::File, 0, false, true}}), page),
        "is missing or damaged", false},
@@ -213,8 +198,7 @@ TEST_F(PreviewFormTest, HostileBooksAreToldAndLeaveNothingBehind)
 }
 
 // A player asked to end while it unpacks stops there: no window to show, nothing kept.
-TEST_F(PreviewFormTest, AnEndRequestedWhileUnpackingAbandonsTheBook)
-{
+TEST_F(PreviewFormTest, AnEndRequestedWhileUnpackingAbandonsTheBook) {
   {
     TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")), nullptr, [] { return true; });
     EXPECT_TRUE(form.Abandoned());
@@ -227,8 +211,7 @@ TEST_F(PreviewFormTest, AnEndRequestedWhileUnpackingAbandonsTheBook)
 }
 
 // The book is the user's: the folders the player makes are for the user alone.
-TEST_F(PreviewFormTest, TheFoldersThePlayerMakesArePrivate)
-{
+TEST_F(PreviewFormTest, TheFoldersThePlayerMakesArePrivate) {
   ScopedEnv data("XDG_DATA_HOME", (FHome.Path() + "/missing/data").c_str());
   TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")));
   EXPECT_EQ(form.StartError(), "");
@@ -246,17 +229,12 @@ struct CommandCase {
   State after;
 };
 
-TEST_F(PreviewFormTest, OnlyTheExactFullScreenCommandsSwitch)
-{
+TEST_F(PreviewFormTest, OnlyTheExactFullScreenCommandsSwitch) {
   const std::vector<CommandCase> cases = {
-      {"fullscreen", "true", State::FullScreen},
-      {"fullscreen", "false", State::Maximized},
-      {"FullScreen", "true", State::Normal},
-      {"FULLSCREEN", "true", State::Normal},
-      {"fullscreen", "TRUE", State::Normal},
-      {"fullscreen", "True", State::Normal},
-      {"fullscreen", "", State::Normal},
-      {"fullscreen", "1", State::Normal},
+      {"fullscreen", "true", State::FullScreen}, {"fullscreen", "false", State::Maximized},
+      {"FullScreen", "true", State::Normal},     {"FULLSCREEN", "true", State::Normal},
+      {"fullscreen", "TRUE", State::Normal},     {"fullscreen", "True", State::Normal},
+      {"fullscreen", "", State::Normal},         {"fullscreen", "1", State::Normal},
       {"allowscale", "true", State::Normal},
   };
   for (const CommandCase& c : cases) {
@@ -267,8 +245,7 @@ TEST_F(PreviewFormTest, OnlyTheExactFullScreenCommandsSwitch)
   }
 }
 
-TEST_F(PreviewFormTest, FullScreenAndBackComesBackMaximized)
-{
+TEST_F(PreviewFormTest, FullScreenAndBackComesBackMaximized) {
   TfrmPreview form(Book(BookEntries("Atlas", "1", "700", "500")));
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -280,8 +257,7 @@ TEST_F(PreviewFormTest, FullScreenAndBackComesBackMaximized)
   EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(PreviewFormTest, EscapeLeavesFullScreenAndMaximizesANormalWindow)
-{
+TEST_F(PreviewFormTest, EscapeLeavesFullScreenAndMaximizesANormalWindow) {
   const std::vector<std::pair<std::string, State>> cases = {
       {"1", State::Normal}, {"2", State::FullScreen}, {"0", State::Maximized}};
   for (const auto& [mode, before] : cases) {
@@ -297,8 +273,7 @@ TEST_F(PreviewFormTest, EscapeLeavesFullScreenAndMaximizesANormalWindow)
   }
 }
 
-TEST_F(PreviewFormTest, ClosingRemovesTheUnpackedBook)
-{
+TEST_F(PreviewFormTest, ClosingRemovesTheUnpackedBook) {
   TfrmPreview form(Book(BookEntries("Atlas", "1", "", "")));
   form.show();
   ASSERT_TRUE(std::filesystem::exists(form.PreviewDir() + "/Presenter.js"));
@@ -312,8 +287,7 @@ TEST_F(PreviewFormTest, ClosingRemovesTheUnpackedBook)
 // Two books played at once: each player has a folder of its own, the second start leaves
 // the first book's files alone, and closing either leaves the other's in place. Folders of
 // players that no longer run go at the next start.
-TEST_F(PreviewFormTest, TwoPlayersAtOnceKeepTheirOwnFolders)
-{
+TEST_F(PreviewFormTest, TwoPlayersAtOnceKeepTheirOwnFolders) {
   CreatePrivateFolder(DataDir());
   const std::string abandoned = DataDir() + "/Preview-gone42";
   std::filesystem::create_directories(abandoned + "/files");
@@ -358,8 +332,7 @@ TEST_F(PreviewFormTest, TwoPlayersAtOnceKeepTheirOwnFolders)
   EXPECT_EQ(PlayerFolders(), Names{});
 }
 
-TEST_F(PreviewFormTest, ADamagedBookIsReportedAndTheWindowStillOpens)
-{
+TEST_F(PreviewFormTest, ADamagedBookIsReportedAndTheWindowStillOpens) {
   TfrmPreview form(Exe(AppendArchive(FakeProgram(), "PK\x03\x04 and then nothing like an archive")));
   EXPECT_NE(form.StartError(), "");
   EXPECT_EQ(form.fls1->Movie(), "");
@@ -368,8 +341,7 @@ TEST_F(PreviewFormTest, ADamagedBookIsReportedAndTheWindowStillOpens)
   ExpectNoScratchFiles();
 }
 
-TEST_F(PreviewFormTest, UnreadableWindowSettingsAreReportedAndTheBookStillPlays)
-{
+TEST_F(PreviewFormTest, UnreadableWindowSettingsAreReportedAndTheBookStillPlays) {
   TfrmPreview form(Book({{"Presenter.js", "// viewer"}, {"ExeConfig.xml", "<ExeConfig><ExeCaption>cut"}}));
   EXPECT_NE(form.StartError().indexOf("ExeConfig.xml"), -1) << form.StartError().toStdString();
   EXPECT_EQ(form.fls1->Movie().toStdString(), form.PreviewDir() + "/Presenter.js");
@@ -378,8 +350,7 @@ TEST_F(PreviewFormTest, UnreadableWindowSettingsAreReportedAndTheBookStillPlays)
 }
 
 // The test program carries the default icon in its resource table, as the player does.
-TEST_F(PreviewFormTest, TheWindowShowsTheIconOfItsProgramFile)
-{
+TEST_F(PreviewFormTest, TheWindowShowsTheIconOfItsProgramFile) {
   const std::string self = common::GetAppExeName();
   const QIcon icon = player::LoadMainIcon(self);
   ASSERT_FALSE(icon.isNull());
@@ -394,8 +365,7 @@ TEST_F(PreviewFormTest, TheWindowShowsTheIconOfItsProgramFile)
 }
 
 // Keys must reach the viewer's page, not the control around it.
-TEST_F(PreviewFormTest, AfterAResizeTheKeysGoToTheViewersPage)
-{
+TEST_F(PreviewFormTest, AfterAResizeTheKeysGoToTheViewersPage) {
   TfrmPreview form(Book(BookEntries("Atlas", "1", "640", "480")));
   QSignalSpy loaded(form.fls1, &player::TShockwaveFlash::MovieLoaded);
   form.show();

@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <sys/resource.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,13 +30,11 @@ class UnzipPackageTest : public ::testing::Test {
   std::string Archive() const { return FDir / "book.zip"; }
   std::string Destination() const { return FDir / "out/Preview"; }
 
-  player::TUnzipResult Unpack(const std::vector<ZipEntry>& entries)
-  {
+  player::TUnzipResult Unpack(const std::vector<ZipEntry>& entries) {
     MakeZip(Archive(), entries);
     return player::UnzipPackage(Archive(), Destination());
   }
-  Names Outside() const
-  {
+  Names Outside() const {
     Names names;
     for (const std::string& name : TreeBelow(FDir.Path()))
       if (name != "book.zip" && name != "out" && name.rfind("out/Preview", 0) != 0) names.push_back(name);
@@ -44,8 +42,7 @@ class UnzipPackageTest : public ::testing::Test {
   }
 };
 
-TEST_F(UnzipPackageTest, UnpacksABookWithItsFolders)
-{
+TEST_F(UnzipPackageTest, UnpacksABookWithItsFolders) {
   const player::TUnzipResult result = Unpack(BookEntries("Atlas", "1", "800", "600"));
   EXPECT_EQ(result.Error, "");
   EXPECT_EQ(result.Skipped, Names{});
@@ -61,8 +58,7 @@ struct HostileCase {
   Names skipped;  // entry names reported as left out
 };
 
-TEST_F(UnzipPackageTest, HostileEntriesNeverLeaveTheFolder)
-{
+TEST_F(UnzipPackageTest, HostileEntriesNeverLeaveTheFolder) {
   const std::string outside = FDir / "out/evil.txt";
   const std::vector<HostileCase> cases = {
       {"dot-dot", {{"../evil.txt", "x"}}, {"../evil.txt"}},
@@ -71,9 +67,7 @@ TEST_F(UnzipPackageTest, HostileEntriesNeverLeaveTheFolder)
       {"mixed separators", {{"files\\..\\../evil.txt", "x"}}, {"files\\..\\../evil.txt"}},
       {"absolute", {{outside, "x"}}, {outside}},
       {"drive", {{"C:\\evil.txt", "x"}}, {"C:\\evil.txt"}},
-      {"link then file through it",
-       {{"files", "../..", Kind::Link}, {"files/evil.txt", "x"}},
-       {"files"}},
+      {"link then file through it", {{"files", "../..", Kind::Link}, {"files/evil.txt", "x"}}, {"files"}},
       {"absolute link", {{"link", FDir.Path(), Kind::Link}}, {"link"}},
       {"encrypted", {{"secret.txt", "x", Kind::File, 0, true}}, {"secret.txt"}},
   };
@@ -97,8 +91,7 @@ TEST_F(UnzipPackageTest, HostileEntriesNeverLeaveTheFolder)
 }
 
 // Links already lying in the unpack folder are replaced or refused, never written through.
-TEST_F(UnzipPackageTest, LinksInTheWayAreNotFollowed)
-{
+TEST_F(UnzipPackageTest, LinksInTheWayAreNotFollowed) {
   std::filesystem::create_directories(Destination());
   std::filesystem::create_directories(FDir / "elsewhere");
   WriteFile(FDir / "elsewhere/target.txt", "keep me");
@@ -114,8 +107,7 @@ TEST_F(UnzipPackageTest, LinksInTheWayAreNotFollowed)
   EXPECT_EQ(result.Skipped[0].rfind("files/evil.txt: ", 0), 0u) << result.Skipped[0];
 }
 
-TEST_F(UnzipPackageTest, FilesGetOrdinaryPermissions)
-{
+TEST_F(UnzipPackageTest, FilesGetOrdinaryPermissions) {
   const mode_t oldMask = ::umask(022);
   Unpack({{"run.sh", "#!/bin/sh", Kind::File, 06755}, {"private.txt", "x", Kind::File, 0600}});
   ::umask(oldMask);
@@ -127,8 +119,7 @@ TEST_F(UnzipPackageTest, FilesGetOrdinaryPermissions)
   }
 }
 
-TEST_F(UnzipPackageTest, ADamagedEntryLeavesNoHalfFile)
-{
+TEST_F(UnzipPackageTest, ADamagedEntryLeavesNoHalfFile) {
   const std::string page(5000, 'p');
   std::string zip = MakeZip(Archive(), {{"page.txt", page, Kind::File, 0, false, true}, {"ok.txt", "fine"}});
   const size_t at = zip.find(page);
@@ -144,8 +135,7 @@ TEST_F(UnzipPackageTest, ADamagedEntryLeavesNoHalfFile)
   EXPECT_EQ(ReadFile(Destination() + "/ok.txt"), "fine");
 }
 
-TEST_F(UnzipPackageTest, AnUnreadableArchiveUnpacksNothingAndSaysWhy)
-{
+TEST_F(UnzipPackageTest, AnUnreadableArchiveUnpacksNothingAndSaysWhy) {
   WriteFile(Archive(), "PK\x03\x04 but nothing more of an archive");
   const player::TUnzipResult result = player::UnzipPackage(Archive(), Destination());
   EXPECT_EQ(result.Error.rfind("its archive cannot be read (", 0), 0u) << result.Error;
@@ -166,10 +156,10 @@ struct RefusalCase {
 
 // Refusals are judged from the archive's directory, or at the latest when an entry shows
 // more data than it declared; either way the unpack folder is left empty.
-TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
-{
+TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing) {
   const std::string big(200000, 'b');  // deflates to almost nothing
-  const std::string plain = MakeZip(FDir / "plain.zip", {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"d.txt", "d"}});
+  const std::string plain =
+      MakeZip(FDir / "plain.zip", {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"d.txt", "d"}});
   std::vector<ZipEntry> many;
   for (int i = 0; i < 300; ++i) many.push_back({"page" + std::to_string(i) + ".jpg", "x"});
   std::string huge = MakeZip(FDir / "huge.zip", many);
@@ -185,15 +175,18 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
       {"a bomb by its declared sizes",
        WithDeclaredSize(MakeZip(FDir / "bomb.zip", {{"Presenter.js", "x"}, {"files/1.jpg", "y"}}), "files/1.jpg",
                         0xF0000000u),
-       {}, "far more than a book of"},
+       {},
+       "far more than a book of"},
       {"more than the disk holds", huge, roomy, "are free in"},
       {"an entry larger than declared",
-       WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big}}), "big.txt", 1000), {},
+       WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big}}), "big.txt", 1000),
+       {},
        "holds more data than its archive says"},
       {"a stored entry larger than declared",
        WithDeclaredSize(MakeZip(FDir / "liar.zip", {{"a.txt", "first"}, {"big.txt", big, Kind::File, 0, false, true}}),
                         "big.txt", 1000),
-       {}, "holds more data than its archive says"},
+       {},
+       "holds more data than its archive says"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,8 +205,7 @@ TEST_F(UnzipPackageTest, BooksBeyondTheBoundsAreRefusedAndLeaveNothing)
 // The product's own bounds, not smaller ones given for a test: 65,535 entries pass and
 // one more is refused; a book that takes exactly 32 x the archive + 64 MB + a block per
 // entry passes and one block more is refused (each file takes whole blocks).
-TEST_F(UnzipPackageTest, TheDefaultBoundsHoldAtTheirEdges)
-{
+TEST_F(UnzipPackageTest, TheDefaultBoundsHoldAtTheirEdges) {
   const player::TUnzipLimits defaults;
   std::vector<ZipEntry> many;
   for (std::int64_t i = 0; i < defaults.MaxEntries; ++i) many.push_back({std::to_string(i), ""});
@@ -244,8 +236,7 @@ TEST_F(UnzipPackageTest, TheDefaultBoundsHoldAtTheirEdges)
 
 // Pictures are stored as they are, texts deflated, and entries may be encrypted: none of
 // them counts against a book that keeps within the bounds.
-TEST_F(UnzipPackageTest, StoredDeflatedAndEncryptedEntriesAreWithinTheBounds)
-{
+TEST_F(UnzipPackageTest, StoredDeflatedAndEncryptedEntriesAreWithinTheBounds) {
   const std::string picture(300000, 'j');
   const player::TUnzipResult result = Unpack({
       {"files/normalpic/1.jpg", picture, Kind::File, 0, false, true},
@@ -259,8 +250,7 @@ TEST_F(UnzipPackageTest, StoredDeflatedAndEncryptedEntriesAreWithinTheBounds)
   EXPECT_EQ(ReadFile(Destination() + "/files/normalpic/1.jpg"), picture);
 }
 
-TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
-{
+TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing) {
   MakeZip(Archive(), {{"a.txt", std::string(300000, 'a')}, {"b.txt", "b"}});
   int calls = 0;
   std::uint64_t declared = 0;
@@ -277,8 +267,7 @@ TEST_F(UnzipPackageTest, AStoppedUnpackingLeavesNothing)
 
 // Unpacking opens one folder below the other and could go deeper than any path can name;
 // such an entry is left out.
-TEST_F(UnzipPackageTest, EntriesDeeperThanThePathLimitAreLeftOutAndTheFolderIsPrivate)
-{
+TEST_F(UnzipPackageTest, EntriesDeeperThanThePathLimitAreLeftOutAndTheFolderIsPrivate) {
   std::string deep;
   while (deep.size() < 5000) deep += "deep/";
   const player::TUnzipResult result = Unpack({{deep + "page.jpg", "x"}, {"ok.txt", "fine"}});
@@ -299,8 +288,7 @@ namespace {
 
 // Entries that are folders "c/c/c/.../" `depth` levels deep, one chain per letter: the
 // archive is small and declares 0 bytes, yet every level is a folder on disk.
-std::vector<ZipEntry> FolderChains(int chains, int depth)
-{
+std::vector<ZipEntry> FolderChains(int chains, int depth) {
   std::vector<ZipEntry> entries;
   for (int c = 0; c < chains; ++c) {
     std::string name;
@@ -311,8 +299,7 @@ std::vector<ZipEntry> FolderChains(int chains, int depth)
 }
 
 // The same chains made by the name of a file at their bottom, with no folder entry at all.
-std::vector<ZipEntry> FileAtTheBottomOfChains(int chains, int depth)
-{
+std::vector<ZipEntry> FileAtTheBottomOfChains(int chains, int depth) {
   std::vector<ZipEntry> entries;
   for (ZipEntry& chain : FolderChains(chains, depth)) entries.push_back({chain.Name + "page.jpg", "x"});
   return entries;
@@ -327,8 +314,7 @@ struct FolderBookCase {
 
 // Folders take disk blocks and inodes like files do; a book made of them is judged by what
 // its folders take, whether the archive lists them or only names them.
-TEST_F(UnzipPackageTest, FoldersCountAgainstTheBounds)
-{
+TEST_F(UnzipPackageTest, FoldersCountAgainstTheBounds) {
   player::TUnzipLimits noAllowance;
   noAllowance.ExpansionAllowance = 0;
   player::TUnzipLimits fewEntries;
@@ -354,8 +340,7 @@ TEST_F(UnzipPackageTest, FoldersCountAgainstTheBounds)
 
 // The progress counts the folders as they are made: a book of folders alone does not stand
 // at its end before it has begun.
-TEST_F(UnzipPackageTest, TheProgressCountsFolders)
-{
+TEST_F(UnzipPackageTest, TheProgressCountsFolders) {
   MakeZip(Archive(), FolderChains(3, 20));
   std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
   const player::TUnzipResult result =
@@ -368,17 +353,15 @@ TEST_F(UnzipPackageTest, TheProgressCountsFolders)
   const std::uint64_t total = calls.back().second;
   EXPECT_GE(total, 60u * 4096u);
   EXPECT_EQ(calls.back().first, total);
-  const auto halfway = std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
-    return call.first > 0 && call.first < total;
-  });
+  const auto halfway =
+      std::count_if(calls.begin(), calls.end(), [&](const auto& call) { return call.first > 0 && call.first < total; });
   EXPECT_GE(halfway, 50);
   EXPECT_EQ(TreeBelow(Destination()).size(), 60u);
 }
 
 // A ZIP64 archive whose directory lists `count` entries of one-letter names and nothing
 // else: all it takes to make a ZIP reader hold `count` entries in memory.
-void WriteWideDirectory(const std::string& path, std::uint64_t count)
-{
+void WriteWideDirectory(const std::string& path, std::uint64_t count) {
   std::ofstream out(path, std::ios::binary);
   auto put = [&out](std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -391,11 +374,22 @@ void WriteWideDirectory(const std::string& path, std::uint64_t count)
   };
   for (std::uint64_t i = 0; i < count; ++i) {
     add(0x02014b50, 4);
-    add(20, 2); add(20, 2); add(0, 2); add(0, 2);  // made by, needed, flags, stored
-    add(0, 2); add(0x21, 2);                       // time, date
-    add(0, 4); add(0, 4); add(0, 4);               // checksum, sizes
-    add(1, 2); add(0, 2); add(0, 2);               // name, extra, comment lengths
-    add(0, 2); add(0, 2); add(0, 4); add(0, 4);    // disk, attributes, offset
+    add(20, 2);
+    add(20, 2);
+    add(0, 2);
+    add(0, 2);  // made by, needed, flags, stored
+    add(0, 2);
+    add(0x21, 2);  // time, date
+    add(0, 4);
+    add(0, 4);
+    add(0, 4);  // checksum, sizes
+    add(1, 2);
+    add(0, 2);
+    add(0, 2);  // name, extra, comment lengths
+    add(0, 2);
+    add(0, 2);
+    add(0, 4);
+    add(0, 4);  // disk, attributes, offset
     chunk.push_back('a');
     if (chunk.size() >= entrySize * 65536 || i + 1 == count) {
       out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -404,15 +398,31 @@ void WriteWideDirectory(const std::string& path, std::uint64_t count)
   }
   const std::uint64_t directorySize = count * entrySize;
   const std::uint64_t end64 = directorySize;
-  put(0x06064b50, 4); put(44, 8); put(45, 2); put(45, 2); put(0, 4); put(0, 4);
-  put(count, 8); put(count, 8); put(directorySize, 8); put(0, 8);
-  put(0x07064b50, 4); put(0, 4); put(end64, 8); put(1, 4);
-  put(0x06054b50, 4); put(0, 2); put(0, 2); put(0xFFFF, 2); put(0xFFFF, 2);
-  put(0xFFFFFFFF, 4); put(0xFFFFFFFF, 4); put(0, 2);
+  put(0x06064b50, 4);
+  put(44, 8);
+  put(45, 2);
+  put(45, 2);
+  put(0, 4);
+  put(0, 4);
+  put(count, 8);
+  put(count, 8);
+  put(directorySize, 8);
+  put(0, 8);
+  put(0x07064b50, 4);
+  put(0, 4);
+  put(end64, 8);
+  put(1, 4);
+  put(0x06054b50, 4);
+  put(0, 2);
+  put(0, 2);
+  put(0xFFFF, 2);
+  put(0xFFFF, 2);
+  put(0xFFFFFFFF, 4);
+  put(0xFFFFFFFF, 4);
+  put(0, 2);
 }
 
-std::uint64_t DataBytesInUse()
-{
+std::uint64_t DataBytesInUse() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
@@ -422,8 +432,7 @@ std::uint64_t DataBytesInUse()
 
 // Two million entries are refused from the archive's end record, before the directory is
 // read: in a child whose memory is capped far below what reading them would take.
-TEST_F(UnzipPackageTest, AHugeDirectoryIsRefusedBeforeItIsRead)
-{
+TEST_F(UnzipPackageTest, AHugeDirectoryIsRefusedBeforeItIsRead) {
   WriteWideDirectory(Archive(), 2000000);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -442,8 +451,7 @@ TEST_F(UnzipPackageTest, AHugeDirectoryIsRefusedBeforeItIsRead)
 }
 
 // A name the archive refuses is told, but a name of 4 KB does not fill the message.
-TEST_F(UnzipPackageTest, LongNamesAreCutInMessages)
-{
+TEST_F(UnzipPackageTest, LongNamesAreCutInMessages) {
   const std::string name = std::string(4000, 'n') + "/evil.lnk";
   const player::TUnzipResult result = Unpack({{name, "/etc/passwd", Kind::Link}, {"ok.txt", "fine"}});
   ASSERT_EQ(result.Skipped.size(), 1u);
@@ -460,8 +468,7 @@ constexpr std::size_t kEndSize = 22;
 
 // A classic end record.
 std::string EndRecord(std::uint64_t entries, std::uint64_t directoryBytes, std::uint64_t directoryOffset,
-                      std::uint64_t commentLength = 0)
-{
+                      std::uint64_t commentLength = 0) {
   std::string record;
   PutLittle(record, 0x06054b50, 4);
   PutLittle(record, 0, 4);  // this disk, the directory's disk
@@ -477,8 +484,7 @@ std::string EndRecord(std::uint64_t entries, std::uint64_t directoryBytes, std::
 // very end that lists only the archive's first entry (a copy of its directory record placed
 // right in front of the decoy). The real record's comment runs to the end where a comment
 // can; `gap` bytes between the directory and the record part them.
-std::string WithDecoyAtTheEnd(const std::string& zip, std::size_t distance, std::size_t gap)
-{
+std::string WithDecoyAtTheEnd(const std::string& zip, std::size_t distance, std::size_t gap) {
   const ZipDirectory directory = ZipDirectoryOf(zip);
   const std::size_t firstRecordSize = 46 + GetLittle(zip, directory.Offset + 28, 2);
   const std::string firstRecord = zip.substr(directory.Offset, firstRecordSize);
@@ -491,8 +497,7 @@ std::string WithDecoyAtTheEnd(const std::string& zip, std::size_t distance, std:
   return out;
 }
 
-std::vector<ZipEntry> Pages(int count)
-{
+std::vector<ZipEntry> Pages(int count) {
   std::vector<ZipEntry> pages;
   for (int i = 0; i < count; ++i) pages.push_back({"page" + std::to_string(i) + ".jpg", "x"});
   return pages;
@@ -507,8 +512,7 @@ struct PlacementCase {
 // Wherever the end records lie, the directory that is read is the one whose bounds were
 // judged: the library looks for records one byte further back than 64 KB and a comment
 // reach, and it never reads the directory of a record that does not close the archive.
-TEST_F(UnzipPackageTest, TheDirectoryReadIsTheOneJudgedWhereverTheEndRecordsLie)
-{
+TEST_F(UnzipPackageTest, TheDirectoryReadIsTheOneJudgedWhereverTheEndRecordsLie) {
   const std::string zip = MakeZip(FDir / "pages.zip", Pages(200));
   player::TUnzipLimits limits;
   limits.MaxDirectoryBytes = 4096;  // the whole directory is larger, the decoy's far smaller
@@ -536,8 +540,7 @@ TEST_F(UnzipPackageTest, TheDirectoryReadIsTheOneJudgedWhereverTheEndRecordsLie)
 
 // A book followed by thousands of copies of its end record made the library read its whole
 // directory once for each copy: such a book is refused before the library is asked.
-TEST_F(UnzipPackageTest, ABookEndingInManyEndRecordsIsRefused)
-{
+TEST_F(UnzipPackageTest, ABookEndingInManyEndRecordsIsRefused) {
   std::string zip = MakeZip(Archive(), Pages(2000));
   const std::string end = zip.substr(zip.size() - kEndSize);
   for (int i = 0; i < 2900; ++i) zip += end;
@@ -550,8 +553,7 @@ TEST_F(UnzipPackageTest, ABookEndingInManyEndRecordsIsRefused)
 // Books whose end is plain are played, whatever else their last bytes hold: a 64-bit end
 // record behind a saturated classic one, or an archive stored as the book's last file (its
 // own end record lies in the book's last 64 KB).
-TEST_F(UnzipPackageTest, BooksWithAPlainEndArePlayed)
-{
+TEST_F(UnzipPackageTest, BooksWithAPlainEndArePlayed) {
   const std::string inner = MakeZip(FDir / "inner.zip", {{"word/document.xml", "<w:document/>"}});
   const std::vector<ZipEntry> book = {{"Presenter.js", "// the viewer"}, {"files/normalpic/1.jpg", "a page"}};
   std::vector<ZipEntry> withArchive = book;
@@ -573,8 +575,7 @@ TEST_F(UnzipPackageTest, BooksWithAPlainEndArePlayed)
 
 // The directory is believed only where the entries' own headers agree with it, and no
 // name stands for two files.
-TEST_F(UnzipPackageTest, AnArchiveWhoseEntriesDisagreeIsRefused)
-{
+TEST_F(UnzipPackageTest, AnArchiveWhoseEntriesDisagreeIsRefused) {
   const std::string zip = MakeZip(FDir / "pages.zip", {{"a.txt", "first"}, {"b.txt", "second"}});
   std::string twice = zip;
   for (std::size_t at = twice.find("b.txt"); at != std::string::npos; at = twice.find("b.txt", at)) twice[at] = 'a';
@@ -596,8 +597,7 @@ TEST_F(UnzipPackageTest, AnArchiveWhoseEntriesDisagreeIsRefused)
 }
 
 // Asked to stop while the archive is still being opened, the unpacking stops there.
-TEST_F(UnzipPackageTest, AStopWhileTheArchiveOpensStopsIt)
-{
+TEST_F(UnzipPackageTest, AStopWhileTheArchiveOpensStopsIt) {
   MakeZip(Archive(), Pages(100));
   bool askedWhileOpening = false;
   const player::TUnzipResult result =

@@ -13,8 +13,7 @@ struct SizeCase {
 };
 
 // Mistyped sizes (19200 x 10800 for 1920 x 1080), nonsense and sizes of nothing.
-TEST(FitWindowSize, KeepsTheWindowOnTheScreenAndUsable)
-{
+TEST(FitWindowSize, KeepsTheWindowOnTheScreenAndUsable) {
   const QSize screen(1920, 1040);
   const SizeCase cases[] = {
       {1024, 768, screen, {1024, 768}},

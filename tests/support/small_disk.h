@@ -1,10 +1,10 @@
 #pragma once
 
+#include <sys/mount.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/mount.h>
 
 // A disk of a few kilobytes, mounted at `folder` for the life of the object, on which
 // writes soon fail with "No space left on device". Mounting takes root with the right to
@@ -12,8 +12,7 @@
 // skip.
 class SmallDisk {
  public:
-  SmallDisk(const std::string& folder, std::size_t kilobytes) : FFolder(folder)
-  {
+  SmallDisk(const std::string& folder, std::size_t kilobytes) : FFolder(folder) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0755";
@@ -22,8 +21,7 @@ class SmallDisk {
     else
       FReason = std::string("a small disk cannot be mounted here: ") + std::strerror(errno);
   }
-  ~SmallDisk()
-  {
+  ~SmallDisk() {
     if (FMounted) ::umount2(FFolder.c_str(), MNT_DETACH);
   }
   SmallDisk(const SmallDisk&) = delete;
@@ -31,8 +29,7 @@ class SmallDisk {
 
   bool Mounted() const { return FMounted; }
   // From now on nothing on the disk can be written ("Read-only file system").
-  bool MakeReadOnly() const
-  {
+  bool MakeReadOnly() const {
     return FMounted && ::mount(nullptr, FFolder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
   }
   const std::string& Reason() const { return FReason; }

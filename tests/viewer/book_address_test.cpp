@@ -8,9 +8,9 @@
 namespace {
 
 struct AddressCase {
-  const char *fragment;  // the address the book is opened with, after "#"
+  const char* fragment;  // the address the book is opened with, after "#"
   int page;              // the page shown
-  const char *hash;      // the address's fragment afterwards
+  const char* hash;      // the address's fragment afterwards
 };
 
 // The address names the page read: one that names no page of the book opens the first
@@ -18,11 +18,15 @@ struct AddressCase {
 TEST(BookAddress, AnAddressNamingNoPageOfTheBookIsCorrectedToThePageShown) {
   BookFixture book(NumberedBook(12, false));
   const AddressCase cases[] = {
-      {"page=0", 1, "#page=1"},  {"page=13", 1, "#page=1"}, {"page=abc", 1, "#page=1"},
-      {"page=-2", 1, "#page=1"}, {"page=05", 5, "#page=5"}, {"page=12", 12, "#page=12"},
+      {"page=0", 1, "#page=1"},
+      {"page=13", 1, "#page=1"},
+      {"page=abc", 1, "#page=1"},
+      {"page=-2", 1, "#page=1"},
+      {"page=05", 5, "#page=5"},
+      {"page=12", 12, "#page=12"},
       {"", 1, ""},
   };
-  for (const AddressCase &c : cases) {
+  for (const AddressCase& c : cases) {
     ViewerHarness viewer;
     QUrl url = QUrl::fromLocalFile(book.htmlPath());
     if (*c.fragment) url.setFragment(QString::fromLatin1(c.fragment));
@@ -46,13 +50,12 @@ TEST(BookAddress, AnAddressChangedWhileReadingTurnsToItsPageOrIsPutRight) {
   ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
   viewer.Eval("LeafcastViewer.pause()");
   struct Step {
-    const char *typed;
+    const char* typed;
     int page;
-    const char *hash;
+    const char* hash;
   };
-  for (const Step &step : {Step{"#page=abc", 4, "#page=4"}, Step{"#page=99", 4, "#page=4"},
-                           Step{"#page=0", 4, "#page=4"}, Step{"#page=7", 7, "#page=7"},
-                           Step{"#", 1, ""}}) {
+  for (const Step& step : {Step{"#page=abc", 4, "#page=4"}, Step{"#page=99", 4, "#page=4"},
+                           Step{"#page=0", 4, "#page=4"}, Step{"#page=7", 7, "#page=7"}, Step{"#", 1, ""}}) {
     // Once the change has been told to the page (its listener set after the book's), the
     // book has answered it.
     viewer.Eval(QStringLiteral("window.told = false;"

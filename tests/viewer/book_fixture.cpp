@@ -17,12 +17,12 @@ namespace {
 
 const QSize kPageSize(960, 720);
 
-void Check(bool ok, const QString &what) {
+void Check(bool ok, const QString& what) {
   if (!ok) throw std::runtime_error(what.toStdString());
 }
 
 // The page drawn on a 960 x 720 grid, stretched to `size`.
-QImage PagePicture(const FixturePage &page, int number, QSize size) {
+QImage PagePicture(const FixturePage& page, int number, QSize size) {
   QImage image(size, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +39,7 @@ QImage PagePicture(const FixturePage &page, int number, QSize size) {
              page.title.isEmpty() ? QStringLiteral("Page %1").arg(number) : page.title);
   QFont body("DejaVu Sans", 22);
   p.setFont(body);
-  const char *bullets[] = {"Where we stand", "What changed since last time", "Next steps"};
+  const char* bullets[] = {"Where we stand", "What changed since last time", "Next steps"};
   for (int i = 0; i < 3; ++i) {
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(78, 200 + i * 60), 7, 7);
@@ -53,13 +53,12 @@ QImage PagePicture(const FixturePage &page, int number, QSize size) {
   }
   p.setPen(QColor(255, 255, 255, 150));
   p.setFont(QFont("DejaVu Sans", 16));
-  p.drawText(QRect(60, 650, 400, 40), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Page %1").arg(number));
+  p.drawText(QRect(60, 650, 400, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Page %1").arg(number));
   return image;
 }
 
 // A picture of `size` on `background`, drawn by `paint`.
-QImage Drawing(QSize size, QColor background, const std::function<void(QPainter &)> &paint) {
+QImage Drawing(QSize size, QColor background, const std::function<void(QPainter&)>& paint) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(background);
   QPainter p(&image);
@@ -69,7 +68,7 @@ QImage Drawing(QSize size, QColor background, const std::function<void(QPainter 
 }
 
 QImage Logo() {
-  return Drawing(QSize(230, 60), QColor(0x1e, 0x22, 0x29), [](QPainter &p) {
+  return Drawing(QSize(230, 60), QColor(0x1e, 0x22, 0x29), [](QPainter& p) {
     p.setBrush(QColor(0x4e, 0xa1, 0xff));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(8, 10, 40, 40), 8, 8);
@@ -80,7 +79,7 @@ QImage Logo() {
 }
 
 QImage Photo() {
-  return Drawing(QSize(160, 160), QColor(0x8a, 0xb6, 0xd6), [](QPainter &p) {
+  return Drawing(QSize(160, 160), QColor(0x8a, 0xb6, 0xd6), [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xf2, 0xd0, 0xb0));
     p.drawEllipse(QPointF(80, 64), 34, 38);
@@ -89,17 +88,15 @@ QImage Photo() {
   });
 }
 
-void Save(const QImage &image, const QString &path) {
-  Check(image.save(path), "cannot save " + path);
-}
+void Save(const QImage& image, const QString& path) { Check(image.save(path), "cannot save " + path); }
 
-QByteArray ReadFile(const QString &path) {
+QByteArray ReadFile(const QString& path) {
   QFile file(path);
   Check(file.open(QIODevice::ReadOnly), "cannot read " + path);
   return file.readAll();
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes) {
+void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   Check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write " + path);
 }
@@ -117,8 +114,8 @@ QByteArray Wav(int milliseconds) {
     return QByteArray(1, char(v & 0xff)) + char((v >> 8) & 0xff) + char((v >> 16) & 0xff) + char(v >> 24);
   };
   auto le16 = [](quint16 v) { return QByteArray(1, char(v & 0xff)) + char(v >> 8); };
-  return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
-         le32(8000) + le32(16000) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
+  return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
+         le32(16000) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
 }
 
 }  // namespace
@@ -134,7 +131,7 @@ BookOptions ThreePageBook() {
       {"Company web site", "link", "www.example.com/about"},
       {"Full report", "file", "/home/someone/Documents/report final.txt"},
   };
-  UserConfigSettings &s = book.settings;
+  UserConfigSettings& s = book.settings;
   s.logoWebSite = "https://www.example.com";
   s.flashCaption = "Quarterly review";
   s.presenterName = "Ann Example";
@@ -154,11 +151,11 @@ BookOptions NumberedBook(int count, bool upright) {
   return book;
 }
 
-BookFixture::BookFixture(const BookOptions &options) {
+BookFixture::BookFixture(const BookOptions& options) {
   Check(dir_.isValid(), "no temporary folder");
   QDir root(dir_.path());
-  for (const char *sub : {"files/normalpic", "files/modepic", "files/logo", "files/userconfig",
-                          "files/attachment", "files/backgroundmusic"}) {
+  for (const char* sub : {"files/normalpic", "files/modepic", "files/logo", "files/userconfig", "files/attachment",
+                          "files/backgroundmusic"}) {
     root.mkpath(QLatin1String(sub));
   }
   const QString app = QStringLiteral(LEAFCAST_APP_DIR);
@@ -173,7 +170,7 @@ BookFixture::BookFixture(const BookOptions &options) {
   input.attachments = options.attachments;
   QStringList thumbs;
   for (size_t i = 0; i < options.pages.size(); ++i) {
-    const FixturePage &page = options.pages[i];
+    const FixturePage& page = options.pages[i];
     const QString name = QStringLiteral("%1.jpg").arg(i + 1);
     const QImage picture = PagePicture(page, int(i) + 1, options.pageSize);
     const QString path = root.filePath("files/normalpic/" + name);
@@ -204,13 +201,13 @@ BookFixture::BookFixture(const BookOptions &options) {
 
 QString BookFixture::htmlPath() const { return QDir(dir_.path()).filePath("book.html"); }
 
-void BookFixture::ReplaceConfig(const QByteArray &xml) {
+void BookFixture::ReplaceConfig(const QByteArray& xml) {
   QDir root(dir_.path());
   WriteFile(root.filePath("files/userconfig/UserConfig.xml"), xml);
   QFile::remove(root.filePath("files/userconfig/UserConfig.js"));
 }
 
-bool BookFixture::CopyEffectPreview(const QString &target) {
+bool BookFixture::CopyEffectPreview(const QString& target) {
   const QDir source(QStringLiteral(LEAFCAST_APP_DIR "/effectpreview"));
   QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
   bool ok = true;

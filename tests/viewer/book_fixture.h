@@ -43,14 +43,14 @@ BookOptions ThreePageBook();
 
 class BookFixture {
  public:
-  explicit BookFixture(const BookOptions &options);
+  explicit BookFixture(const BookOptions& options);
 
   QString folder() const { return dir_.path(); }
   QString htmlPath() const;
   // Replaces the configuration by a hand-written one (and drops UserConfig.js).
-  void ReplaceConfig(const QByteArray &xml);
+  void ReplaceConfig(const QByteArray& xml);
   // Copies the effect preview of the program folder here and returns its folder.
-  static bool CopyEffectPreview(const QString &target);
+  static bool CopyEffectPreview(const QString& target);
 
  private:
   QTemporaryDir dir_;

@@ -17,16 +17,17 @@ namespace {
 
 // A page of the reader's own with the book in it: some text, the book (through the editor's
 // embed code, or book.html in a frame), more text; tall enough to scroll both ways.
-QUrl WriteHostPage(const BookFixture &book, bool framed) {
-  const QByteArray bookPart = framed
-      ? QByteArray("<iframe id=\"Presente\" src=\"book.html#page=3\" title=\"Book\" "
-                   "style=\"display:block;width:100%;height:600px;border:0\"></iframe>")
-      : EmbedCode().toUtf8();
+QUrl WriteHostPage(const BookFixture& book, bool framed) {
+  const QByteArray bookPart = framed ? QByteArray(
+                                           "<iframe id=\"Presente\" src=\"book.html#page=3\" title=\"Book\" "
+                                           "style=\"display:block;width:100%;height:600px;border:0\"></iframe>")
+                                     : EmbedCode().toUtf8();
   QFile page(book.folder() + "/article.html");
   if (!page.open(QIODevice::WriteOnly)) return {};
-  page.write("<!DOCTYPE html><html><body style=\"margin:0\"><h1>An article</h1>"
-             "<p id=\"before\" style=\"height:700px;margin:0\">Text before the book</p>\n" + bookPart +
-             "\n<p style=\"height:1500px\">Text after the book</p></body></html>\n");
+  page.write(
+      "<!DOCTYPE html><html><body style=\"margin:0\"><h1>An article</h1>"
+      "<p id=\"before\" style=\"height:700px;margin:0\">Text before the book</p>\n" +
+      bookPart + "\n<p style=\"height:1500px\">Text after the book</p></body></html>\n");
   return QUrl::fromLocalFile(book.folder() + "/article.html");
 }
 
@@ -34,7 +35,7 @@ enum class Focus { HostText, Page, BookButton };
 
 struct KeyCase {
   Qt::Key key;
-  const char *name;
+  const char* name;
   // The host's scroll afterwards against before it: -1 less, 0 the same, 1 more.
   int hostScroll;
   int page;  // the page read afterwards (the book lies on page 5 before)
@@ -43,7 +44,7 @@ struct KeyCase {
 
 struct FocusRow {
   Focus focus;
-  const char *name;
+  const char* name;
   std::vector<KeyCase> keys;
 };
 
@@ -60,46 +61,63 @@ TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInIt) {
   ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
 
   const std::vector<FocusRow> rows = {
-      {Focus::HostText, "host text",
-       {{Qt::Key_PageDown, "PageDown", 1, 5, false}, {Qt::Key_PageUp, "PageUp", -1, 5, false},
-        {Qt::Key_Space, "Space", 1, 5, false}, {Qt::Key_Home, "Home", -1, 5, false},
-        {Qt::Key_End, "End", 1, 5, false}, {Qt::Key_Right, "ArrowRight", 0, 5, false}}},
-      {Focus::Page, "the page",
-       {{Qt::Key_PageDown, "PageDown", 0, 6, false}, {Qt::Key_PageUp, "PageUp", 0, 4, false},
-        {Qt::Key_Space, "Space", 0, 5, true}, {Qt::Key_Home, "Home", 0, 1, false},
-        {Qt::Key_End, "End", 0, 12, false}, {Qt::Key_Right, "ArrowRight", 0, 6, false}}},
+      {Focus::HostText,
+       "host text",
+       {{Qt::Key_PageDown, "PageDown", 1, 5, false},
+        {Qt::Key_PageUp, "PageUp", -1, 5, false},
+        {Qt::Key_Space, "Space", 1, 5, false},
+        {Qt::Key_Home, "Home", -1, 5, false},
+        {Qt::Key_End, "End", 1, 5, false},
+        {Qt::Key_Right, "ArrowRight", 0, 5, false}}},
+      {Focus::Page,
+       "the page",
+       {{Qt::Key_PageDown, "PageDown", 0, 6, false},
+        {Qt::Key_PageUp, "PageUp", 0, 4, false},
+        {Qt::Key_Space, "Space", 0, 5, true},
+        {Qt::Key_Home, "Home", 0, 1, false},
+        {Qt::Key_End, "End", 0, 12, false},
+        {Qt::Key_Right, "ArrowRight", 0, 6, false}}},
       // Space presses the focused button (Next page); the other keys are the book's.
-      {Focus::BookButton, "a book button",
-       {{Qt::Key_PageDown, "PageDown", 0, 6, false}, {Qt::Key_PageUp, "PageUp", 0, 4, false},
-        {Qt::Key_Space, "Space", 0, 6, false}, {Qt::Key_Home, "Home", 0, 1, false},
-        {Qt::Key_End, "End", 0, 12, false}, {Qt::Key_Right, "ArrowRight", 0, 6, false}}},
+      {Focus::BookButton,
+       "a book button",
+       {{Qt::Key_PageDown, "PageDown", 0, 6, false},
+        {Qt::Key_PageUp, "PageUp", 0, 4, false},
+        {Qt::Key_Space, "Space", 0, 6, false},
+        {Qt::Key_Home, "Home", 0, 1, false},
+        {Qt::Key_End, "End", 0, 12, false},
+        {Qt::Key_Right, "ArrowRight", 0, 6, false}}},
   };
-  for (const FocusRow &row : rows) {
-    for (const KeyCase &c : row.keys) {
+  for (const FocusRow& row : rows) {
+    for (const KeyCase& c : row.keys) {
       const std::string cell = std::string(c.name) + " with the focus on " + row.name;
       viewer.Eval("LeafcastViewer.pause(); LeafcastViewer.goTo(5)");
       ASSERT_TRUE(viewer.WaitFor("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning")) << cell;
-      viewer.Eval("document.activeElement && document.activeElement.blur(); "
-                  "window.scrollTo(0, document.getElementById('Presente').offsetTop - 240)");
+      viewer.Eval(
+          "document.activeElement && document.activeElement.blur(); "
+          "window.scrollTo(0, document.getElementById('Presente').offsetTop - 240)");
       viewer.WaitForFrames();  // the press goes where the page is drawn now
       switch (row.focus) {
         case Focus::HostText: {
-          const QVariantList at = viewer.Eval("(function(){var r=document.getElementById('before').getBoundingClientRect();"
-                                              "return [r.left + 200, r.bottom - 60];})()").toList();
+          const QVariantList at = viewer
+                                      .Eval(
+                                          "(function(){var r=document.getElementById('before').getBoundingClientRect();"
+                                          "return [r.left + 200, r.bottom - 60];})()")
+                                      .toList();
           viewer.ClickAt(QPoint(at[0].toInt(), at[1].toInt()));
           break;
         }
         case Focus::Page: {
           const QVariantMap box = viewer.Eval("LeafcastViewer.pageBox()").toMap();
-          viewer.ClickAt(QPoint(box["left"].toInt() + box["width"].toInt() / 2,
-                                box["top"].toInt() + box["height"].toInt() / 2));
+          viewer.ClickAt(
+              QPoint(box["left"].toInt() + box["width"].toInt() / 2, box["top"].toInt() + box["height"].toInt() / 2));
           break;
         }
         case Focus::BookButton:
           viewer.Eval("document.querySelector('.lcv-bar button[aria-label=\"Next page\"]').focus()");
           break;
       }
-      ASSERT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), 5) << cell << ": the focusing press turned the page";
+      ASSERT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), 5)
+          << cell << ": the focusing press turned the page";
       const int scrollBefore = viewer.Eval("window.scrollY").toInt();
       // Once the page has seen the key's release, what the key does has begun.
       viewer.Key(c.key);
@@ -107,8 +125,10 @@ TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInIt) {
       EXPECT_EQ(Sign(viewer.Eval("window.scrollY").toInt() - scrollBefore), c.hostScroll) << cell;
       EXPECT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), c.page) << cell;
       EXPECT_EQ(viewer.Eval("LeafcastViewer.state().playing").toBool(), c.playing) << cell;
-      if (row.focus == Focus::HostText && c.key == Qt::Key_Right) SaveScreenshot(viewer.Grab(), "host_keys_text_arrowright");
-      if (row.focus == Focus::Page && c.key == Qt::Key_PageDown) SaveScreenshot(viewer.Grab(), "host_keys_page_pagedown");
+      if (row.focus == Focus::HostText && c.key == Qt::Key_Right)
+        SaveScreenshot(viewer.Grab(), "host_keys_text_arrowright");
+      if (row.focus == Focus::Page && c.key == Qt::Key_PageDown)
+        SaveScreenshot(viewer.Grab(), "host_keys_page_pagedown");
     }
   }
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
@@ -127,8 +147,8 @@ TEST(BookInAHostPage, KeysBelongToTheBookOnlyWhileTheFocusIsInItInFirefox) {
   const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR", shots.path());
   QProcess check;
   check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start("python3", {QStringLiteral(LEAFCAST_SOURCE_DIR "/tests/viewer/firefox/host_keys_check.py"),
-                          url.toLocalFile(), dir});
+  check.start("python3",
+              {QStringLiteral(LEAFCAST_SOURCE_DIR "/tests/viewer/firefox/host_keys_check.py"), url.toLocalFile(), dir});
   ASSERT_TRUE(check.waitForFinished(240000));
   const QString output = QString::fromUtf8(check.readAll());
   EXPECT_EQ(check.exitCode(), 0) << output.toStdString();
@@ -152,10 +172,12 @@ TEST(BookInAHostPage, InAFrameTheHostsBackButtonLeavesTheHostInOneStep) {
   viewer.Eval(frame + "LeafcastViewer.pause()");
   const int entries = viewer.Eval("history.length").toInt();
   // Turns, a jump by the slide list and the last page by key: each a page the reader asked for.
-  for (const QString &step : {QString("LeafcastViewer.next()"), QString("LeafcastViewer.next()"),
-                              QString("document.querySelectorAll('.lcv-slide-button')[8].click()"),
-                              QString("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'End', bubbles: true}))")}) {
-    viewer.Eval(frame + "eval(" + QString::fromUtf8(QByteArray("\"") + step.toUtf8().replace('"', "\\\"") + "\"") + ")");
+  for (const QString& step :
+       {QString("LeafcastViewer.next()"), QString("LeafcastViewer.next()"),
+        QString("document.querySelectorAll('.lcv-slide-button')[8].click()"),
+        QString("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'End', bubbles: true}))")}) {
+    viewer.Eval(frame + "eval(" + QString::fromUtf8(QByteArray("\"") + step.toUtf8().replace('"', "\\\"") + "\"") +
+                ")");
     ASSERT_TRUE(viewer.WaitFor("!" + frame + "LeafcastViewer.state().transitioning && " + frame +
                                "location.hash === '#page=' + " + frame + "LeafcastViewer.state().page"));
   }

@@ -19,19 +19,23 @@ class BookKeyboardTest : public ::testing::Test {
     QUrl url = QUrl::fromLocalFile(book_->htmlPath());
     url.setFragment(QStringLiteral("page=10"));
     ASSERT_TRUE(viewer_->LoadUrl(url));
-    ASSERT_TRUE(viewer_->WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready", 30000));
+    ASSERT_TRUE(
+        viewer_->WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready", 30000));
     viewer_->Eval("LeafcastViewer.pause()");
     ASSERT_TRUE(viewer_->WaitFor("!LeafcastViewer.state().transitioning"));
-    QWidget *keys = viewer_->view().focusProxy() ? viewer_->view().focusProxy() : &viewer_->view();
+    QWidget* keys = viewer_->view().focusProxy() ? viewer_->view().focusProxy() : &viewer_->view();
     viewer_->view().activateWindow();
     keys->setFocus();
   }
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { viewer_->Key(key, modifiers); }
   // The focused element: the page of a slide entry ("slide 12"), else its label.
   QString Focused() {
-    return viewer_->Eval("(function(){var n=document.activeElement;"
-                         "if (n.classList.contains('lcv-slide-button')) return 'slide ' + (+n.getAttribute('data-index') + 1);"
-                         "return n.getAttribute('aria-label') || n.tagName;})()").toString();
+    return viewer_
+        ->Eval(
+            "(function(){var n=document.activeElement;"
+            "if (n.classList.contains('lcv-slide-button')) return 'slide ' + (+n.getAttribute('data-index') + 1);"
+            "return n.getAttribute('aria-label') || n.tagName;})()")
+        .toString();
   }
   int Page() {
     viewer_->WaitFor("!LeafcastViewer.state().transitioning");
@@ -70,23 +74,26 @@ TEST_F(BookKeyboardTest, TheArrowKeysMoveInsideTheSlideListAndEnterChooses) {
   ASSERT_EQ(Focused(), "slide 10");
   struct Step {
     Qt::Key key;
-    const char *focused;
+    const char* focused;
   };
-  for (const Step &step : {Step{Qt::Key_Down, "slide 11"}, Step{Qt::Key_Down, "slide 12"}, Step{Qt::Key_Up, "slide 11"},
-                           Step{Qt::Key_End, "slide 1000"}, Step{Qt::Key_Home, "slide 1"},
-                           Step{Qt::Key_Up, "slide 1"}, Step{Qt::Key_PageDown, "slide"}, Step{Qt::Key_Home, "slide 1"},
-                           Step{Qt::Key_Down, "slide 2"}}) {
+  for (const Step& step :
+       {Step{Qt::Key_Down, "slide 11"}, Step{Qt::Key_Down, "slide 12"}, Step{Qt::Key_Up, "slide 11"},
+        Step{Qt::Key_End, "slide 1000"}, Step{Qt::Key_Home, "slide 1"}, Step{Qt::Key_Up, "slide 1"},
+        Step{Qt::Key_PageDown, "slide"}, Step{Qt::Key_Home, "slide 1"}, Step{Qt::Key_Down, "slide 2"}}) {
     Press(step.key);
-    EXPECT_TRUE(Focused().startsWith(QLatin1String(step.focused))) << step.focused << " wanted, " << Focused().toStdString();
+    EXPECT_TRUE(Focused().startsWith(QLatin1String(step.focused)))
+        << step.focused << " wanted, " << Focused().toStdString();
     if (step.key == Qt::Key_PageDown) {
       EXPECT_NE(Focused(), "slide 1");
     }
     EXPECT_EQ(Page(), 10) << "the book turned on " << step.focused;
   }
   // The list scrolled to the entry in focus.
-  EXPECT_TRUE(viewer_->Eval("(function(){var list=document.querySelector('.lcv-slides').getBoundingClientRect(),"
-                            "r=document.activeElement.getBoundingClientRect();"
-                            "return r.top >= list.top && r.bottom <= list.bottom;})()").toBool());
+  EXPECT_TRUE(viewer_
+                  ->Eval("(function(){var list=document.querySelector('.lcv-slides').getBoundingClientRect(),"
+                         "r=document.activeElement.getBoundingClientRect();"
+                         "return r.top >= list.top && r.bottom <= list.bottom;})()")
+                  .toBool());
   const char look[] = "(function(n){var s=getComputedStyle(n);return [s.outlineStyle, s.boxShadow];})(%1)";
   const QStringList focused = viewer_->Eval(QString::fromLatin1(look).arg("document.activeElement")).toStringList();
   const QStringList current =
@@ -101,9 +108,10 @@ TEST_F(BookKeyboardTest, TheArrowKeysMoveInsideTheSlideListAndEnterChooses) {
   SaveScreenshot(viewer_->Grab(), "slide_list_focus");
   Press(Qt::Key_Return);
   EXPECT_EQ(Page(), 2);
-  EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-slide-button[aria-selected=\"true\"]').getAttribute('data-index')")
-                .toString(),
-            "1");
+  EXPECT_EQ(
+      viewer_->Eval("document.querySelector('.lcv-slide-button[aria-selected=\"true\"]').getAttribute('data-index')")
+          .toString(),
+      "1");
   // Away from the list and back: its stop is the page read.
   viewer_->Eval("LeafcastViewer.goTo(40)");
   EXPECT_EQ(Page(), 40);

@@ -18,27 +18,29 @@ namespace {
 enum class Host { Alone, EmbedCode, Frame };
 
 struct LayoutCase {
-  const char *name;
+  const char* name;
   QSize window;
   Host host;
 };
 
 // The host page: some text, the book 600 px high, more text.
-QUrl WriteHostPage(const BookFixture &book, Host host) {
+QUrl WriteHostPage(const BookFixture& book, Host host) {
   const QByteArray bookPart = host == Host::EmbedCode
-      ? EmbedCode().toUtf8()
-      : QByteArray("<iframe id=\"Presente\" src=\"book.html#page=3\" title=\"Book\" "
-                   "style=\"display:block;width:100%;height:600px;border:0\"></iframe>");
+                                  ? EmbedCode().toUtf8()
+                                  : QByteArray(
+                                        "<iframe id=\"Presente\" src=\"book.html#page=3\" title=\"Book\" "
+                                        "style=\"display:block;width:100%;height:600px;border:0\"></iframe>");
   QFile page(book.folder() + "/mine.html");
   if (!page.open(QIODevice::WriteOnly)) return {};
-  page.write("<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\"></head><body>"
-             "<h1>My own page</h1><div style=\"height:700px\">Text before the book</div>\n" + bookPart +
-             "\n<div style=\"height:1500px\">Text after the book</div></body></html>\n");
+  page.write(
+      "<!DOCTYPE html><html><head><meta name=\"viewport\" content=\"width=device-width\"></head><body>"
+      "<h1>My own page</h1><div style=\"height:700px\">Text before the book</div>\n" +
+      bookPart + "\n<div style=\"height:1500px\">Text after the book</div></body></html>\n");
   return QUrl::fromLocalFile(book.folder() + "/mine.html");
 }
 
 // A script run in the book's own document (the frame's, where the book lies in one).
-QString InBook(Host host, const QString &script) {
+QString InBook(Host host, const QString& script) {
   if (host != Host::Frame) return script;
   return "document.getElementById('Presente').contentWindow.eval(" +
          QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact)) + "[0])";
@@ -74,7 +76,7 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
   BookFixture book(NumberedBook(40, c.window.width() < c.window.height()));
   const QUrl url = hosted ? WriteHostPage(book, c.host) : QUrl::fromLocalFile(book.htmlPath());
   ASSERT_FALSE(url.isEmpty());
-  auto inBook = [&](const QString &script) { return InBook(c.host, script); };
+  auto inBook = [&](const QString& script) { return InBook(c.host, script); };
   ViewerHarness viewer(c.window);
   ASSERT_TRUE(viewer.LoadUrl(url));
   ASSERT_TRUE(viewer.WaitFor(inBook("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready")));
@@ -88,8 +90,10 @@ TEST_P(BookLayoutTest, ThePageAndItsControlsStayOnScreenAndTheHostPageStill) {
   const QString hostAddress = viewer.Eval("location.href").toString();
   const int hostHistory = viewer.Eval("history.length").toInt();
   EXPECT_EQ(viewer.Eval(inBook(kLayoutCheck)).toString().toStdString(), "") << c.name << ", opened";
-  const char *const hostNames[] = {"", "_embedded", "_framed"};
-  SaveScreenshot(viewer.Grab(), QStringLiteral("layout_%1x%2%3").arg(c.window.width()).arg(c.window.height())
+  const char* const hostNames[] = {"", "_embedded", "_framed"};
+  SaveScreenshot(viewer.Grab(), QStringLiteral("layout_%1x%2%3")
+                                    .arg(c.window.width())
+                                    .arg(c.window.height())
                                     .arg(hostNames[static_cast<int>(c.host)]));
 
   for (int turn = 0; turn < 3; ++turn) {
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, BookLayoutTest,
                                            LayoutCase{"desktop", QSize(1280, 900), Host::Alone},
                                            LayoutCase{"embedded", QSize(1280, 900), Host::EmbedCode},
                                            LayoutCase{"framed", QSize(1280, 900), Host::Frame}),
-                         [](const ::testing::TestParamInfo<LayoutCase> &info) {
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
                            return QString::fromLatin1(info.param.name).replace(' ', '_').toStdString();
                          });
 
@@ -181,8 +185,9 @@ TEST(BookThumbnails, LoadOnlyAsTheyComeIntoView) {
   EXPECT_LT(held, 60);
   // Back at the top, the first ones are there again.
   viewer.Eval("document.querySelector('.lcv-slides').scrollTop = 0");
-  EXPECT_TRUE(viewer.WaitFor("!!document.querySelectorAll('.lcv-thumb')[0].getAttribute('src') && "
-                             "document.querySelectorAll('.lcv-thumb')[0].naturalWidth > 0"));
+  EXPECT_TRUE(
+      viewer.WaitFor("!!document.querySelectorAll('.lcv-thumb')[0].getAttribute('src') && "
+                     "document.querySelectorAll('.lcv-thumb')[0].naturalWidth > 0"));
 }
 
 }  // namespace

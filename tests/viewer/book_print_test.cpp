@@ -23,17 +23,19 @@ TEST(BookPrint, CtrlPPrintsEveryPageOfTheBookOneToASheet) {
   ViewerHarness viewer(QSize(1100, 720));
   QByteArray pdf;
   bool printed = false;
-  QWebEnginePage *page = viewer.view().page();
+  QWebEnginePage* page = viewer.view().page();
   QObject::connect(page, &QWebEnginePage::printRequested, page, [&]() {
-    page->printToPdf([&](const QByteArray &data) {
-      pdf = data;
-      printed = true;
-    }, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    page->printToPdf(
+        [&](const QByteArray& data) {
+          pdf = data;
+          printed = true;
+        },
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   });
   ASSERT_TRUE(viewer.LoadUrl(QUrl::fromLocalFile(book.htmlPath())));
   ASSERT_TRUE(viewer.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
   viewer.Eval("LeafcastViewer.pause()");
-  QWidget *keys = viewer.view().focusProxy() ? viewer.view().focusProxy() : &viewer.view();
+  QWidget* keys = viewer.view().focusProxy() ? viewer.view().focusProxy() : &viewer.view();
   keys->setFocus();
   QTest::keyClick(keys, Qt::Key_P, Qt::ControlModifier);
   for (int waited = 0; !printed && waited < 20000; waited += 50) viewer.Wait(50);

@@ -11,7 +11,7 @@
 namespace {
 
 struct ShadingCase {
-  const char *name;
+  const char* name;
   bool upright;        // upright pages lie as a spread on the wide window
   bool reducedMotion;  // the system asks for less motion: turns are a fade
   bool shaded;         // the turn's frames show the shadow and the fold's shading
@@ -72,14 +72,12 @@ TEST_P(BookShadingTest, ATurnIsShadedUnlessMotionIsReduced) {
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, BookShadingTest,
-                         ::testing::Values(ShadingCase{"spread", true, false, true, 4},
-                                           ShadingCase{"one page", false, false, true, 3},
-                                           ShadingCase{"reduced motion", false, true, false, 3}),
-                         [](const ::testing::TestParamInfo<ShadingCase> &info) {
-                           return std::string(info.param.reducedMotion ? "ReducedMotion"
-                                              : info.param.upright   ? "Spread"
-                                                                     : "OnePage");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Turns, BookShadingTest,
+    ::testing::Values(ShadingCase{"spread", true, false, true, 4}, ShadingCase{"one page", false, false, true, 3},
+                      ShadingCase{"reduced motion", false, true, false, 3}),
+    [](const ::testing::TestParamInfo<ShadingCase>& info) {
+      return std::string(info.param.reducedMotion ? "ReducedMotion" : info.param.upright ? "Spread" : "OnePage");
+    });
 
 }  // namespace

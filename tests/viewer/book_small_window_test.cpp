@@ -10,7 +10,7 @@
 
 namespace {
 
-bool DrawerShown(ViewerHarness &viewer) {
+bool DrawerShown(ViewerHarness& viewer) {
   return viewer.Eval("document.querySelector('.lcv-side').getClientRects().length > 0").toBool();
 }
 
@@ -29,14 +29,15 @@ TEST(BookOnAPhone, TheSlideDrawerClosesOnAChoiceOnEscapeAndOnATapBesideIt) {
 
   struct Case {
     Close how;
-    const char *name;
+    const char* name;
     int page;  // the page read afterwards (page 1 before)
   };
-  for (const Case &c : {Case{Close::ChooseAPage, "choosing page 5", 5}, Case{Close::Escape, "Escape", 5},
+  for (const Case& c : {Case{Close::ChooseAPage, "choosing page 5", 5}, Case{Close::Escape, "Escape", 5},
                         Case{Close::TapOutside, "a tap beside the drawer", 5}}) {
     viewer.Click(".lcv-slides-button");
     ASSERT_TRUE(viewer.WaitFor("document.querySelector('.lcv-side').getClientRects().length > 0")) << c.name;
-    EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-slides-button').getAttribute('aria-expanded')").toString(), "true");
+    EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-slides-button').getAttribute('aria-expanded')").toString(),
+              "true");
     switch (c.how) {
       case Close::ChooseAPage:
         SaveScreenshot(viewer.Grab(), "phone_drawer_open");
@@ -56,7 +57,8 @@ TEST(BookOnAPhone, TheSlideDrawerClosesOnAChoiceOnEscapeAndOnATapBesideIt) {
     EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-side').getClientRects().length === 0"))
         << c.name << " left the drawer open";
     EXPECT_FALSE(DrawerShown(viewer)) << c.name << " left the drawer open";
-    EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-slides-button').getAttribute('aria-expanded')").toString(), "false");
+    EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-slides-button').getAttribute('aria-expanded')").toString(),
+              "false");
     EXPECT_EQ(viewer.Eval("LeafcastViewer.state().page").toInt(), c.page) << c.name;
     // The focus is not lost with the drawer: it is back on the button that opens it (a tap
     // beside the drawer puts it where the tap was).
@@ -69,7 +71,7 @@ TEST(BookOnAPhone, TheSlideDrawerClosesOnAChoiceOnEscapeAndOnATapBesideIt) {
 }
 
 struct PlayerCase {
-  const char *name;
+  const char* name;
   bool upright;
   int page;  // the page opened (upright pages then lie as a spread)
   bool notes;
@@ -78,12 +80,12 @@ struct PlayerCase {
 // In the player's default window (800 x 600) the pages in view take the larger share of
 // the window; the side panel is a drawer behind the Slides button.
 TEST(BookInThePlayersWindow, ThePagesTakeTheLargerShareOfTheDefaultWindow) {
-  for (const PlayerCase &c : {PlayerCase{"landscape pages", false, 1, false},
-                              PlayerCase{"upright pages, a spread", true, 2, false},
-                              PlayerCase{"landscape pages with notes", false, 1, true}}) {
+  for (const PlayerCase& c :
+       {PlayerCase{"landscape pages", false, 1, false}, PlayerCase{"upright pages, a spread", true, 2, false},
+        PlayerCase{"landscape pages with notes", false, 1, true}}) {
     BookOptions options = NumberedBook(8, c.upright);
     if (c.notes) {
-      for (FixturePage &page : options.pages) page.notes = QStringLiteral("What the presenter says about this page.");
+      for (FixturePage& page : options.pages) page.notes = QStringLiteral("What the presenter says about this page.");
     }
     BookFixture book(options);
     ViewerHarness viewer(QSize(800, 600));
@@ -96,8 +98,11 @@ TEST(BookInThePlayersWindow, ThePagesTakeTheLargerShareOfTheDefaultWindow) {
     std::printf("%s: the pages take %.0f %% of the window\n", c.name, share * 100);
     EXPECT_GT(share, 0.5) << c.name << ": the pages are " << box["width"].toInt() << " x " << box["height"].toInt();
     EXPECT_FALSE(DrawerShown(viewer)) << c.name;
-    EXPECT_TRUE(viewer.Eval("document.querySelector('.lcv-slides-button').getClientRects().length > 0").toBool()) << c.name;
-    SaveScreenshot(viewer.Grab(), QStringLiteral("player_800x600_%1%2").arg(c.upright ? "upright" : "landscape").arg(c.notes ? "_notes" : ""));
+    EXPECT_TRUE(viewer.Eval("document.querySelector('.lcv-slides-button').getClientRects().length > 0").toBool())
+        << c.name;
+    SaveScreenshot(
+        viewer.Grab(),
+        QStringLiteral("player_800x600_%1%2").arg(c.upright ? "upright" : "landscape").arg(c.notes ? "_notes" : ""));
     EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
   }
 }

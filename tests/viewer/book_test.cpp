@@ -16,7 +16,7 @@ namespace {
 // the address.
 class BookTest : public ::testing::Test {
  protected:
-  void Open(const BookOptions &options, QSize size = QSize(1100, 720), const QString &fragment = {}) {
+  void Open(const BookOptions& options, QSize size = QSize(1100, 720), const QString& fragment = {}) {
     book_ = std::make_unique<BookFixture>(options);
     viewer_ = std::make_unique<ViewerHarness>(size);
     QUrl url = QUrl::fromLocalFile(book_->htmlPath());
@@ -49,7 +49,7 @@ class BookTest : public ::testing::Test {
 };
 
 struct DragCase {
-  const char *name;
+  const char* name;
   bool upright;        // upright pages on a wide window lie as a spread
   QString fragment;    // the page to open
   double share;        // how far across the pages in view the corner is dragged
@@ -69,21 +69,22 @@ TEST_P(DragTest, ACornerDraggedFarEnoughTurnsThePageElseItFallsBack) {
   NoErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, DragTest,
-    ::testing::Values(DragCase{"single page, a little", false, "", 0.2, {1}},
-                      DragCase{"single page, past its middle", false, "", 0.7, {2}},
-                      DragCase{"spread, a little", true, "page=2", 0.2, {2, 3}},
-                      DragCase{"spread, past the spine", true, "page=2", 0.75, {4, 5}}),
-    [](const ::testing::TestParamInfo<DragCase> &info) {
-      return std::string(info.param.upright ? "Spread" : "Single") + (info.param.share > 0.5 ? "Far" : "Short");
-    });
+INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
+                         ::testing::Values(DragCase{"single page, a little", false, "", 0.2, {1}},
+                                           DragCase{"single page, past its middle", false, "", 0.7, {2}},
+                                           DragCase{"spread, a little", true, "page=2", 0.2, {2, 3}},
+                                           DragCase{"spread, past the spine", true, "page=2", 0.75, {4, 5}}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) {
+                           return std::string(info.param.upright ? "Spread" : "Single") +
+                                  (info.param.share > 0.5 ? "Far" : "Short");
+                         });
 
 TEST_F(BookTest, DraggingTheLeftPageTurnsBack) {
   Open(NumberedBook(7, true), QSize(1280, 900), "page=4");
   ASSERT_EQ(InView(), (QVariantList{4, 5}));
   const QRect box = Box();
-  viewer_->Drag(QPoint(box.left() + 3, box.bottom() - 3), QPoint(box.left() + int(box.width() * 0.8), box.bottom() - 30));
+  viewer_->Drag(QPoint(box.left() + 3, box.bottom() - 3),
+                QPoint(box.left() + int(box.width() * 0.8), box.bottom() - 30));
   EXPECT_EQ(InView(), (QVariantList{2, 3}));
   NoErrors();
 }
@@ -152,7 +153,8 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
   EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{2, 3}));  // already in view: no transition
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
   EXPECT_TRUE(viewer_->Eval("!document.querySelector('.lcv-overlay').hidden").toBool());
-  EXPECT_EQ(viewer_->Eval("document.querySelectorAll('.lcv-overlay-layer')[1].querySelectorAll('img').length").toInt(), 1);
+  EXPECT_EQ(viewer_->Eval("document.querySelectorAll('.lcv-overlay-layer')[1].querySelectorAll('img').length").toInt(),
+            1);
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 4 && !LeafcastViewer.state().transitioning", 5000));
   EXPECT_EQ(State()["pagesInView"].toList(), (QVariantList{4, 5}));
   EXPECT_EQ(State()["effect"].toInt(), 1);
@@ -163,9 +165,12 @@ TEST_F(BookTest, TheTitleAndTheClockFollowThePageReadInASpread) {
 
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().transitioning", 5000));
   SaveScreenshot(viewer_->Grab(), "spread_second_page_arriving");
-  const QVariantMap overlay = viewer_->Eval(
-      "(function () { var r = document.querySelector('.lcv-overlay').getBoundingClientRect();"
-      "  return { left: r.left, width: r.width }; })()").toMap();
+  const QVariantMap overlay =
+      viewer_
+          ->Eval(
+              "(function () { var r = document.querySelector('.lcv-overlay').getBoundingClientRect();"
+              "  return { left: r.left, width: r.width }; })()")
+          .toMap();
   EXPECT_NEAR(overlay["left"].toDouble(), box.center().x(), 2);
   EXPECT_NEAR(overlay["width"].toDouble(), box.width() / 2.0, 2);
   ASSERT_TRUE(viewer_->WaitFor("LeafcastViewer.state().page === 5 && !LeafcastViewer.state().transitioning", 5000));
@@ -191,8 +196,11 @@ TEST_F(BookTest, LandscapePagesShowOneAtATimeAsLargeAsTheWindowAllows) {
   Open(NumberedBook(4, false), QSize(1280, 900));
   EXPECT_FALSE(State()["spread"].toBool());
   const QRect box = Box();
-  const QVariantList size = viewer_->Eval("(function(){var r=document.querySelector('.lcv-stage').getBoundingClientRect();"
-                                          "return [r.width, r.height];})()").toList();
+  const QVariantList size = viewer_
+                                ->Eval(
+                                    "(function(){var r=document.querySelector('.lcv-stage').getBoundingClientRect();"
+                                    "return [r.width, r.height];})()")
+                                .toList();
   // The page fills the stage in one direction (less the book's margin).
   EXPECT_TRUE(box.width() >= size[0].toInt() - 24 || box.height() >= size[1].toInt() - 24)
       << box.width() << "x" << box.height() << " in " << size[0].toInt() << "x" << size[1].toInt();
@@ -217,8 +225,10 @@ TEST_F(BookTest, PagesCalledByTheirPictureAreCalledByTheirNumber) {
   BookOptions options = ThreePageBook();
   options.pages[1].title.clear();  // caption "2.jpg", the picture's own name
   Open(options);
-  EXPECT_EQ(viewer_->Eval("Array.from(document.querySelectorAll('.lcv-slide-label'))"
-                          ".map(function(l){return l.textContent;}).join('|')").toString(),
+  EXPECT_EQ(viewer_
+                ->Eval("Array.from(document.querySelectorAll('.lcv-slide-label'))"
+                       ".map(function(l){return l.textContent;}).join('|')")
+                .toString(),
             "1Quarterly review|Page 2|3Outlook");
   viewer_->Eval("LeafcastViewer.goTo(2)");
   Settle();
@@ -230,24 +240,31 @@ TEST_F(BookTest, OnlyPagesNearTheOneReadHoldTheirPicture) {
   Open(NumberedBook(30, false), QSize(1100, 720), "page=15");
   EXPECT_LE(State()["picturesLoaded"].toInt(), 7);
   // The neighbours are loaded ahead.
-  EXPECT_TRUE(viewer_->WaitFor("document.querySelector('.lcv-leaf[data-page=\"16\"] img').complete && "
-                               "document.querySelector('.lcv-leaf[data-page=\"14\"] img').complete && "
-                               "document.querySelector('.lcv-leaf[data-page=\"16\"] img').naturalWidth > 0"));
+  EXPECT_TRUE(
+      viewer_->WaitFor("document.querySelector('.lcv-leaf[data-page=\"16\"] img').complete && "
+                       "document.querySelector('.lcv-leaf[data-page=\"14\"] img').complete && "
+                       "document.querySelector('.lcv-leaf[data-page=\"16\"] img').naturalWidth > 0"));
   // Decoded, a picture is drawn in its leaf's own canvas: the page read and those a turn
   // either way shows (one page at a time here), no more; a long read does not gather
   // decoded pictures in the engine's store.
-  const char drawn[] = "Array.from(document.querySelectorAll('.lcv-leaf canvas'))"
-                       ".filter(function (c) { return c.width > 0; })"
-                       ".map(function (c) { return c.parentNode.getAttribute('data-page'); }).join(' ')";
-  EXPECT_TRUE(viewer_->WaitFor(QString("%1 === '14 15 16'").arg(drawn))) << viewer_->Eval(drawn).toString().toStdString();
-  EXPECT_TRUE(viewer_->Eval("(function (leaf) { return leaf.querySelector('canvas').width === "
-                            "leaf.querySelector('img').naturalWidth; })(document.querySelector('.lcv-leaf[data-page=\"15\"]'))")
-                  .toBool());
+  const char drawn[] =
+      "Array.from(document.querySelectorAll('.lcv-leaf canvas'))"
+      ".filter(function (c) { return c.width > 0; })"
+      ".map(function (c) { return c.parentNode.getAttribute('data-page'); }).join(' ')";
+  EXPECT_TRUE(viewer_->WaitFor(QString("%1 === '14 15 16'").arg(drawn)))
+      << viewer_->Eval(drawn).toString().toStdString();
+  EXPECT_TRUE(
+      viewer_
+          ->Eval("(function (leaf) { return leaf.querySelector('canvas').width === "
+                 "leaf.querySelector('img').naturalWidth; })(document.querySelector('.lcv-leaf[data-page=\"15\"]'))")
+          .toBool());
   viewer_->Eval("LeafcastViewer.goTo(28)");
   EXPECT_EQ(Page(), 28);
   EXPECT_LE(State()["picturesLoaded"].toInt(), 14);
-  EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-leaf[data-page=\"15\"] img').getAttribute('src')").toString(), "");
-  EXPECT_TRUE(viewer_->WaitFor(QString("%1 === '27 28 29'").arg(drawn))) << viewer_->Eval(drawn).toString().toStdString();
+  EXPECT_EQ(viewer_->Eval("document.querySelector('.lcv-leaf[data-page=\"15\"] img').getAttribute('src')").toString(),
+            "");
+  EXPECT_TRUE(viewer_->WaitFor(QString("%1 === '27 28 29'").arg(drawn)))
+      << viewer_->Eval(drawn).toString().toStdString();
   NoErrors();
 }
 
@@ -257,7 +274,9 @@ TEST_F(BookTest, DoubleClickAndCtrlWheelZoomADragMovesAboutEscapeReturns) {
   const QPoint middle = box.center();
   auto dblclick = [&](QPoint at) {
     viewer_->Eval(QStringLiteral("document.querySelector('.lcv-stage').dispatchEvent(new MouseEvent('dblclick', "
-                                 "{bubbles: true, cancelable: true, clientX: %1, clientY: %2}))").arg(at.x()).arg(at.y()));
+                                 "{bubbles: true, cancelable: true, clientX: %1, clientY: %2}))")
+                      .arg(at.x())
+                      .arg(at.y()));
   };
   dblclick(middle);
   EXPECT_GT(State()["zoom"].toDouble(), 2);
@@ -271,8 +290,9 @@ TEST_F(BookTest, DoubleClickAndCtrlWheelZoomADragMovesAboutEscapeReturns) {
   EXPECT_EQ(State()["zoom"].toDouble(), 1.0);
   EXPECT_EQ(viewer_->Eval(transform).toString(), "");
   // Ctrl with the wheel zooms in steps; the same gesture back returns.
-  const QString wheel = "document.querySelector('.lcv-stage').dispatchEvent(new WheelEvent('wheel', "
-                        "{bubbles: true, cancelable: true, ctrlKey: true, deltaY: %1, clientX: %2, clientY: %3}))";
+  const QString wheel =
+      "document.querySelector('.lcv-stage').dispatchEvent(new WheelEvent('wheel', "
+      "{bubbles: true, cancelable: true, ctrlKey: true, deltaY: %1, clientX: %2, clientY: %3}))";
   viewer_->Eval(wheel.arg(-300).arg(middle.x()).arg(middle.y()));
   EXPECT_GT(State()["zoom"].toDouble(), 1.5);
   viewer_->Eval(wheel.arg(600).arg(middle.x()).arg(middle.y()));
@@ -325,18 +345,20 @@ TEST_F(BookTest, AnyPageCanBeReachedByItsNumber) {
   viewer_->Click(".lcv-counter");
   ASSERT_TRUE(viewer_->WaitFor("document.activeElement === document.querySelector('.lcv-page-jump')"));
   viewer_->Eval("document.querySelector('.lcv-page-jump').value = '27'");
-  viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
-                "{key: 'Enter', bubbles: true, cancelable: true}))");
+  viewer_->Eval(
+      "document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
+      "{key: 'Enter', bubbles: true, cancelable: true}))");
   EXPECT_EQ(Page(), 27);
   EXPECT_TRUE(viewer_->Eval("document.querySelector('.lcv-page-jump').hidden").toBool());
   // A number outside the book changes nothing.
   viewer_->Click(".lcv-counter");
   viewer_->Eval("document.querySelector('.lcv-page-jump').value = '400'");
-  viewer_->Eval("document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
-                "{key: 'Enter', bubbles: true, cancelable: true}))");
+  viewer_->Eval(
+      "document.querySelector('.lcv-page-jump').dispatchEvent(new KeyboardEvent('keydown', "
+      "{key: 'Enter', bubbles: true, cancelable: true}))");
   EXPECT_EQ(Page(), 27);
   // Nor does anything else that is not the number of a page, typed as a reader would.
-  for (const char *typed : {"2.5", "1.99", "0", "-3", "41"}) {
+  for (const char* typed : {"2.5", "1.99", "0", "-3", "41"}) {
     viewer_->Click(".lcv-counter");
     ASSERT_TRUE(viewer_->WaitFor("document.activeElement === document.querySelector('.lcv-page-jump')")) << typed;
     viewer_->Key(Qt::Key_Backspace);
@@ -388,8 +410,7 @@ TEST_F(BookTest, AFarPageIsReachedByRifflingTheLastLeaves) {
     int to;
     QStringList spreads;  // seen in this order, the last at rest
   };
-  for (const Jump &jump : {Jump{21, {"16+17", "18+19", "20+21"}}, Jump{3, {"6+7", "4+5", "2+3"}},
-                           Jump{5, {"4+5"}}}) {
+  for (const Jump& jump : {Jump{21, {"16+17", "18+19", "20+21"}}, Jump{3, {"6+7", "4+5", "2+3"}}, Jump{5, {"4+5"}}}) {
     viewer_->Eval("window.spreadsSeen = []; LeafcastViewer.goTo(" + QString::number(jump.to) + ")");
     if (jump.to == 21) {
       viewer_->WaitFor("spreadsSeen.indexOf('16+17') >= 0", 3000);
@@ -416,10 +437,11 @@ TEST_F(BookTest, AFarPageIsReachedByRifflingTheLastLeaves) {
 
 TEST_F(BookTest, EveryControlHasANameAndIsReachedByTheKeyboard) {
   Open(ThreePageBook());
-  EXPECT_EQ(viewer_->Eval("Array.from(document.querySelectorAll('.lcv-root button, .lcv-root input, .lcv-root a[href]'))"
-                          ".filter(function(n){return !(n.getAttribute('aria-label') || n.textContent.trim() || "
-                          "(n.querySelector('img[alt]') || {}).alt);})"
-                          ".map(function(n){return n.outerHTML.slice(0, 60);}).join(' ')")
+  EXPECT_EQ(viewer_
+                ->Eval("Array.from(document.querySelectorAll('.lcv-root button, .lcv-root input, .lcv-root a[href]'))"
+                       ".filter(function(n){return !(n.getAttribute('aria-label') || n.textContent.trim() || "
+                       "(n.querySelector('img[alt]') || {}).alt);})"
+                       ".map(function(n){return n.outerHTML.slice(0, 60);}).join(' ')")
                 .toString()
                 .toStdString(),
             "");
@@ -427,16 +449,20 @@ TEST_F(BookTest, EveryControlHasANameAndIsReachedByTheKeyboard) {
   QStringList reached;
   for (int i = 0; i < 20; ++i) {
     viewer_->Key(Qt::Key_Tab);
-    const QVariantMap focus = viewer_->Eval("(function(){var n=document.activeElement;return {name: n.getAttribute('aria-label') "
-                                            "|| n.textContent.trim(), outline: getComputedStyle(n).outlineStyle};})()")
-                                  .toMap();
+    const QVariantMap focus =
+        viewer_
+            ->Eval(
+                "(function(){var n=document.activeElement;return {name: n.getAttribute('aria-label') "
+                "|| n.textContent.trim(), outline: getComputedStyle(n).outlineStyle};})()")
+            .toMap();
     reached << focus["name"].toString();
     if (focus["name"].toString() == "Next page") {
       EXPECT_NE(focus["outline"].toString(), "none");
     }
   }
-  for (const char *name : {"Play", "Next page", "Full screen", "Attachments"}) {
-    EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " not reached: " << reached.join(", ").toStdString();
+  for (const char* name : {"Play", "Next page", "Full screen", "Attachments"}) {
+    EXPECT_TRUE(reached.contains(QString::fromLatin1(name)))
+        << name << " not reached: " << reached.join(", ").toStdString();
   }
 }
 

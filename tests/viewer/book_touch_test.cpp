@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,16 +20,16 @@ namespace {
 // would.
 class Fingers {
  public:
-  explicit Fingers(ViewerHarness &viewer) : viewer_(viewer) {
-    static QPointingDevice *device = QTest::createTouchDevice();
+  explicit Fingers(ViewerHarness& viewer) : viewer_(viewer) {
+    static QPointingDevice* device = QTest::createTouchDevice();
     device_ = device;
   }
   // One finger: down on the path's first point, still for `restMs`, then along the path
   // over `moveMs` in steps of a frame or so, and lifted. `during` runs some 100 ms into
   // the move (or half way through a shorter one). The pace is the gesture's: the page reads
   // a finger's speed. Each gesture returns once the page has seen its fingers lifted.
-  void Drag(const std::vector<QPoint> &path, int moveMs, int restMs = 0, const std::function<void()> &during = {}) {
-    QWidget *target = Target();
+  void Drag(const std::vector<QPoint>& path, int moveMs, int restMs = 0, const std::function<void()>& during = {}) {
+    QWidget* target = Target();
     const int lifted = viewer_.ReleasesSeen();
     auto touch = QTest::touchEvent(target, device_);
     touch.press(0, path.front(), target).commit();
@@ -48,7 +48,7 @@ class Fingers {
     viewer_.WaitForReleases(lifted + 1);
   }
   void Tap(QPoint at) {
-    QWidget *target = Target();
+    QWidget* target = Target();
     const int lifted = viewer_.ReleasesSeen();
     auto touch = QTest::touchEvent(target, device_);
     touch.press(0, at, target).commit();
@@ -59,7 +59,7 @@ class Fingers {
   // Two fingers about `centre`, `from` apart, spread to `to` apart over `moveMs`; the first
   // finger lands a little before the second, as a hand's do.
   void Pinch(QPoint centre, int from, int to, int moveMs) {
-    QWidget *target = Target();
+    QWidget* target = Target();
     const int lifted = viewer_.ReleasesSeen();
     auto touch = QTest::touchEvent(target, device_);
     touch.press(0, centre - QPoint(from / 2, 0), target).commit();
@@ -76,14 +76,14 @@ class Fingers {
   }
 
  private:
-  QWidget *Target() {
+  QWidget* Target() {
     for (int waited = 0; !viewer_.view().focusProxy() && waited < 10000; waited += 25) viewer_.Wait(25);
-    QWidget *target = viewer_.view().focusProxy() ? viewer_.view().focusProxy() : &viewer_.view();
+    QWidget* target = viewer_.view().focusProxy() ? viewer_.view().focusProxy() : &viewer_.view();
     viewer_.view().window()->move(0, 0);
     return target;
   }
-  ViewerHarness &viewer_;
-  QPointingDevice *device_ = nullptr;
+  ViewerHarness& viewer_;
+  QPointingDevice* device_ = nullptr;
 };
 
 enum class Gesture { Flick, FlickBack, SlowDrag, DragAfterRest, UncancelableDrag, TapAfterPinch };
@@ -111,7 +111,7 @@ const char kUncancelableDrag[] = R"(
   }))";
 
 struct TouchCase {
-  const char *name;
+  const char* name;
   Gesture gesture;
   bool upright;        // upright pages lie as a spread on the wide window
   QString fragment;    // the page opened
@@ -122,7 +122,7 @@ class BookTouchTest : public ::testing::TestWithParam<TouchCase> {
  protected:
   // The window fits the tests' offscreen display (800x600), where touches outside the
   // screen find no window; without the side panel, upright pages still lie as a spread.
-  void Open(bool upright, const QString &fragment) {
+  void Open(bool upright, const QString& fragment) {
     BookOptions options = NumberedBook(12, upright);
     options.settings.showSlideList = false;
     options.settings.showAuthorInfo = false;
@@ -142,8 +142,11 @@ class BookTouchTest : public ::testing::TestWithParam<TouchCase> {
   }
   // A leaf drawn curled: the library clips a folding leaf to its visible part.
   bool Curled() {
-    return viewer_->Eval("Array.from(document.querySelectorAll('.stf__item')).some(function (e) {"
-                         "  return e.style.display !== 'none' && /polygon/.test(e.style.clipPath); })").toBool();
+    return viewer_
+        ->Eval(
+            "Array.from(document.querySelectorAll('.stf__item')).some(function (e) {"
+            "  return e.style.display !== 'none' && /polygon/.test(e.style.clipPath); })")
+        .toBool();
   }
 
   std::unique_ptr<BookFixture> book_;
@@ -166,14 +169,23 @@ TEST_P(BookTouchTest, AFingerTurnsTheWayItWentOneLeafAtATime) {
   bool curledWhileMoving = false;
   auto look = [&] { curledWhileMoving = Curled(); };
   switch (c.gesture) {
-    case Gesture::Flick: fingers.Drag({rightEdge, QPoint(box.left() + box.width() / 2, y)}, 120); break;
-    case Gesture::FlickBack: fingers.Drag({leftEdge, QPoint(box.left() + box.width() / 2, y)}, 120); break;
-    case Gesture::SlowDrag: fingers.Drag({rightEdge, across}, 750, 0, look); break;
+    case Gesture::Flick:
+      fingers.Drag({rightEdge, QPoint(box.left() + box.width() / 2, y)}, 120);
+      break;
+    case Gesture::FlickBack:
+      fingers.Drag({leftEdge, QPoint(box.left() + box.width() / 2, y)}, 120);
+      break;
+    case Gesture::SlowDrag:
+      fingers.Drag({rightEdge, across}, 750, 0, look);
+      break;
     case Gesture::UncancelableDrag:
-      viewer_->Eval(QString(kUncancelableDrag) + QString("(%1, %2, %3, 750)").arg(rightEdge.x()).arg(across.x()).arg(y));
+      viewer_->Eval(QString(kUncancelableDrag) +
+                    QString("(%1, %2, %3, 750)").arg(rightEdge.x()).arg(across.x()).arg(y));
       ASSERT_TRUE(viewer_->WaitFor("window.dragDone"));
       break;
-    case Gesture::DragAfterRest: fingers.Drag({rightEdge, across}, 500, 300, look); break;
+    case Gesture::DragAfterRest:
+      fingers.Drag({rightEdge, across}, 500, 300, look);
+      break;
     case Gesture::TapAfterPinch: {
       const QPoint centre = box.center();
       fingers.Pinch(centre, 120, 360, 300);
@@ -202,12 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchCase{"drag after a rest", Gesture::DragAfterRest, true, "page=4", {6, 7}},
                       TouchCase{"0.75 s drag, moves uncancelable", Gesture::UncancelableDrag, true, "page=4", {6, 7}},
                       TouchCase{"tap after a pinch", Gesture::TapAfterPinch, true, "page=2", {4, 5}}),
-    [](const ::testing::TestParamInfo<TouchCase> &info) {
+    [](const ::testing::TestParamInfo<TouchCase>& info) {
       std::string name = info.param.name;
       std::string out;
       bool upper = true;
       for (char ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) { upper = true; continue; }
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+          upper = true;
+          continue;
+        }
         out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
         upper = false;
       }

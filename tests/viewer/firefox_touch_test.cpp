@@ -24,9 +24,10 @@ TEST(FirefoxTouch, AFingerTurnsTheWayItWentOneLeafAtATime) {
   const QString output = QString::fromUtf8(check.readAll());
   ASSERT_EQ(check.exitCode(), 0) << output.toStdString();
   std::printf("%s", qPrintable(output));
-  for (const char *line : {"flick: pages 6,7 zoom 1", "flick back: pages 2,3 zoom 1", "0.75 s drag: pages 6,7 zoom 1",
+  for (const char* line : {"flick: pages 6,7 zoom 1", "flick back: pages 2,3 zoom 1", "0.75 s drag: pages 6,7 zoom 1",
                            "drag after a rest: pages 6,7 zoom 1", "tap after a pinch: pages 4,5 zoom 1"}) {
-    EXPECT_TRUE(output.contains(QLatin1String("firefox touch: ") + QLatin1String(line))) << line << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("firefox touch: ") + QLatin1String(line))) << line << "\n"
+                                                                                         << output.toStdString();
   }
 }
 

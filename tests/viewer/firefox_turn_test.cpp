@@ -21,12 +21,13 @@ TEST(FirefoxTurn, ABookFromDiskTurnsItsPageInFirefox) {
   const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR", shots.path());
   QProcess check;
   check.setProcessChannelMode(QProcess::MergedChannels);
-  check.start("python3", {QStringLiteral(LEAFCAST_SOURCE_DIR "/tests/viewer/firefox/turn_check.py"), book.folder(), dir});
+  check.start("python3",
+              {QStringLiteral(LEAFCAST_SOURCE_DIR "/tests/viewer/firefox/turn_check.py"), book.folder(), dir});
   ASSERT_TRUE(check.waitForFinished(120000));
   const QString output = QString::fromUtf8(check.readAll());
   EXPECT_EQ(check.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains("page after the turn 3, address #page=3")) << output.toStdString();
-  for (const char *shot : {"firefox_turn_before.png", "firefox_turn_during.png", "firefox_turn_after.png"}) {
+  for (const char* shot : {"firefox_turn_before.png", "firefox_turn_during.png", "firefox_turn_after.png"}) {
     EXPECT_TRUE(QFileInfo(QDir(dir).filePath(QLatin1String(shot))).size() > 0) << shot;
   }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-QByteArray ContentType(const QString &path) {
+QByteArray ContentType(const QString& path) {
   const QString ext = path.section('.', -1).toLower();
   if (ext == "html") return "text/html; charset=utf-8";
   if (ext == "js") return "text/javascript; charset=utf-8";
@@ -17,9 +17,9 @@ QByteArray ContentType(const QString &path) {
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer(const QString &folder) : root_(folder) {
+LocalHttpServer::LocalHttpServer(const QString& folder) : root_(folder) {
   connect(&server_, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
       connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
       connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -27,11 +27,11 @@ LocalHttpServer::LocalHttpServer(const QString &folder) : root_(folder) {
   server_.listen(QHostAddress::LocalHost, 0);
 }
 
-QUrl LocalHttpServer::url(const QString &path) const {
+QUrl LocalHttpServer::url(const QString& path) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(path));
 }
 
-void LocalHttpServer::Serve(QTcpSocket *socket) {
+void LocalHttpServer::Serve(QTcpSocket* socket) {
   if (!socket->canReadLine()) return;
   const QList<QByteArray> request = socket->readLine().trimmed().split(' ');
   QByteArray status = "404 Not Found";
@@ -48,7 +48,7 @@ void LocalHttpServer::Serve(QTcpSocket *socket) {
       type = ContentType(file);
     }
   }
-  socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
   socket->disconnectFromHost();
 }

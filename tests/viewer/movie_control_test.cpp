@@ -31,7 +31,7 @@ TEST(ViewerInMovieControl, EffectPreviewReloadsAndReportsWhileItPlays) {
   EXPECT_FALSE(view.IsPlaying());  // the still picture does not count as playing
 
   QString answer;
-  view.CallFunction(QString::fromLatin1(kReload), [&](const QString &result) { answer = result; });
+  view.CallFunction(QString::fromLatin1(kReload), [&](const QString& result) { answer = result; });
   ASSERT_TRUE(playing.wait(10000));
   EXPECT_TRUE(view.IsPlaying());
   ASSERT_TRUE(playing.wait(10000));
@@ -53,10 +53,9 @@ TEST(ViewerInMovieControl, BookPlaysAndAsksTheHostForFullScreen) {
   ASSERT_TRUE(playing.count() > 0 || playing.wait(10000));
   EXPECT_TRUE(view.IsPlaying());
 
-  auto *web = view.findChild<QWebEngineView *>();
+  auto* web = view.findChild<QWebEngineView*>();
   ASSERT_NE(web, nullptr);
-  web->page()->runJavaScript(
-      "document.querySelector('.lcv-bar button[aria-label=\"Full screen\"]').click()");
+  web->page()->runJavaScript("document.querySelector('.lcv-bar button[aria-label=\"Full screen\"]').click()");
   ASSERT_TRUE(commands.wait(10000));
   EXPECT_EQ(commands.at(0).at(0).toString(), "fullscreen");
   EXPECT_EQ(commands.at(0).at(1).toString(), "true");
@@ -69,18 +68,18 @@ TEST(ViewerInMovieControl, TheBooksLinksOpenInTheDesktop) {
   BookFixture book(ThreePageBook());
   MovieView view;
   QList<QUrl> opened;
-  view.SetLinkOpener([&](const QUrl &url) { opened << url; });
+  view.SetLinkOpener([&](const QUrl& url) { opened << url; });
   view.resize(1100, 720);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   QSignalSpy loaded(&view, &MovieView::MovieLoaded);
   view.SetMovie(book.folder() + "/Presenter.js");
   ASSERT_TRUE(loaded.wait(30000));
-  auto *web = view.findChild<QWebEngineView *>();
-  QWidget *engine = web->focusProxy() ? web->focusProxy() : web;
+  auto* web = view.findChild<QWebEngineView*>();
+  QWidget* engine = web->focusProxy() ? web->focusProxy() : web;
 
   // Clicks the middle of the element, once it is shown.
-  auto click = [&](const QString &selector) {
+  auto click = [&](const QString& selector) {
     QRect box;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -90,7 +89,7 @@ TEST(ViewerInMovieControl, TheBooksLinksOpenInTheDesktop) {
                              "  return r && r.width > 0 && getComputedStyle(e).visibility === 'visible' ?"
                              "    [r.left, r.top, r.width, r.height] : null; })(document.querySelector('%1'))")
                   .arg(selector),
-              [&](const QVariant &value) {
+              [&](const QVariant& value) {
                 const QVariantList r = value.toList();
                 if (r.size() == 4) box = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
                 told = true;
@@ -102,7 +101,7 @@ TEST(ViewerInMovieControl, TheBooksLinksOpenInTheDesktop) {
         << selector.toStdString();
     QTest::mouseClick(engine, Qt::LeftButton, {}, box.center());
   };
-  auto opens = [&](const QString &selector, const QUrl &expected) {
+  auto opens = [&](const QString& selector, const QUrl& expected) {
     SCOPED_TRACE(selector.toStdString());
     opened.clear();
     click(selector);

@@ -16,12 +16,13 @@ namespace {
 
 class PresenterInputTest : public ::testing::Test {
  protected:
-  void Open(const QByteArray &config = {}) {
+  void Open(const QByteArray& config = {}) {
     book_ = std::make_unique<BookFixture>(ThreePageBook());
     if (!config.isEmpty()) book_->ReplaceConfig(config);
     ASSERT_TRUE(viewer_.LoadHosted(book_->folder(), "Presenter.js"));
-    ASSERT_TRUE(viewer_.WaitFor("window.LeafcastViewer && LeafcastViewer.state && "
-                                "(LeafcastViewer.state().ready || LeafcastViewer.state().error)"));
+    ASSERT_TRUE(
+        viewer_.WaitFor("window.LeafcastViewer && LeafcastViewer.state && "
+                        "(LeafcastViewer.state().ready || LeafcastViewer.state().error)"));
   }
   int Page() { return viewer_.Eval("LeafcastViewer.state().page").toInt(); }
   // Waits until the page turned (or stayed) and the book is at rest.
@@ -29,11 +30,11 @@ class PresenterInputTest : public ::testing::Test {
     viewer_.WaitFor("!LeafcastViewer.state().transitioning");
     return Page();
   }
-  void Key(const QString &key) {
+  void Key(const QString& key) {
     viewer_.Eval("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: '" + key +
                  "', bubbles: true, cancelable: true}))");
   }
-  QString Eval(const QString &script) { return viewer_.Eval(script).toString(); }
+  QString Eval(const QString& script) { return viewer_.Eval(script).toString(); }
 
   ViewerHarness viewer_;
   std::unique_ptr<BookFixture> book_;
@@ -43,12 +44,11 @@ TEST_F(PresenterInputTest, KeysMoveThroughTheBook) {
   Open();
   viewer_.Eval("LeafcastViewer.pause()");
   struct Step {
-    const char *key;
+    const char* key;
     int page;
   };
-  for (const Step &step : {Step{"ArrowRight", 2}, Step{"ArrowRight", 3}, Step{"ArrowRight", 3},
-                           Step{"Home", 1}, Step{"ArrowLeft", 1}, Step{"End", 3}, Step{"PageUp", 2},
-                           Step{"PageDown", 3}}) {
+  for (const Step& step : {Step{"ArrowRight", 2}, Step{"ArrowRight", 3}, Step{"ArrowRight", 3}, Step{"Home", 1},
+                           Step{"ArrowLeft", 1}, Step{"End", 3}, Step{"PageUp", 2}, Step{"PageDown", 3}}) {
     Key(step.key);
     EXPECT_EQ(SettledPage(), step.page) << step.key;
   }
@@ -58,7 +58,8 @@ TEST_F(PresenterInputTest, KeysMoveThroughTheBook) {
   EXPECT_FALSE(viewer_.Eval("LeafcastViewer.state().playing").toBool());
   // Buttons are real buttons with labels.
   EXPECT_EQ(Eval("Array.from(document.querySelectorAll('.lcv-bar button'))"
-                 ".filter(function(b){return !b.getAttribute('aria-label');}).length"), "0");
+                 ".filter(function(b){return !b.getAttribute('aria-label');}).length"),
+            "0");
   EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
 }
 
@@ -114,11 +115,12 @@ TEST_F(PresenterInputTest, ConfigurationTextIsNeverMarkupAndOnlyWebLinksAreFollo
   EXPECT_EQ(Eval("document.querySelector('.lcv-presenter-info').textContent"), "x < y");
   // No element came from configuration text.
   EXPECT_EQ(Eval("document.querySelectorAll('.lcv-root b, .lcv-root i, .lcv-root script, "
-                 ".lcv-page-title img, .lcv-slide-title img').length"), "0");
+                 ".lcv-page-title img, .lcv-slide-title img').length"),
+            "0");
   EXPECT_EQ(Eval("Array.from(document.querySelectorAll('.lcv-attachment-link'))"
                  ".map(function(a){return a.getAttribute('href') || '-';}).join(' ')"),
-            "- - mailto:a@example.com http://example.com/x " +
-                QUrl::fromLocalFile(book_->folder()).toString() + "/files/attachment/passwd");
+            "- - mailto:a@example.com http://example.com/x " + QUrl::fromLocalFile(book_->folder()).toString() +
+                "/files/attachment/passwd");
   EXPECT_EQ(Eval("String(document.querySelector('.lcv-logo').getAttribute('href'))"), "null");
   EXPECT_EQ(Eval("document.querySelectorAll('a.lcv-presenter-email, a.lcv-presenter-website').length"), "0");
   EXPECT_EQ(Eval("document.querySelectorAll('.lcv-photo').length"), "0");  // absolute paths are not read
@@ -139,7 +141,7 @@ TEST_F(PresenterInputTest, MailAddressesGoOutBare) {
        "mailto:a@example.com?subject=Hi%20there", "mailto:a@example.com?subject=Hi"},
       {"a@example.com,b@example.com", "mailto:a@example.com;b@example.com", "-", "-"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.email);
     QByteArray config = kHostileConfig;
     config.replace("<Email>not an address</Email>", QByteArray("<Email>") + c.email + "</Email>");
@@ -173,44 +175,46 @@ TEST_F(PresenterInputTest, MediaPathsNeverClimbOutOfTheBooksFolder) {
   viewer_.Eval("LeafcastViewer.play()");
   // Once the one plain path of the book shows (a thumbnail, given its address as it comes
   // into view), the others have been given theirs too.
-  ASSERT_TRUE(viewer_.WaitFor("Array.from(document.querySelectorAll('img[src]')).some(function (e) {"
-                              " return /modepic\\/2\\.jpg$/.test(e.src); })"));
+  ASSERT_TRUE(
+      viewer_.WaitFor("Array.from(document.querySelectorAll('img[src]')).some(function (e) {"
+                      " return /modepic\\/2\\.jpg$/.test(e.src); })"));
   viewer_.WaitForFrames();
   const QString inside = QUrl::fromLocalFile(book_->folder()).toString() + "/files/";
   EXPECT_EQ(Eval("Array.from(document.querySelectorAll('img[src], audio[src]')).map(function (e) { return e.src; })"
-                 ".filter(function (s) { return s.indexOf('" + inside + "') !== 0; }).join(' ')"),
+                 ".filter(function (s) { return s.indexOf('" +
+                 inside + "') !== 0; }).join(' ')"),
             "");
   EXPECT_EQ(Eval("document.querySelectorAll('.lcv-photo').length"), "0");
   // The one plain path of the book is still shown.
   EXPECT_EQ(Eval("Array.from(document.querySelectorAll('img[src]')).filter(function (e) {"
-                 " return /modepic\\/2\\.jpg$/.test(e.src); }).length > 0"), "true");
+                 " return /modepic\\/2\\.jpg$/.test(e.src); }).length > 0"),
+            "true");
 }
 
 TEST_F(PresenterInputTest, ProblemsAreShownNotThrown) {
   struct Case {
     QByteArray config;
-    const char *message;
+    const char* message;
   };
   const Case cases[] = {
       {"<Properties><Ppts/></Properties>", "This book has no pages."},
       {"<Properties><Ppts>", "This book cannot be opened."},
       {"<Other/>", "This book cannot be opened."},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Open(c.config);
     EXPECT_TRUE(viewer_.WaitFor("document.querySelector('.lcv-message').textContent.indexOf('" +
                                 QString::fromLatin1(c.message) + "') === 0"))
-        << c.config.toStdString() << " shows: "
-        << Eval("document.querySelector('.lcv-message').textContent").toStdString();
+        << c.config.toStdString()
+        << " shows: " << Eval("document.querySelector('.lcv-message').textContent").toStdString();
     EXPECT_TRUE(viewer_.Eval("document.querySelector('.lcv-play').disabled").toBool());
     EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
   }
 }
 
-
 // Paths the address parser reads as climbing although the text shows no "..": tabs and line
 // ends inside a dot pair are dropped, "%2e" and "%2E" are dots, backslashes are slashes.
-const char *const kHiddenClimbs[] = {
+const char* const kHiddenClimbs[] = {
     "./files/.&#9;./.&#9;./secret.jpg",
     "files/.&#10;./.&#10;./secret.jpg",
     "./files/%2e%2e/%2e%2e/secret.jpg",
@@ -224,27 +228,39 @@ const char *const kHiddenClimbs[] = {
 QByteArray HiddenClimbConfig() {
   const auto at = [](int i) { return QByteArray(kHiddenClimbs[i]); };
   return "<Properties><Ppts>"
-         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime><Imgpath>" + at(0) +
+         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime><Imgpath>" +
+         at(0) +
          "</Imgpath><Title>One</Title><Notes></Notes><Width>960</Width><Height>720</Height></Normal>"
-         "<Thumb><Imgpath>" + at(1) + "</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
-         "<Sound><Path>" + at(2) + "</Path><Time>3</Time></Sound></Ppt>"
-         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime><Imgpath>" + at(3) +
+         "<Thumb><Imgpath>" +
+         at(1) +
+         "</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
+         "<Sound><Path>" +
+         at(2) +
+         "</Path><Time>3</Time></Sound></Ppt>"
+         "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime><Imgpath>" +
+         at(3) +
          "</Imgpath><Title>Two</Title><Notes></Notes><Width>960</Width><Height>720</Height></Normal>"
-         "<Thumb><Imgpath>" + at(4) + "</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
-         "<Sound><Path>" + at(5) + "</Path><Time>3</Time></Sound></Ppt>"
+         "<Thumb><Imgpath>" +
+         at(4) +
+         "</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
+         "<Sound><Path>" +
+         at(5) +
+         "</Path><Time>3</Time></Sound></Ppt>"
          "<Ppt><Normal><SpecialEfficacy>1</SpecialEfficacy><TransitionTime>1</TransitionTime>"
          "<Imgpath>./files/normalpic/3.jpg</Imgpath><Title>Three</Title><Notes></Notes><Width>960</Width>"
          "<Height>720</Height></Normal>"
          "<Thumb><Imgpath>./files/modepic/3.jpg</Imgpath><Width>180</Width><Height>135</Height></Thumb>"
          "<Sound><Path></Path><Time>3</Time></Sound></Ppt></Ppts><Attachments/>"
-         "<Logo><LogoPath>" + at(6) + "</LogoPath><Link></Link><Width>200</Width><Height>60</Height></Logo>"
+         "<Logo><LogoPath>" +
+         at(6) +
+         "</LogoPath><Link></Link><Width>200</Width><Height>60</Height></Logo>"
          "<BasicInfo><Theme>T</Theme><ShowLogo>True</ShowLogo><ShowPresenter>True</ShowPresenter>"
          "<ShowSlideList>True</ShowSlideList></BasicInfo>"
-         "<Presenter><Name>Ann</Name><Email></Email><WebSite></WebSite><Info></Info><PhotoPath>" + at(7) +
-         "</PhotoPath></Presenter></Properties>";
+         "<Presenter><Name>Ann</Name><Email></Email><WebSite></WebSite><Info></Info><PhotoPath>" +
+         at(7) + "</PhotoPath></Presenter></Properties>";
 }
 
-void CopyTree(const QString &from, const QString &to) {
+void CopyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
@@ -263,13 +279,12 @@ TEST(HiddenClimbs, NoMediaAddressLeavesTheBooksFolder) {
   QTemporaryDir site;
   const QString folder = site.path() + "/shelf/book";
   CopyTree(book.folder(), folder);
-  for (const QString &secret : {site.path() + "/secret.jpg", site.path() + "/shelf/secret.jpg",
-                                folder + "/secret.jpg"})
+  for (const QString& secret : {site.path() + "/secret.jpg", site.path() + "/shelf/secret.jpg", folder + "/secret.jpg"})
     QFile::copy(book.folder() + "/files/normalpic/3.jpg", secret);
   LocalHttpServer server(site.path());
   ASSERT_TRUE(server.listening());
   const QString html = QFileInfo(book.htmlPath()).fileName();
-  for (const QUrl &url : {server.url("shelf/book/" + html), QUrl::fromLocalFile(folder + "/" + html)}) {
+  for (const QUrl& url : {server.url("shelf/book/" + html), QUrl::fromLocalFile(folder + "/" + html)}) {
     SCOPED_TRACE(url.toString().toStdString());
     ViewerHarness viewer;
     ASSERT_TRUE(viewer.LoadUrl(url));
@@ -279,20 +294,28 @@ TEST(HiddenClimbs, NoMediaAddressLeavesTheBooksFolder) {
     viewer.WaitForFrames();
     viewer.Eval("LeafcastViewer.next && LeafcastViewer.next()");
     // The turn's pages have come, with whatever they asked for on their way.
-    EXPECT_TRUE(viewer.WaitFor("Array.from(document.querySelectorAll('img[src]')).some(function (e) {"
-                               " return /normalpic\\/3\\.jpg$/.test(e.src); })"));
+    EXPECT_TRUE(
+        viewer.WaitFor("Array.from(document.querySelectorAll('img[src]')).some(function (e) {"
+                       " return /normalpic\\/3\\.jpg$/.test(e.src); })"));
     EXPECT_TRUE(viewer.WaitFor("!LeafcastViewer.state().transitioning"));
     viewer.WaitForFrames();
     const QString inside = url.adjusted(QUrl::RemoveFilename).toString() + "files/";
-    EXPECT_EQ(viewer.Eval("Array.from(document.querySelectorAll('img[src], audio[src], source[src]'))"
-                          ".map(function (e) { return e.src; }).concat("
-                          "performance.getEntriesByType('resource').map(function (e) { return e.name; }))"
-                          ".filter(function (s) { return /secret/.test(s) || (/\\.(jpg|mp3|wav)$/.test(s) && "
-                          "s.indexOf('" + inside + "') !== 0); }).join(' ')").toString().toStdString(),
+    EXPECT_EQ(viewer
+                  .Eval("Array.from(document.querySelectorAll('img[src], audio[src], source[src]'))"
+                        ".map(function (e) { return e.src; }).concat("
+                        "performance.getEntriesByType('resource').map(function (e) { return e.name; }))"
+                        ".filter(function (s) { return /secret/.test(s) || (/\\.(jpg|mp3|wav)$/.test(s) && "
+                        "s.indexOf('" +
+                        inside + "') !== 0); }).join(' ')")
+                  .toString()
+                  .toStdString(),
               "");
     EXPECT_EQ(viewer.Eval("document.querySelectorAll('.lcv-photo').length").toInt(), 0);
-    EXPECT_EQ(viewer.Eval("Array.from(document.querySelectorAll('img[src]')).filter(function (e) {"
-                          " return /normalpic\\/3\\.jpg$/.test(e.src); }).length > 0").toString(), "true");
+    EXPECT_EQ(viewer
+                  .Eval("Array.from(document.querySelectorAll('img[src]')).filter(function (e) {"
+                        " return /normalpic\\/3\\.jpg$/.test(e.src); }).length > 0")
+                  .toString(),
+              "true");
   }
 }
 
@@ -310,8 +333,8 @@ TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
   viewer.Eval(QString::fromUtf8(links.readAll()));
   const QString base = QStringLiteral("http://127.0.0.1:8000/shelf/book/");
   struct Case {
-    const char *path;
-    const char *href;  // below the book's folder; null: refused
+    const char* path;
+    const char* href;  // below the book's folder; null: refused
   };
   const Case media[] = {
       {"files%2f..%2f..%2fsecret/s1.jpg", nullptr},
@@ -335,7 +358,7 @@ TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
       {"files%2fmodepic%2f2.jpg", "files%2fmodepic%2f2.jpg"},
   };
   // The path as a script string, and the address it gets ("-" for none).
-  const auto href = [&](const QString &call, const char *path) {
+  const auto href = [&](const QString& call, const char* path) {
     const QString quoted =
         QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(path)}).toJson(QJsonDocument::Compact));
     return viewer
@@ -343,7 +366,7 @@ TEST(EscapedPaths, AreJudgedAfterEveryDecodingAServerMayApply) {
         .toString()
         .toStdString();
   };
-  for (const Case &c : media)
+  for (const Case& c : media)
     EXPECT_EQ(href("LeafcastLinks.mediaHref(PATH, '" + base + "My%20Flash.html')", c.path),
               (c.href ? base + c.href : "-").toStdString())
         << c.path;

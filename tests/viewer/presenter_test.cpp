@@ -12,18 +12,20 @@ namespace {
 // web channel.
 class PresenterTest : public ::testing::Test {
  protected:
-  void Open(const BookOptions &options) {
+  void Open(const BookOptions& options) {
     book_ = std::make_unique<BookFixture>(options);
     ASSERT_TRUE(viewer_.LoadHosted(book_->folder(), "Presenter.js"));
     ASSERT_TRUE(viewer_.WaitFor("window.LeafcastViewer && LeafcastViewer.state && LeafcastViewer.state().ready"));
   }
 
   QVariantMap State() { return viewer_.Eval("LeafcastViewer.state()").toMap(); }
-  bool Visible(const QString &selector) {
-    return viewer_.Eval("(function(){var n=document.querySelector('" + selector +
-                        "');return !!n && n.getClientRects().length>0;})()").toBool();
+  bool Visible(const QString& selector) {
+    return viewer_
+        .Eval("(function(){var n=document.querySelector('" + selector +
+              "');return !!n && n.getClientRects().length>0;})()")
+        .toBool();
   }
-  QString Text(const QString &selector) {
+  QString Text(const QString& selector) {
     return viewer_.Eval("(document.querySelector('" + selector + "')||{}).textContent").toString();
   }
 
@@ -60,8 +62,8 @@ TEST_F(PresenterTest, EveryEffectNumberRunsWhenTheBookPlaysOn) {
   BookOptions options = ThreePageBook();
   options.pages.clear();
   for (int effect = 0; effect < 39; ++effect) {
-    options.pages.push_back({QStringLiteral("Effect %1").arg(effect), QColor::fromHsv(effect * 9, 160, 200),
-                             effect, 1, 60, ""});
+    options.pages.push_back(
+        {QStringLiteral("Effect %1").arg(effect), QColor::fromHsv(effect * 9, 160, 200), effect, 1, 60, ""});
   }
   Open(options);
   EXPECT_EQ(viewer_.Eval("LeafcastViewer.effectCount").toInt(), 39);
@@ -72,7 +74,8 @@ TEST_F(PresenterTest, EveryEffectNumberRunsWhenTheBookPlaysOn) {
     viewer_.Eval("LeafcastViewer.advance()");
     const int effect = page - 1;
     ASSERT_TRUE(viewer_.WaitFor(QStringLiteral("LeafcastViewer.state().page === %1 && "
-                                               "!LeafcastViewer.state().transitioning").arg(page)))
+                                               "!LeafcastViewer.state().transitioning")
+                                    .arg(page)))
         << "effect " << effect;
     const QVariantMap state = State();
     if (effect == 0) {
@@ -83,8 +86,10 @@ TEST_F(PresenterTest, EveryEffectNumberRunsWhenTheBookPlaysOn) {
     // Afterwards the book itself shows the page, no overlay is left over it.
     EXPECT_FALSE(Visible(".lcv-overlay")) << "effect " << effect;
     EXPECT_EQ(state["pagesInView"].toList(), QVariantList{page}) << "effect " << effect;
-    EXPECT_TRUE(viewer_.Eval("document.querySelector('.lcv-leaf[data-page=\"" + QString::number(page) +
-                             "\"] img').src.endsWith('/" + QString::number(page) + ".jpg')").toBool());
+    EXPECT_TRUE(viewer_
+                    .Eval("document.querySelector('.lcv-leaf[data-page=\"" + QString::number(page) +
+                          "\"] img').src.endsWith('/" + QString::number(page) + ".jpg')")
+                    .toBool());
   }
   EXPECT_TRUE(viewer_.Errors().isEmpty()) << viewer_.Errors().join("\n").toStdString();
 }
@@ -98,8 +103,10 @@ TEST_F(PresenterTest, APlayingBookRunsThePageEffectOverThePages) {
   ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().transitioning", 15000));
   // Midway the overlay covers the page and the incoming layer is clipped by the wipe.
   EXPECT_TRUE(Visible(".lcv-overlay"));
-  EXPECT_TRUE(viewer_.WaitFor("/clip-path|inset/.test(document.querySelectorAll('.lcv-overlay-layer')[1]"
-                              ".getAttribute('style') || '')", 2000));
+  EXPECT_TRUE(
+      viewer_.WaitFor("/clip-path|inset/.test(document.querySelectorAll('.lcv-overlay-layer')[1]"
+                      ".getAttribute('style') || '')",
+                      2000));
   SaveScreenshot(viewer_.Grab(), "presenter_autoplay_effect");
   EXPECT_EQ(State()["effect"].toInt(), 14);
   ASSERT_TRUE(viewer_.WaitFor("LeafcastViewer.state().page === 2 && !LeafcastViewer.state().transitioning"));
@@ -151,16 +158,16 @@ TEST_P(ShowFlagsTest, LogoPresenterAndSlideListFollowTheFlags) {
   }
   if (flags.presenter) {
     EXPECT_EQ(Text(".lcv-presenter-name"), "Ann Example");
-    EXPECT_EQ(viewer_.Eval("document.querySelector('.lcv-presenter-email').href").toString(),
-              "mailto:ann@example.com");
+    EXPECT_EQ(viewer_.Eval("document.querySelector('.lcv-presenter-email').href").toString(), "mailto:ann@example.com");
     EXPECT_EQ(viewer_.Eval("document.querySelector('.lcv-presenter-website').href").toString(),
               "http://www.example.com/ann");
   }
   // Attachments do not depend on the flags.
   viewer_.Eval("document.querySelector('.lcv-bar [aria-label=Attachments]').click()");
   EXPECT_TRUE(Visible(".lcv-attachments"));
-  EXPECT_EQ(viewer_.Eval("Array.from(document.querySelectorAll('.lcv-attachment-link'))"
-                         ".map(function(a){return a.textContent + ' ' + a.getAttribute('href');}).join('|')")
+  EXPECT_EQ(viewer_
+                .Eval("Array.from(document.querySelectorAll('.lcv-attachment-link'))"
+                      ".map(function(a){return a.textContent + ' ' + a.getAttribute('href');}).join('|')")
                 .toString(),
             "Company web site http://www.example.com/about|Full report " +
                 QUrl::fromLocalFile(book_->folder()).toString() + "/files/attachment/report%20final.txt");
@@ -191,8 +198,9 @@ TEST_F(PresenterTest, FullScreenIsAskedOfTheHost) {
 TEST_F(PresenterTest, ScreenshotsOfAPlayingBook) {
   Open(ThreePageBook());
   viewer_.Eval("LeafcastViewer.pause()");
-  ASSERT_TRUE(viewer_.WaitFor("!LeafcastViewer.state().transitioning && "
-                              "document.querySelector('.lcv-leaf[data-page=\"1\"] img').complete"));
+  ASSERT_TRUE(
+      viewer_.WaitFor("!LeafcastViewer.state().transitioning && "
+                      "document.querySelector('.lcv-leaf[data-page=\"1\"] img').complete"));
   const QImage first = viewer_.Grab();
   SaveScreenshot(first, "presenter_page1");
   // The page picture fills the middle of the stage: its colour is the page's, not the stage's.

@@ -50,15 +50,19 @@ TEST_P(PublishedFolderTest, ShowsPageOneAndThePageCount) {
   EXPECT_EQ(viewer.Eval("document.querySelector('.lcv-counter').textContent").toString(), "1 / 3");
   EXPECT_TRUE(viewer.WaitFor("document.querySelector('.lcv-leaf[data-page=\"1\"] img').naturalWidth === 960"));
   // The configuration is asked for as any other file of the book, so a browser may cache it.
-  EXPECT_EQ(viewer.Eval("performance.getEntriesByType('resource').map(function (e) { return e.name; })"
-                        ".filter(function (n) { return /UserConfig\\.(xml|js)/.test(n) && n.indexOf('?') >= 0; })"
-                        ".join(' ')").toString().toStdString(), "");
+  EXPECT_EQ(viewer
+                .Eval("performance.getEntriesByType('resource').map(function (e) { return e.name; })"
+                      ".filter(function (n) { return /UserConfig\\.(xml|js)/.test(n) && n.indexOf('?') >= 0; })"
+                      ".join(' ')")
+                .toString()
+                .toStdString(),
+            "");
   EXPECT_TRUE(viewer.Errors().isEmpty()) << viewer.Errors().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PublishedFolderTest,
-                         ::testing::Values(Opened::FileWithoutLocalReads, Opened::FileWithLocalReads,
-                                           Opened::OverHttp, Opened::OverHttpWithoutXml));
+                         ::testing::Values(Opened::FileWithoutLocalReads, Opened::FileWithLocalReads, Opened::OverHttp,
+                                           Opened::OverHttpWithoutXml));
 
 TEST(BrowserFullScreen, UsesTheFullscreenApiWithoutAHost) {
   BookFixture book(ThreePageBook());

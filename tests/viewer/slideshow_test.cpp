@@ -45,8 +45,8 @@ class SlideShowTest : public ::testing::Test {
   // Asks for a reload as the editor's movie control does; answers the reply and whether
   // the preview plays right after the call.
   QVariantList Reload() {
-    return viewer_.Eval(QStringLiteral("[leafcastHost.invoke('%1'), LeafcastViewer.isPlaying()]")
-                            .arg(kReload)).toList();
+    return viewer_.Eval(QStringLiteral("[leafcastHost.invoke('%1'), LeafcastViewer.isPlaying()]").arg(kReload))
+        .toList();
   }
 
   QTemporaryDir dir_;
@@ -99,11 +99,13 @@ TEST_F(SlideShowTest, RandomPicksARealEffect) {
 }
 
 TEST_F(SlideShowTest, UnknownRequestsAnswerUndefined) {
-  for (const char *request : {"<invoke name=\"stop\" returntype=\"xml\"><arguments/></invoke>",
+  for (const char* request : {"<invoke name=\"stop\" returntype=\"xml\"><arguments/></invoke>",
                               "<invoke name=\"constructor\" returntype=\"xml\"/>", "not xml", ""}) {
-    EXPECT_EQ(viewer_.Eval(QStringLiteral("LeafcastViewer.callFunction(%1)")
-                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray{request}).toJson(QJsonDocument::Compact))
-                                        .mid(1).chopped(1)))
+    EXPECT_EQ(viewer_
+                  .Eval(QStringLiteral("LeafcastViewer.callFunction(%1)")
+                            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{request}).toJson(QJsonDocument::Compact))
+                                     .mid(1)
+                                     .chopped(1)))
                   .toString(),
               "<undefined/>")
         << request;

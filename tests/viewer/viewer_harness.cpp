@@ -5,24 +5,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QTest>
 
 #include <memory>
 #include <optional>
-
 
 class ConsolePage : public QWebEnginePage {
  public:
@@ -30,20 +29,20 @@ class ConsolePage : public QWebEnginePage {
   QStringList errors;
 
  protected:
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                int line, const QString &source) override {
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                const QString& source) override {
     if (level == ErrorMessageLevel) errors << QString("%1:%2: %3").arg(source).arg(line).arg(message);
   }
 };
 
 namespace {
 
-QString ResourceText(const QString &path) {
+QString ResourceText(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QWebEngineScript StartupScript(const QString &name, const QString &source,
+QWebEngineScript StartupScript(const QString& name, const QString& source,
                                quint32 world = QWebEngineScript::MainWorld) {
   QWebEngineScript script;
   script.setName(name);
@@ -123,7 +122,7 @@ void ViewerHarness::PreferReducedMotion() {
     })();)")));
 }
 
-void ViewerHarness::Click(const QString &selector) {
+void ViewerHarness::Click(const QString& selector) {
   const QVariantList box = Eval("(function(){var r=document.querySelector('" + selector +
                                 "').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
                                .toList();
@@ -131,18 +130,18 @@ void ViewerHarness::Click(const QString &selector) {
   ClickAt(QPoint(box[0].toInt(), box[1].toInt()));
 }
 
-QWidget *ViewerHarness::MouseTarget() {
+QWidget* ViewerHarness::MouseTarget() {
   // The web view takes mouse input through a child it makes once the page is drawn; on a
   // busy machine that can come after the page reports it is ready.
   for (int waited = 0; !view_->focusProxy() && waited < 10000; waited += 25) Wait(25);
-  QWidget *target = view_->focusProxy() ? view_->focusProxy() : view_.get();
+  QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_.get();
   view_->activateWindow();
   target->setFocus();
   return target;
 }
 
 void ViewerHarness::ClickAt(QPoint at) {
-  QWidget *target = MouseTarget();
+  QWidget* target = MouseTarget();
   const int released = ReleasesSeen();
   QTest::mouseMove(target, at);
   QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
@@ -152,7 +151,7 @@ void ViewerHarness::ClickAt(QPoint at) {
 }
 
 void ViewerHarness::Drag(QPoint from, QPoint to, int steps) {
-  QWidget *target = MouseTarget();
+  QWidget* target = MouseTarget();
   const int released = ReleasesSeen();
   QTest::mouseMove(target, from);
   QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
@@ -160,8 +159,7 @@ void ViewerHarness::Drag(QPoint from, QPoint to, int steps) {
   Wait(30);
   for (int i = 1; i <= steps; ++i) {
     const QPoint at = from + (to - from) * i / steps;
-    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
     Wait(30);
   }
@@ -170,7 +168,7 @@ void ViewerHarness::Drag(QPoint from, QPoint to, int steps) {
 }
 
 void ViewerHarness::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWidget *target = view_->focusProxy() ? view_->focusProxy() : view_.get();
+  QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_.get();
   const int released = ReleasesSeen();
   QTest::keyClick(target, key, modifiers);
   WaitForReleases(released + 1);
@@ -182,7 +180,7 @@ bool ViewerHarness::WaitForReleases(int count) {
   return WaitForOwn("leafcastReleasesSeen() >= " + QString::number(count));
 }
 
-bool ViewerHarness::LoadHosted(const QString &folder, const QString &script) {
+bool ViewerHarness::LoadHosted(const QString& folder, const QString& script) {
   Q_INIT_RESOURCE(movie_host);
   channel_ = new QWebChannel(page_);
   channel_->registerObject(QStringLiteral("leafcastBridge"), &host_);
@@ -194,7 +192,7 @@ bool ViewerHarness::LoadHosted(const QString &folder, const QString &script) {
   return WaitForLoad();
 }
 
-bool ViewerHarness::LoadUrl(const QUrl &url) {
+bool ViewerHarness::LoadUrl(const QUrl& url) {
   loaded_ = false;
   page_->load(url);
   return WaitForLoad();
@@ -209,10 +207,10 @@ bool ViewerHarness::WaitForLoad() {
   return loaded_ && loadOk_;
 }
 
-QVariant ViewerHarness::Eval(const QString &script) {
+QVariant ViewerHarness::Eval(const QString& script) {
   QVariant result;
   bool done = false;
-  page_->runJavaScript(script, [&](const QVariant &value) {
+  page_->runJavaScript(script, [&](const QVariant& value) {
     result = value;
     done = true;
   });
@@ -224,12 +222,12 @@ QVariant ViewerHarness::Eval(const QString &script) {
   return result;
 }
 
-QVariant ViewerHarness::EvalOwn(const QString &script) {
+QVariant ViewerHarness::EvalOwn(const QString& script) {
   // Kept by the answer too: an answer later than the wait finds it still there.
   const auto result = std::make_shared<std::optional<QVariant>>();
   QEventLoop loop;
   const QPointer<QEventLoop> waiting(&loop);
-  page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, waiting](const QVariant &value) {
+  page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [result, waiting](const QVariant& value) {
     *result = value;
     if (waiting) waiting->quit();
   });
@@ -240,7 +238,7 @@ QVariant ViewerHarness::EvalOwn(const QString &script) {
   return result->value_or(QVariant());
 }
 
-bool ViewerHarness::WaitForOwn(const QString &condition) {
+bool ViewerHarness::WaitForOwn(const QString& condition) {
   QElapsedTimer clock;
   clock.start();
   while (!EvalOwn(condition).toBool()) {
@@ -250,7 +248,7 @@ bool ViewerHarness::WaitForOwn(const QString &condition) {
   return true;
 }
 
-bool ViewerHarness::WaitFor(const QString &condition, int timeoutMs) {
+bool ViewerHarness::WaitFor(const QString& condition, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < timeoutMs) {
@@ -286,7 +284,7 @@ QImage ViewerHarness::Grab() {
 
 bool ScreenshotsAsked() { return !qEnvironmentVariableIsEmpty("LEAFCAST_SCREENSHOT_DIR"); }
 
-void SaveScreenshot(const QImage &image, const QString &name) {
+void SaveScreenshot(const QImage& image, const QString& name) {
   const QString dir = qEnvironmentVariable("LEAFCAST_SCREENSHOT_DIR");
   if (dir.isEmpty()) return;
   QDir().mkpath(dir);

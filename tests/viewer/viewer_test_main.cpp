@@ -10,7 +10,7 @@
 
 #include <memory>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests needs no display and no web engine.
   std::unique_ptr<QApplication> app;

@@ -7,9 +7,9 @@ using namespace user_config;
 
 TEST(AttachmentPathname, FollowsTheLinkRule) {
   struct Case {
-    const char *type;
-    const char *path;
-    const char *expected;
+    const char* type;
+    const char* path;
+    const char* expected;
   };
   const Case cases[] = {
       {"link", "catalogue/page1", "http://catalogue/page1"},
@@ -25,9 +25,8 @@ TEST(AttachmentPathname, FollowsTheLinkRule) {
       {"file", "plain.txt", "plain.txt"},
       {"File", "/a/b.txt", "http:///a/b.txt"},  // only the exact lower-case type is a file
   };
-  for (const Case &c : cases) {
-    EXPECT_EQ(AttachmentPathname(QString::fromUtf8(c.type), QString::fromUtf8(c.path)),
-              QString::fromUtf8(c.expected))
+  for (const Case& c : cases) {
+    EXPECT_EQ(AttachmentPathname(QString::fromUtf8(c.type), QString::fromUtf8(c.path)), QString::fromUtf8(c.expected))
         << c.type << " " << c.path;
   }
 }
@@ -76,8 +75,8 @@ TEST(ThumbIndex, LastExactMatchWinsAndMissesKeepTheValuesBefore) {
 }
 
 TEST(XmlSafeText, KeepsWhatXmlAllowsAndDropsTheRest) {
-  const QString text = QString::fromUtf8("a\tb\nc\rd") + QChar(0x01) + QChar(0x1F) + QChar(0xFFFE) +
-                       QChar(0xFFFF) + QChar(0xD800) + "e" + QString::fromUtf8("é山😀");
+  const QString text = QString::fromUtf8("a\tb\nc\rd") + QChar(0x01) + QChar(0x1F) + QChar(0xFFFE) + QChar(0xFFFF) +
+                       QChar(0xD800) + "e" + QString::fromUtf8("é山😀");
   EXPECT_EQ(XmlSafeText(text), QString::fromUtf8("a\tb\nc\rdeé山😀"));
   EXPECT_EQ(XmlSafeText(QString(QChar(0xDC00)) + "x"), "x");  // lone low surrogate
 }

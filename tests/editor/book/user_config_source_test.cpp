@@ -9,8 +9,8 @@
 
 namespace {
 
-std::shared_ptr<lc::TStepItems> Step(int effect, int transition, int retain, int playTime,
-                                     const char *sound, const char *description) {
+std::shared_ptr<lc::TStepItems> Step(int effect, int transition, int retain, int playTime, const char* sound,
+                                     const char* description) {
   auto step = std::make_shared<lc::TStepItems>();
   step->FEffectIndex = effect;
   step->FTransitionTime = transition;
@@ -36,12 +36,12 @@ TEST(CollectUserConfigInput, PairsPageListEntriesWithStepsAndTakesTheSettings) {
   settings.ShowAuthorInfo = true;
   settings.ShowSlideList = false;
 
-  const UserConfigInput input = CollectUserConfigInput(
-      {{"/w/files/normalpic/2.jpg", "2.jpg"}, {"/w/files/normalpic/1.jpg", "1.jpg"}}, steps, settings,
-      {{"Site", "link", "example.com"}}, "/w/files/logo");
+  const UserConfigInput input =
+      CollectUserConfigInput({{"/w/files/normalpic/2.jpg", "2.jpg"}, {"/w/files/normalpic/1.jpg", "1.jpg"}}, steps,
+                             settings, {{"Site", "link", "example.com"}}, "/w/files/logo");
 
   ASSERT_EQ(input.pages.size(), 2u);
-  const UserConfigPage &first = input.pages[0];
+  const UserConfigPage& first = input.pages[0];
   EXPECT_EQ(first.picturePath, "/w/files/normalpic/2.jpg");
   EXPECT_EQ(first.caption, "2.jpg");
   EXPECT_EQ(first.effectIndex, 38);

@@ -26,7 +26,7 @@ class UserConfigTest : public ::testing::Test {
     input_.logoDir = root_.filePath("files/logo");
   }
 
-  QString Picture(const QString &relative, int width, int height) {
+  QString Picture(const QString& relative, int width, int height) {
     const QString path = root_.filePath(relative);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -39,7 +39,7 @@ class UserConfigTest : public ::testing::Test {
     Picture("files/logo/author.jpg", 64, 80);
   }
 
-  static QByteArray Golden(const char *name, const QByteArray &actual) {
+  static QByteArray Golden(const char* name, const QByteArray& actual) {
     const QString path = QStringLiteral(LEAFCAST_TEST_DATA_DIR "/") + QLatin1String(name);
     QFile file(path);
     if (qEnvironmentVariableIsSet("LEAFCAST_UPDATE_GOLDEN")) {
@@ -57,7 +57,7 @@ class UserConfigTest : public ::testing::Test {
 };
 
 // The text of the first element `name` of the document, as an XML reader sees it.
-QString ElementText(const QByteArray &xml, const QString &name) {
+QString ElementText(const QByteArray& xml, const QString& name) {
   QXmlStreamReader reader(xml);
   while (reader.readNextStartElement() || !reader.atEnd()) {
     if (reader.isStartElement() && reader.name() == name) return reader.readElementText();
@@ -67,7 +67,7 @@ QString ElementText(const QByteArray &xml, const QString &name) {
   return {};
 }
 
-bool IsWellFormed(const QByteArray &xml) {
+bool IsWellFormed(const QByteArray& xml) {
   QXmlStreamReader reader(xml);
   while (!reader.atEnd()) reader.readNext();
   return !reader.hasError();
@@ -104,7 +104,7 @@ TEST_F(UserConfigTest, FullBookMatchesGoldenFile) {
       {"Secure", "link", "https://secure.example/a"},
       {QString::fromUtf8("Bericht für Q3"), "file", "/home/u/docs/report.pdf"},
   };
-  UserConfigSettings &s = input_.settings;
+  UserConfigSettings& s = input_.settings;
   s.logoWebSite = "www.example.com";
   s.flashCaption = QString::fromUtf8("Jahresbericht — 2024");
   s.presenterName = QString::fromUtf8("Zoë Yamada 山田");
@@ -153,9 +153,9 @@ TEST_F(UserConfigTest, SoundTimeIsPlayTimeUnlessZero) {
   struct Case {
     int playTime;
     int retainTime;
-    const char *time;
+    const char* time;
   };
-  for (const Case &c : {Case{0, 3, "3"}, Case{12, 3, "12"}, Case{12, 40, "12"}, Case{0, 0, "0"}}) {
+  for (const Case& c : {Case{0, 3, "3"}, Case{12, 3, "12"}, Case{12, 40, "12"}, Case{0, 0, "0"}}) {
     UserConfigPage page;
     page.picturePath = Picture("files/normalpic/1.jpg", 10, 10);
     page.playTime = c.playTime;
@@ -183,7 +183,7 @@ TEST_F(UserConfigTest, UnreadablePictureFailsWithItsPath) {
   try {
     BuildUserConfig(input_, {});
     FAIL() << "expected an error";
-  } catch (const std::runtime_error &e) {
+  } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("missing.jpg"), std::string::npos) << e.what();
   }
 }
@@ -205,8 +205,7 @@ TEST_F(UserConfigTest, PageSizesHandedOverAreWrittenAndOthersRead) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == u"Normal" || xml.name() == u"Thumb") parent = xml.name().toString();
-    if (parent == u"Normal" && (xml.name() == u"Width" || xml.name() == u"Height"))
-      sizes << xml.readElementText();
+    if (parent == u"Normal" && (xml.name() == u"Width" || xml.name() == u"Height")) sizes << xml.readElementText();
   }
   EXPECT_EQ(sizes, (QStringList{"321", "654", "40", "30"}));
 }
@@ -256,8 +255,7 @@ TEST_F(UserConfigTest, FailureStillEmptiesThumbListAndWritesNothing) {
 
   Logos();
   thumbs = QStringList{"/x/1.jpg|1|1"};
-  EXPECT_THROW(WriteUserConfig(root_.filePath("no/such/folder/UserConfig.xml"), input_, thumbs),
-               std::runtime_error);
+  EXPECT_THROW(WriteUserConfig(root_.filePath("no/such/folder/UserConfig.xml"), input_, thumbs), std::runtime_error);
   EXPECT_TRUE(thumbs.isEmpty());
 }
 

@@ -1205,7 +1205,8 @@ TEST_F(ProjectCommandsTest, AProjectIsSavedOnlyWhereTheEditorTakesNothingAway) {
       saved = Snapshot(folder.toStdString());
       EXPECT_TRUE(saved.count("normalpic/2.jpg"));
     } else {
-      EXPECT_EQ(Asked().join(" | ").toStdString(), ("save dialog | Refused: \"" + folder + "\" @ Leafcast - Trip.xml").toStdString());
+      EXPECT_EQ(Asked().join(" | ").toStdString(),
+                ("save dialog | Refused: \"" + folder + "\" @ Leafcast - Trip.xml").toStdString());
       EXPECT_EQ(Changed(everything, Snapshot(FTemp.Path())), std::set<std::string>{}) << "nothing is written";
       EXPECT_EQ(form.FProjectFile, open);
       EXPECT_TRUE(form.FModified);

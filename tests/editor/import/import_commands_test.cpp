@@ -1,12 +1,12 @@
 // Import PDF and dropped PDFs in the main window, with the page renderer in the program
 // folder: the scripted stand-in, or the real one where the pictures matter.
-#include "tests/editor/mainwindow/main_window_fixture.h"
 #include "editor/widgets/app_title.h"
+#include "tests/editor/mainwindow/main_window_fixture.h"
 
-#include "common/ui_strings.h"
-#include "editor/jobs/progress_window.h"
-#include "editor/import/reader_page_count.h"
 #include "common/protocol/renderer_protocol.h"
+#include "common/ui_strings.h"
+#include "editor/import/reader_page_count.h"
+#include "editor/jobs/progress_window.h"
 #include "pdfreader/pdf_reader_api.h"
 #include "platform/thumbs/thumb_list_view.h"
 #include "platform/vector/vect_view.h"
@@ -35,8 +35,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,7 +48,7 @@ namespace {
 const QList<QColor> kColours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
 
 class ImportCommandsTest : public MainWindowFixture {
-protected:
+ protected:
   void SetUp() override {
     common::UiStrings[38] = "Replace the book?";
     InstallRenderer(FAKE_RENDERER);
@@ -71,8 +71,7 @@ protected:
     const std::string path = FTemp / ("docs/" + name);
     fs::create_directories(fs::path(path).parent_path());
     QList<QColor> colours;
-    for (int i = 0; i < pages; ++i)
-      colours << kColours[i % kColours.size()];
+    for (int i = 0; i < pages; ++i) colours << kColours[i % kColours.size()];
     EXPECT_TRUE(WriteTestPdf(QString::fromStdString(path), colours));
     return QString::fromStdString(path);
   }
@@ -85,8 +84,7 @@ protected:
   // Drops the files on the window and lets the window handle the drop.
   void Drop(const QStringList& paths) {
     QList<QUrl> urls;
-    for (const QString& path : paths)
-      urls << QUrl::fromLocalFile(path);
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -124,8 +122,7 @@ protected:
 
   static QStringList Numbered(int count) {
     QStringList names;
-    for (int i = 1; i <= count; ++i)
-      names << QStringLiteral("%1.jpg").arg(i);
+    for (int i = 1; i <= count; ++i) names << QStringLiteral("%1.jpg").arg(i);
     return names;
   }
 
@@ -140,11 +137,11 @@ protected:
   ScopedEnv FLog{"FAKE_RENDERER_LOG", (FTemp / "renderer.log").c_str()};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ImportCommandsTest, EveryPageOfTheFileBecomesAPageInPageOrder) {
   Import(MakePdf("twelve.pdf", 12));
-  EXPECT_EQ(Pictures(), Numbered(12)); // 10, 11 and 12 come after 9
+  EXPECT_EQ(Pictures(), Numbered(12));  // 10, 11 and 12 come after 9
   for (int i = 0; i < 12; ++i) {
     const auto step = Form().FStepList.GetStep(i);
     EXPECT_EQ(Form().ievMleft->item(i).infoText, QStringLiteral("page %1").arg(i + 1));
@@ -164,7 +161,7 @@ TEST_F(ImportCommandsTest, EveryPageOfTheFileBecomesAPageInPageOrder) {
   EXPECT_TRUE(Form().actLine->isEnabled());
   EXPECT_TRUE(Form().actOpenPDF->isEnabled());
 
-  ASSERT_EQ(FDialogs.Log.size(), 1u); // an empty book is replaced without a question
+  ASSERT_EQ(FDialogs.Log.size(), 1u);  // an empty book is replaced without a question
   EXPECT_EQ(FDialogs.Log[0].File.Filter, "PDF File|*.pdf");
   EXPECT_EQ(frmProgress(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -182,8 +179,7 @@ TEST_F(ImportCommandsTest, AnImportIntoAnEmptyBookLeavesNoFilesOfAnEarlierBook) 
   }
   Import(MakePdf("two.pdf", 2));
   EXPECT_EQ(Pictures(), Numbered(2));
-  for (const QString& stray : strays)
-    EXPECT_FALSE(QFileInfo::exists(stray)) << stray.toStdString();
+  for (const QString& stray : strays) EXPECT_FALSE(QFileInfo::exists(stray)) << stray.toStdString();
 }
 
 // A close of the progress window seen after page 3 of 10 still lets page 4 through. Whenever
@@ -193,8 +189,7 @@ TEST_F(ImportCommandsTest, AnImportIntoAnEmptyBookLeavesNoFilesOfAnEarlierBook) 
 TEST_F(ImportCommandsTest, ClosingTheProgressWindowKeepsThePagesSoFar) {
   TfrmProgress* progress = ObtainProgressWindow(FForm.get());
   QObject::connect(progress->pbImport, &QProgressBar::valueChanged, progress, [](int value) {
-    if (value == 3)
-      frmProgress()->close();
+    if (value == 3) frmProgress()->close();
   });
   struct Seen {
     int pages;
@@ -212,8 +207,7 @@ TEST_F(ImportCommandsTest, ClosingTheProgressWindowKeepsThePagesSoFar) {
   };
   QTimer turns;
   QObject::connect(&turns, &QTimer::timeout, [&] {
-    if (Form().ievMleft->imageCount() > 0)
-      look();
+    if (Form().ievMleft->imageCount() > 0) look();
   });
   turns.start(0);
   Import(MakePdf("ten.pdf", 10));
@@ -253,8 +247,7 @@ TEST_F(ImportCommandsTest, TheProgressWindowCountsThePagesIntoTheList) {
 TEST_F(ImportCommandsTest, ClosingTheProgressWindowWhileThePagesGoInKeepsThoseIn) {
   bool closed = false;
   QObject::connect(Form().ievMleft, &lc::ThumbListView::progress, FForm.get(), [&](int percent) {
-    if (percent == 100 && !std::exchange(closed, true) && frmProgress())
-      frmProgress()->close();
+    if (percent == 100 && !std::exchange(closed, true) && frmProgress()) frmProgress()->close();
   });
   Import(MakePdf("twelve.pdf", 12));
   ASSERT_TRUE(closed);
@@ -295,8 +288,7 @@ TEST_F(ImportCommandsTest, ABookWithPagesIsReplacedOnlyOnYes) {
     FDialogs.OpenAnswers.clear();
 
     FDialogs.MessageAnswers.push_back(c.answer);
-    if (c.chooseFile)
-      FDialogs.OpenAnswers.push_back({two});
+    if (c.chooseFile) FDialogs.OpenAnswers.push_back({two});
     Form().actOpenPDF->trigger();
 
     EXPECT_EQ(Asked(), c.asked);
@@ -333,8 +325,7 @@ TEST_F(ImportCommandsTest, ADropImportsTheFirstPdfDropped) {
   const QString letterP = QString::fromStdString(FTemp / "docs/letter.P");
   const QString folder = QString::fromStdString(FTemp / "docs/folder.pdf");
   const QString missing = QString::fromStdString(FTemp / "docs/missing.pdf");
-  for (const QString& path : {notes, noExtension})
-    WriteFile(path.toStdString(), "%PDF-1.4\n");
+  for (const QString& path : {notes, noExtension}) WriteFile(path.toStdString(), "%PDF-1.4\n");
   WriteFile(letterP.toStdString(), "Dear reader, this is a letter.\n");
   fs::create_directories(folder.toStdString());
 
@@ -342,7 +333,7 @@ TEST_F(ImportCommandsTest, ADropImportsTheFirstPdfDropped) {
     const char* name;
     QStringList dropped;
     QStringList pictures;
-    int messages; // what went wrong, told to the user
+    int messages;  // what went wrong, told to the user
   };
   const Case cases[] = {
       {"pdf", {two}, Numbered(2), 0},
@@ -420,7 +411,7 @@ TEST_F(ImportCommandsTest, TheRendererDrawsEachPageOfTheFile) {
     Form().ievMleftImageSelect(i);
     const QImage& picture = Form().ievPreview->document().picture();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_NEAR(double(picture.width()) / picture.height(), 2.0, 0.05); // the pages are 200 x 100 points
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 2.0, 0.05);  // the pages are 200 x 100 points
     const QColor centre = picture.pixelColor(picture.rect().center());
     const QColor wanted = kColours[i];
     EXPECT_NEAR(centre.red(), wanted.red(), 24);
@@ -434,7 +425,8 @@ namespace {
 
 // A PDF of `objects` (number -> body) with a cross-reference table that has an entry for
 // each; `written` gives the number each object's definition carries in the file.
-std::string PdfWithTable(const std::map<int, std::string>& objects, int (*written)(int) = [](int n) { return n; }) {
+std::string PdfWithTable(
+    const std::map<int, std::string>& objects, int (*written)(int) = [](int n) { return n; }) {
   std::string text = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (const auto& [number, body] : objects) {
@@ -477,25 +469,25 @@ enum Message {
 // The message for each reason the reader gives for a failed load.
 int MessageOfLoadError(std::int32_t code) {
   switch (code) {
-  case pdfreader::pdfLoadNoFile:
-    return kNoFile;
-  case pdfreader::pdfLoadNotPdf:
-    return kNotPdf;
-  case pdfreader::pdfLoadUnsupportedEncryption:
-    return kUnsupportedEncryption;
-  case pdfreader::pdfLoadPasswordNeeded:
-    return kPasswordNeeded;
-  case pdfreader::pdfLoadTooLarge:
-    return kTooLarge;
-  default:
-    return kDamaged;
+    case pdfreader::pdfLoadNoFile:
+      return kNoFile;
+    case pdfreader::pdfLoadNotPdf:
+      return kNotPdf;
+    case pdfreader::pdfLoadUnsupportedEncryption:
+      return kUnsupportedEncryption;
+    case pdfreader::pdfLoadPasswordNeeded:
+      return kPasswordNeeded;
+    case pdfreader::pdfLoadTooLarge:
+      return kTooLarge;
+    default:
+      return kDamaged;
   }
 }
 
 // What the editor view paints: the colour at the middle of its page picture (invalid for
 // no picture) and whether the demo label lay over it.
 class ViewWatch : public QObject {
-public:
+ public:
   struct Painted {
     QColor Page;
     bool Demo;
@@ -506,15 +498,15 @@ public:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       const QImage& picture = FForm.ievPreview->document().picture();
-      Log.push_back({picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center()),
-                     FForm.lbdemo->isVisible()});
+      Log.push_back(
+          {picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center()), FForm.lbdemo->isVisible()});
     }
     return false;
   }
 
   std::vector<Painted> Log;
 
-private:
+ private:
   Tfrmleafcast& FForm;
 };
 
@@ -522,7 +514,7 @@ bool Near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -537,7 +529,8 @@ std::string RenumberedPagePdf() {
   std::string kids;
   for (int i = 0; i < 25; ++i) {
     kids += std::to_string(3 + i) + " 0 R ";
-    objects[3 + i] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(28 + i) + " 0 R >>";
+    objects[3 + i] =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents " + std::to_string(28 + i) + " 0 R >>";
     const QColor colour = RenumberedPageColour(i);
     char fill[96];
     std::snprintf(fill, sizeof fill, "%.2f %.2f 0 rg 0 0 200 100 re f", colour.redF(), colour.greenF());
@@ -548,7 +541,7 @@ std::string RenumberedPagePdf() {
   return PdfWithTable(objects, [](int n) { return n == 12 ? 99 : n; });
 }
 
-} // namespace
+}  // namespace
 
 // When the renderer can draw fewer pages than the reader counts, the book holds the renderer's
 // pages in its order, every one the page it drew, and the user is told how many of the file's
@@ -602,8 +595,8 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
   struct Case {
     const char* name;
     QString file;
-    const char* renderer; // the stand-in's script, or nullptr for the real renderer
-    QList<int> messages;  // what fits the file, whichever the reader finds
+    const char* renderer;  // the stand-in's script, or nullptr for the real renderer
+    QList<int> messages;   // what fits the file, whichever the reader finds
     int page;
   };
   const Case cases[] = {
@@ -634,8 +627,7 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     SetApplicationTitle("Leafcast - old.xml");
     if (c.renderer) {
       InstallRenderer(FAKE_RENDERER);
-      if (!*c.renderer)
-        fs::remove(fs::path(AppDir()) / renderer_protocol::kRendererFileName);
+      if (!*c.renderer) fs::remove(fs::path(AppDir()) / renderer_protocol::kRendererFileName);
     }
     ScopedEnv script("FAKE_RENDERER_SCRIPT", c.renderer ? c.renderer : "");
     FDialogs.Log.clear();
@@ -650,8 +642,7 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     for (const int index : c.messages) {
       const QString wanted = index >= kPageFailed ? QStringLiteral("UI %1 %2 page %3").arg(index).arg(name).arg(c.page)
                                                   : QStringLiteral("UI %1 %2").arg(index).arg(name);
-      if (told.Text == wanted)
-        shown = index;
+      if (told.Text == wanted) shown = index;
     }
     EXPECT_NE(shown, -1) << told.Text.toStdString();
     const TReaderPageCount count = ReadPdfPageCount(c.file);
@@ -667,7 +658,7 @@ TEST_F(ImportCommandsTest, AFailedImportIsToldAndKeepsTheBook) {
     EXPECT_EQ(after.readAll(), picture);
     EXPECT_EQ(Form().lblSlide->text(), "Page 1 of 2");
     EXPECT_TRUE(Form().FModified);
-    EXPECT_EQ(Form().windowTitle().remove("[*]"), "Leafcast - old.xml"); // the mark follows FModified
+    EXPECT_EQ(Form().windowTitle().remove("[*]"), "Leafcast - old.xml");  // the mark follows FModified
     EXPECT_TRUE(!frmProgress() || !frmProgress()->isVisible());
     EXPECT_TRUE(Form().actOpenPDF->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -745,8 +736,8 @@ TEST_F(ImportCommandsTest, FilesOurReaderCannotCountAreImportedWhereTheRendererC
        0},
       {"unknown handler /V 99 over encrypted objects", unknownEncrypted, kUnsupported, 0, kUnsupportedEncryption},
       // Our reader takes the key length for the revision and finds the empty password wrong.
-      {"RC4 40-bit key under revision 3, empty user password",
-       written("rc4-40-r3.pdf", FortyBitRevision3Pdf(fills)), kPasswordAsked, 3, 0},
+      {"RC4 40-bit key under revision 3, empty user password", written("rc4-40-r3.pdf", FortyBitRevision3Pdf(fills)),
+       kPasswordAsked, 3, 0},
       {"/Size short of the entries listed", written("short-size.pdf", SizeShortOfEntriesPdf(fills)), kDamagedFile, 0,
        kDamaged},
   };
@@ -812,8 +803,7 @@ TEST_F(ImportCommandsTest, AFailureAfterTheFirstPageKeepsThePagesSoFar) {
     // Page 1 is there and the old book gone once the bar shows it.
     TfrmProgress* progress = ObtainProgressWindow(FForm.get());
     QObject::connect(progress->pbImport, &QProgressBar::valueChanged, progress, [&](int value) {
-      if (value == 1 && c.blockMove)
-        QDir().mkpath(moved);
+      if (value == 1 && c.blockMove) QDir().mkpath(moved);
     });
     FDialogs.Log.clear();
     FDialogs.MessageAnswers.push_back(MessageAnswer::Yes);
@@ -842,8 +832,7 @@ TEST_F(ImportCommandsTest, AFullDiskIsToldAsSuchAndLeavesABookWhole) {
   // The editor starts again with its working folder on a small disk of its own.
   FForm.reset();
   const SmallDisk disk(WorkDir(), 1024);
-  if (!disk.Mounted())
-    GTEST_SKIP() << disk.Reason();
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
   Start();
   FForm->show();
   InstallRenderer(REAL_RENDERER);
@@ -882,9 +871,9 @@ TEST_F(ImportCommandsTest, AFullDiskIsToldAsSuchAndLeavesABookWhole) {
     EXPECT_EQ(FDialogs.Log[2].Icon, MessageIcon::Warning);
     const int kept = Form().FStepList.StepCount();
     if (c.room < 1) {
-      EXPECT_EQ(told, QStringLiteral("UI 96 %1 page 1 picture %2: %3")
-                          .arg(QDir::toNativeSeparators(twelve), Form().FWorkDir + ".import/1.jpg",
-                               std::strerror(ENOSPC)));
+      EXPECT_EQ(told,
+                QStringLiteral("UI 96 %1 page 1 picture %2: %3")
+                    .arg(QDir::toNativeSeparators(twelve), Form().FWorkDir + ".import/1.jpg", std::strerror(ENOSPC)));
       EXPECT_EQ(Pictures(), Numbered(2));
       EXPECT_EQ(ReadFile(Form().FNormalPicDir.toStdString() + "/1.jpg"), oldPicture.toStdString());
       EXPECT_TRUE(Form().FModified);
@@ -950,16 +939,14 @@ TEST_F(ImportCommandsTest, CancellingDuringTheCountKeepsTheBookAndEndsTheCount) 
   const auto seen = std::make_shared<Seen>();
   Form().FImportPageCount = [seen](const QString& path, const std::atomic<bool>* stop) {
     seen->Started = true;
-    while (!seen->Released && !(stop && *stop))
-      QThread::msleep(5);
+    while (!seen->Released && !(stop && *stop)) QThread::msleep(5);
     const TReaderPageCount count = ReadPdfPageCount(path, stop);
     seen->LoadError = count.LoadError;
     return count;
   };
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (seen->Started && frmProgress() && frmProgress()->isVisible())
-      frmProgress()->close();
+    if (seen->Started && frmProgress() && frmProgress()->isVisible()) frmProgress()->close();
   });
   closer.start(20);
   FDialogs.Log.clear();
@@ -991,8 +978,7 @@ TEST_F(ImportCommandsTest, WhileThePagesGoInTheViewShowsTheFirstPageOnly) {
   ASSERT_EQ(Pictures(), Numbered(5));
   bool firstPageShown = false;
   for (const ViewWatch::Painted& painted : watch.Log) {
-    if (!painted.Page.isValid())
-      continue;
+    if (!painted.Page.isValid()) continue;
     EXPECT_TRUE(Near(painted.Page, kColours[0])) << painted.Page.name().toStdString();
     EXPECT_FALSE(painted.Demo);
     firstPageShown = true;

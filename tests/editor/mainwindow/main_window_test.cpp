@@ -1,6 +1,6 @@
+#include "editor/settings/cd_settings.h"
 #include "editor/widgets/app_title.h"
 #include "tests/editor/mainwindow/main_window_fixture.h"
-#include "editor/settings/cd_settings.h"
 
 #include "platform/flash/movie_view.h"
 #include "platform/thumbs/thumb_list_view.h"
@@ -148,8 +148,8 @@ TEST_F(StartUpTest, WhatARunEndedMidwayLeftGoesAtTheNextStart) {
   const struct {
     const char* name;
     std::vector<std::pair<const char*, const char*>> beside;  // hidden copy, the book it holds
-    const char* published;                                     // the book "My Flash" holds, if any
-    const char* kept;                                          // the book it holds afterwards
+    const char* published;                                    // the book "My Flash" holds, if any
+    const char* kept;                                         // the book it holds afterwards
   } cases[] = {
       {"after the exchange", {{".My Flash.new", "old"}}, "new", "new"},
       {"between two renames", {{".My Flash.old", "old"}, {".My Flash.new", "new"}}, nullptr, "old"},

@@ -1,8 +1,8 @@
 #include "book_contents.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QDirIterator>
-#include <zip.h>
 
 Names FilesBelow(const QString& folder) {
   Names names;
@@ -26,7 +26,8 @@ Names ArchiveNames(const QByteArray& archive) {
     if (source) zip_source_free(source);
     return names;
   }
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) names.insert(QString::fromUtf8(zip_get_name(zip, i, 0)));
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+    names.insert(QString::fromUtf8(zip_get_name(zip, i, 0)));
   zip_discard(zip);
   return names;
 }

@@ -1,9 +1,9 @@
 #include "editor/publish/exe_book.h"
 
+#include <zlib.h>
 #include <QFile>
 #include <QProcess>
 #include <stdexcept>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 namespace {
 
 QByteArray Crc32Hex(const QByteArray& bytes) {
-  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()),
-                          static_cast<uInt>(bytes.size()));
+  const uLong crc =
+      crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
   return QByteArray::number(static_cast<qulonglong>(crc), 16).rightJustified(8, '0');
 }
 

@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Resource update error: FindResource failed (1)(2)"},
         IconFailure{"icon group shorter than its count",
-                    [](const QString&, const QString& player) { SetMainIconGroup(player, {0, 0, 1, 0, 3, 0, 1, 2}); },
+                    [](const QString&, const QString& player) {
+                      SetMainIconGroup(player, {0, 0, 1, 0, 3, 0, 1, 2});
+                    },
                     "Resource update error: LockResource failed (1)(22)"},
         IconFailure{"images overlapping beyond the room of the program",
                     [](const QString& icon, const QString&) {

@@ -3,12 +3,12 @@
 //   archive <size> <entry count>   or   archive none
 //   entry <name>                   for every archive entry
 //   icon <size> <crc32 in hex>     or   icon none
+#include <zip.h>
+#include <zlib.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-#include <zip.h>
-#include <zlib.h>
 
 #include "platform/resources/appended_package.h"
 #include "platform/resources/icon_file.h"

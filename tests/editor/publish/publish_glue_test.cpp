@@ -1,12 +1,12 @@
+#include <zip.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <set>
 #include <stdexcept>
-#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST(HtmlPage, TheTitleGoesInAndLinesEndWithCrLf) {
   WriteFileBytes(QString::fromStdString(out), "old page that is longer than the new one ...........................");
   WriteHtmlPage("Default/Presenter.html", out, "Tom & Jerry <1>");
   EXPECT_EQ(ReadFileBytes(QString::fromStdString(out)),
-            "<html>\r\n<head><title>Tom &amp; Jerry &lt;1&gt;</title></head>\r\n<body><embed src=\"Presenter.js\"/></body>\r\n"
+            "<html>\r\n<head><title>Tom &amp; Jerry &lt;1&gt;</title></head>\r\n<body><embed "
+            "src=\"Presenter.js\"/></body>\r\n"
             "</html>\r\n");
   EXPECT_THROW(WriteHtmlPage("Default/missing.html", out, "x"), std::runtime_error);
 }
@@ -80,9 +81,9 @@ class ZipPublishTest : public testing::Test {
     common::UiStrings[14] = "leafcast";
     common::UiStrings[33] = "Zip file error: ";
     settings.FlashName = "My Flash";
-    for (const char* name : {"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg",
-                             "files/userconfig/UserConfig.xml", "files/logo/logo.jpg", "Presenter.js",
-                             "My Flash.html", "ExeConfig.xml", "other.html"}) {
+    for (const char* name :
+         {"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg", "files/userconfig/UserConfig.xml",
+          "files/logo/logo.jpg", "Presenter.js", "My Flash.html", "ExeConfig.xml", "other.html"}) {
       const QString path = root + QLatin1Char('/') + QLatin1String(name);
       QDir().mkpath(QFileInfo(path).path());
       WriteFileBytes(path, name);
@@ -93,9 +94,9 @@ class ZipPublishTest : public testing::Test {
   QString Archive() const { return dir.filePath(QStringLiteral("book.zip")); }
 };
 
-const std::set<QString> kBookFiles{"files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg",
-                                   "files/userconfig/UserConfig.xml", "files/logo/logo.jpg", "Presenter.js",
-                                   "My Flash.html"};
+const std::set<QString> kBookFiles{
+    "files/normalpic/1.jpg", "files/normalpic/2.jpg", "files/modepic/1.jpg", "files/userconfig/UserConfig.xml",
+    "files/logo/logo.jpg",   "Presenter.js",          "My Flash.html"};
 
 TEST_F(ZipPublishTest, AZipBookHoldsTheFilesViewerAndPageButNeverExeConfig) {
   settings.FlashType = 1;
@@ -113,8 +114,8 @@ TEST_F(ZipPublishTest, OnlyTheZipBookTakesTheKeywordsAsPassword) {
     const char* password;  // what opens every entry
     const char* refused;   // what does not
   };
-  for (const Case& c : {Case{1, "pass word", "pass word", nullptr}, Case{1, "", nullptr, "x"},
-                        Case{2, "pass word", nullptr, "x"}}) {
+  for (const Case& c :
+       {Case{1, "pass word", "pass word", nullptr}, Case{1, "", nullptr, "x"}, Case{2, "pass word", nullptr, "x"}}) {
     settings.FlashType = c.type;
     settings.PHtmlKeyWord = c.keywords;
     ASSERT_TRUE(ZipPublishFolder(job, dialogs, root.toStdString(), Archive().toStdString(), settings));

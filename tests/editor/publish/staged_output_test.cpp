@@ -42,8 +42,10 @@ TEST_F(StagedOutputTest, TheNewOutputTakesThePlaceOfWhateverWasThereOnlyOnCommit
         StagedOutput staged(target, kind);
         EXPECT_TRUE(QFileInfo(staged.Path()).fileName().startsWith(".My Flash"));
         EXPECT_EQ(QFileInfo(staged.Path()).isDir(), kind == StagedOutput::Kind::Folder);
-        if (kind == StagedOutput::Kind::Folder) WriteFileBytes(staged.Path() + "/new.txt", "new");
-        else WriteFileBytes(staged.Path(), "new");
+        if (kind == StagedOutput::Kind::Folder)
+          WriteFileBytes(staged.Path() + "/new.txt", "new");
+        else
+          WriteFileBytes(staged.Path(), "new");
         // Until the commit the old output is untouched.
         if (old == Old::File) EXPECT_EQ(ReadFileBytes(target), "old");
         if (old == Old::Folder) EXPECT_EQ(ReadFileBytes(target + "/old.txt"), "old");
@@ -143,8 +145,15 @@ TEST_F(StagedOutputTest, ARunEndedAtAnyOfItsMovesLeavesTheNextRunABookWholeAndNo
     std::vector<Book> afterMoves;  // what the next run finds after a stop at move 0, 1, ...
   };
   const Case cases[] = {
-      {"folder over a folder, exchanged", StagedOutput::Kind::Folder, true, Book::Old, {Book::Old, Book::New, Book::New}},
-      {"folder over a folder, two renames", StagedOutput::Kind::Folder, false, Book::Old,
+      {"folder over a folder, exchanged",
+       StagedOutput::Kind::Folder,
+       true,
+       Book::Old,
+       {Book::Old, Book::New, Book::New}},
+      {"folder over a folder, two renames",
+       StagedOutput::Kind::Folder,
+       false,
+       Book::Old,
        {Book::Old, Book::Old, Book::New}},
       {"first folder", StagedOutput::Kind::Folder, true, Book::None, {Book::None, Book::New}},
       {"file over a file", StagedOutput::Kind::File, true, Book::Old, {Book::Old, Book::New}},
@@ -173,10 +182,8 @@ TEST_F(StagedOutputTest, ARunEndedAtAnyOfItsMovesLeavesTheNextRunABookWholeAndNo
         moves.Rename = [&counted, rename = moves.Rename](const fs::path& from, const fs::path& to) {
           return counted(rename(from, to));
         };
-        moves.Exchange = [&counted, exchange = c.exchange, swap = moves.Exchange](const fs::path& a,
-                                                                                   const fs::path& b) {
-          return exchange ? counted(swap(a, b)) : EINVAL;
-        };
+        moves.Exchange = [&counted, exchange = c.exchange, swap = moves.Exchange](
+                             const fs::path& a, const fs::path& b) { return exchange ? counted(swap(a, b)) : EINVAL; };
         try {
           StagedOutput staged(target, c.kind, moves);
           makeBook(staged.Path(), c.kind, Book::New);

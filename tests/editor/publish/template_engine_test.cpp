@@ -37,27 +37,25 @@ const QByteArray kShown = "My &lt;Book&gt; &amp; more";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateRendering,
-    testing::Values(
-        TemplateCase{"plain", "<title>${index.title}</title>", "<title>" + kShown + "</title>"},
-        TemplateCase{"blanks_around_key", "<b>${  index.title\t}</b>", "<b>" + kShown + "</b>"},
-        TemplateCase{"capitals", "${INDEX.Title}", kShown},
-        TemplateCase{"control_characters_around_key", QByteArray("${\x01index.title\x1f}"), kShown},
-        TemplateCase{"every_occurrence", "${index.title}|${index.title}", kShown + "|" + kShown},
-        TemplateCase{"empty_key_stays", "a${}b${   }c", "a${}b${   }c"},
-        TemplateCase{"line_break_inside", "${index.\ntitle} x}", "${index.\ntitle} x}"},
-        TemplateCase{"carriage_return_inside", "${index.title\r\n}", "${index.title\r\n}"},
-        TemplateCase{"crlf_lines_kept", "<html>\r\n<title>${index.title}</title>\r\n</html>\r\n",
-                     "<html>\r\n<title>" + kShown + "</title>\r\n</html>\r\n"},
-        TemplateCase{"second_start_restarts", "${a ${index.title}!", "${a " + kShown + "!"},
-        TemplateCase{"first_brace_ends", "${index.title}}", kShown + "}"},
-        TemplateCase{"dollar_without_brace", "$index.title} costs $5", "$index.title} costs $5"},
-        TemplateCase{"dollar_inside_key", "${x$y}", "XY"},
-        TemplateCase{"dollar_last", "price$", "price$"},
-        TemplateCase{"start_delimiter_last", "end${", "end${"},
-        TemplateCase{"missing_key_is_empty", "[${nothing}]", "[]"},
-        TemplateCase{"nul_bytes_are_text", QByteArray("a\0${index.title}\0b", 18), QByteArray("a\0", 2) + kShown + QByteArray("\0b", 2)},
-        TemplateCase{"no_placeholders", "just text", "just text"},
-        TemplateCase{"empty", "", ""}));
+    testing::Values(TemplateCase{"plain", "<title>${index.title}</title>", "<title>" + kShown + "</title>"},
+                    TemplateCase{"blanks_around_key", "<b>${  index.title\t}</b>", "<b>" + kShown + "</b>"},
+                    TemplateCase{"capitals", "${INDEX.Title}", kShown},
+                    TemplateCase{"control_characters_around_key", QByteArray("${\x01index.title\x1f}"), kShown},
+                    TemplateCase{"every_occurrence", "${index.title}|${index.title}", kShown + "|" + kShown},
+                    TemplateCase{"empty_key_stays", "a${}b${   }c", "a${}b${   }c"},
+                    TemplateCase{"line_break_inside", "${index.\ntitle} x}", "${index.\ntitle} x}"},
+                    TemplateCase{"carriage_return_inside", "${index.title\r\n}", "${index.title\r\n}"},
+                    TemplateCase{"crlf_lines_kept", "<html>\r\n<title>${index.title}</title>\r\n</html>\r\n",
+                                 "<html>\r\n<title>" + kShown + "</title>\r\n</html>\r\n"},
+                    TemplateCase{"second_start_restarts", "${a ${index.title}!", "${a " + kShown + "!"},
+                    TemplateCase{"first_brace_ends", "${index.title}}", kShown + "}"},
+                    TemplateCase{"dollar_without_brace", "$index.title} costs $5", "$index.title} costs $5"},
+                    TemplateCase{"dollar_inside_key", "${x$y}", "XY"}, TemplateCase{"dollar_last", "price$", "price$"},
+                    TemplateCase{"start_delimiter_last", "end${", "end${"},
+                    TemplateCase{"missing_key_is_empty", "[${nothing}]", "[]"},
+                    TemplateCase{"nul_bytes_are_text", QByteArray("a\0${index.title}\0b", 18),
+                                 QByteArray("a\0", 2) + kShown + QByteArray("\0b", 2)},
+                    TemplateCase{"no_placeholders", "just text", "just text"}, TemplateCase{"empty", "", ""}));
 
 TEST(TemplateKeys, RecordPositionsOfDollarAndBrace) {
   QBuffer buffer;
@@ -103,7 +101,6 @@ TEST(TemplateValues, KeysIgnoreAsciiCaseOnlyAndSettingAgainReplaces) {
   EXPECT_EQ(values.GetValue("index.title"), "");
 }
 
-
 // Texts typed in the Publish dialog are text wherever the template puts them: escaped for
 // markup in element text and attributes, for a quoted string inside a script; plain titles
 // come out as typed.
@@ -116,8 +113,14 @@ TEST(TemplateValues, TitlesNeverBecomeMarkupOrScript) {
   };
   const Case cases[] = {
       {"My Book 2024", "My Book 2024", "My Book 2024", "My Book 2024"},
-      {"Caf\xc3\xa9 \xe2\x82\xac" "5", "Caf\xc3\xa9 \xe2\x82\xac" "5", "Caf\xc3\xa9 \xe2\x82\xac" "5",
-       "Caf\xc3\xa9 \xe2\x82\xac" "5"},
+      {"Caf\xc3\xa9 \xe2\x82\xac"
+       "5",
+       "Caf\xc3\xa9 \xe2\x82\xac"
+       "5",
+       "Caf\xc3\xa9 \xe2\x82\xac"
+       "5",
+       "Caf\xc3\xa9 \xe2\x82\xac"
+       "5"},
       {"Q&A </title><script>alert(1)</script>", "Q&amp;A &lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;",
        "Q&amp;A &lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;",
        "Q\\u0026A \\u003c/title\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e"},
@@ -142,8 +145,8 @@ TEST(TemplateValues, TitlesNeverBecomeMarkupOrScript) {
     page.SetValue("index.title", c.title);
     const QByteArray expected = QByteArray("<html><head><title>") + c.inTitle + "</title>\r\n" +
                                 "<meta name=\"description\" content=\"" + c.inAttribute + "\">\r\n" +
-                                "<SCRIPT>var title = \"" + c.inScript + "\";</SCRIPT>\r\n" +
-                                "</head><body><h1>" + c.inTitle + "</h1></body></html>\r\n";
+                                "<SCRIPT>var title = \"" + c.inScript + "\";</SCRIPT>\r\n" + "</head><body><h1>" +
+                                c.inTitle + "</h1></body></html>\r\n";
     EXPECT_EQ(page.Render(), expected) << c.title;
   }
 }

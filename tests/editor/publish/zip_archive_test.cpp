@@ -1,5 +1,6 @@
 #include "editor/publish/zip_archive.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +8,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ class ZipArchiveTest : public testing::Test {
   QStringList files;
 
   void SetUp() override {
-    for (const char* name : {"files/normalpic/1.jpg", "files/userconfig/UserConfig.xml", "Presenter.js",
-                             "My Flash.html"}) {
+    for (const char* name :
+         {"files/normalpic/1.jpg", "files/userconfig/UserConfig.xml", "Presenter.js", "My Flash.html"}) {
       const QString path = root + QLatin1Char('/') + QLatin1String(name);
       QDir().mkpath(QFileInfo(path).path());
       WriteFileBytes(path, QByteArray("content of ") + name + QByteArray(2000, 'x'));
@@ -69,7 +69,7 @@ TEST_F(ZipArchiveTest, StoresFilesUnderTheirRelativeNames) {
   const Archive zip = OpenArchive(archive);
   ASSERT_TRUE(zip);
   EXPECT_EQ(EntryNames(zip.get()), (std::set<std::string>{"files/normalpic/1.jpg", "files/userconfig/UserConfig.xml",
-                                                           "Presenter.js", "My Flash.html"}));
+                                                          "Presenter.js", "My Flash.html"}));
   const auto [bytes, error] = ReadEntry(zip.get(), "files/normalpic/1.jpg", nullptr);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(bytes, ReadFileBytes(files[0]));
@@ -86,7 +86,9 @@ TEST_F(ZipArchiveTest, APasswordIsNeededForEveryEntry) {
   for (const std::string& name : EntryNames(zip.get())) {
     EXPECT_EQ(ReadEntry(zip.get(), name.c_str(), nullptr).second, ZIP_ER_NOPASSWD) << name;
     EXPECT_EQ(ReadEntry(zip.get(), name.c_str(), "secret").second, ZIP_ER_WRONGPASSWD) << name;
-    const auto [bytes, error] = ReadEntry(zip.get(), name.c_str(), "s\xc3\xa9" "cret");
+    const auto [bytes, error] = ReadEntry(zip.get(), name.c_str(),
+                                          "s\xc3\xa9"
+                                          "cret");
     EXPECT_EQ(error, 0) << name;
     EXPECT_TRUE(bytes.startsWith("content of " + QByteArray(name.c_str()))) << name;
   }

@@ -5,6 +5,7 @@
 #include "platform/audio/wav_writer.h"
 #include "player/unzip_package.h"
 
+#include <zip.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,9 @@ TEST_F(ZipMethodsTest, CompressedContentIsStoredTheRestDeflatedAndAllUnpacksAsIt
 }
 
 TEST_F(ZipMethodsTest, WithAPasswordStoredAndDeflatedEntriesAreAllEncryptedAndComeBackWhole) {
-  const QByteArray password = "s\xc3\xa9" "cret";
+  const QByteArray password =
+      "s\xc3\xa9"
+      "cret";
   WriteZipArchive(root, files, archive, QString::fromUtf8(password));
   const Archive zip = Open();
   ASSERT_TRUE(zip);

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <filesystem>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -22,17 +22,15 @@ using editor::TcdSettings;
 class RenameCounter {
  public:
   explicit RenameCounter(const std::string& folder)
-      : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), FWatch(inotify_add_watch(FFd, folder.c_str(), IN_MOVED_TO | IN_CREATE))
-  {
-  }
+      : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        FWatch(inotify_add_watch(FFd, folder.c_str(), IN_MOVED_TO | IN_CREATE)) {}
   ~RenameCounter() { ::close(FFd); }
   RenameCounter(const RenameCounter&) = delete;
   RenameCounter& operator=(const RenameCounter&) = delete;
 
   bool Watching() const { return FFd >= 0 && FWatch >= 0; }
 
-  int RenamesOf(const std::string& name) const
-  {
+  int RenamesOf(const std::string& name) const {
     int count = 0;
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
     for (ssize_t got; (got = ::read(FFd, buffer, sizeof buffer)) > 0;) {
@@ -50,16 +48,14 @@ class RenameCounter {
   int FWatch;
 };
 
-std::string Text(const common::TPropValue& value)
-{
+std::string Text(const common::TPropValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
   if (const auto* number = std::get_if<double>(&value)) return std::to_string(*number);
   return "<other>";
 }
 
-TEST(SettingsSave, OneSaveReplacesTheStoreOnceAndEveryPropertyComesBack)
-{
+TEST(SettingsSave, OneSaveReplacesTheStoreOnceAndEveryPropertyComesBack) {
   ScopedTempDir store;
   ScopedEnv root{"LEAFCAST_REGISTRY_DIR", store.Path().c_str()};
   platform::Registry registry;

@@ -13,22 +13,22 @@
 // The program's sound clients are pointed at it (PULSE_SERVER), so this must exist before
 // anything in the process asks for sound devices.
 class NullSoundServer {
-public:
-    static constexpr char kLoopbackName[] = "leafcast_loopback";
+ public:
+  static constexpr char kLoopbackName[] = "leafcast_loopback";
 
-    NullSoundServer();
-    ~NullSoundServer();
-    NullSoundServer(const NullSoundServer&) = delete;
-    NullSoundServer& operator=(const NullSoundServer&) = delete;
+  NullSoundServer();
+  ~NullSoundServer();
+  NullSoundServer(const NullSoundServer&) = delete;
+  NullSoundServer& operator=(const NullSoundServer&) = delete;
 
-    bool Started() const { return FWhyNot.empty(); }
-    // Why no server could be started, for the skip message.
-    const std::string& WhyNot() const { return FWhyNot; }
+  bool Started() const { return FWhyNot.empty(); }
+  // Why no server could be started, for the skip message.
+  const std::string& WhyNot() const { return FWhyNot; }
 
-private:
-    ScopedTempDir FDir;
-    QProcess FDaemon;
-    std::string FWhyNot;
+ private:
+  ScopedTempDir FDir;
+  QProcess FDaemon;
+  std::string FWhyNot;
 };
 
 // The one server of a test program, started before the first test and stopped after the
@@ -39,9 +39,9 @@ NullSoundServer* SharedNullSoundServer();
 int LoopbackDevice();
 
 // Skips the current test, saying why, when the shared server is not running.
-#define SKIP_WITHOUT_SOUND_SERVER()                                                                   \
-    do {                                                                                              \
-        if (!SharedNullSoundServer() || !SharedNullSoundServer()->Started())                          \
-            GTEST_SKIP() << "No sound device for this test: "                                        \
-                         << (SharedNullSoundServer() ? SharedNullSoundServer()->WhyNot() : "no server"); \
-    } while (false)
+#define SKIP_WITHOUT_SOUND_SERVER()                                                                \
+  do {                                                                                             \
+    if (!SharedNullSoundServer() || !SharedNullSoundServer()->Started())                           \
+      GTEST_SKIP() << "No sound device for this test: "                                            \
+                   << (SharedNullSoundServer() ? SharedNullSoundServer()->WhyNot() : "no server"); \
+  } while (false)

@@ -23,6 +23,5 @@ TEST(EngineDrawingTest, SoftwareRasterisersAreToldFromGraphicsCards) {
       {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
       {"virgl (Mesa Intel(R) Iris(R) Xe Graphics)", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+  for (const Case& c : cases) EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }

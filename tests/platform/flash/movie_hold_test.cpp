@@ -239,8 +239,9 @@ TEST_F(MovieHoldTest, AViewClosedWhileItAsksAboutALinkGoesQuietly) {
     <Attachment><Type>link</Type><Pathname>https://example.org/site</Pathname></Attachment>
   </Attachments></Properties>)");
   for (int round = 0; round < 5; ++round) {
-    Show("<!DOCTYPE html><html><body><script>setInterval(function () {"
-         "  for (var i = 0; i < 20; ++i) location.href = 'https://example.org/site'; }, 1);</script></body></html>");
+    Show(
+        "<!DOCTYPE html><html><body><script>setInterval(function () {"
+        "  for (var i = 0; i < 20; ++i) location.href = 'https://example.org/site'; }, 1);</script></body></html>");
     ASSERT_TRUE(FLog.WaitFor("refused to open what the user did not choose"));
     FWindow.reset();
   }

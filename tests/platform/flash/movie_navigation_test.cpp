@@ -40,12 +40,19 @@ TEST(MovieNavigationTest, MovieStaysInItsFolderAndLinksOpenOutside) {
   write(movie + "/files/attachment/page.html", "<html><script>alert(1)</script></html>");
   write(movie + "/files/attachment/page.HTM.", "<html><script>alert(1)</script></html>");
   BookLinks listed;
-  listed.Files = {
-      "files/attachment/notes.pdf",     "files/attachment/run.sh",    "files/attachment/start.desktop",
-      "files/attachment/start.desktop ", "files/attachment/launch",    "files/attachment/script.sh",
-      "files/attachment/tool.jar",      "files/attachment/setup.exe", "files/attachment/setup.deb",
-      "files/attachment/page.html",     "files/attachment/page.HTM.", "files/attachment/missing.pdf",
-      "files/attachment"};
+  listed.Files = {"files/attachment/notes.pdf",
+                  "files/attachment/run.sh",
+                  "files/attachment/start.desktop",
+                  "files/attachment/start.desktop ",
+                  "files/attachment/launch",
+                  "files/attachment/script.sh",
+                  "files/attachment/tool.jar",
+                  "files/attachment/setup.exe",
+                  "files/attachment/setup.deb",
+                  "files/attachment/page.html",
+                  "files/attachment/page.HTM.",
+                  "files/attachment/missing.pdf",
+                  "files/attachment"};
   listed.WebAddresses = {QUrl("https://example.org/a"), QUrl("http://example.org/a"),
                          QUrl("https://EXAMPLE.org:443/caf%C3%A9?q=a%20b")};
   listed.MailAddresses = {"someone@example.org"};
@@ -236,7 +243,6 @@ TEST(MovieNavigationTest, OnlyLocalSchemesLeaveThePage) {
 
 TEST(MovieHostPageTest, ScriptNameCannotBreakOutOfItsAttribute) {
   const QString page = MovieHostPage(R"(Slide "Show"<x>.js)");
-  EXPECT_TRUE(page.contains(R"(<script src="Slide%20%22Show%22%3Cx%3E.js"></script>)"))
-      << page.toStdString();
+  EXPECT_TRUE(page.contains(R"(<script src="Slide%20%22Show%22%3Cx%3E.js"></script>)")) << page.toStdString();
   EXPECT_TRUE(MovieHostPage("SlideShow.js").contains(R"(src="SlideShow.js")"));
 }

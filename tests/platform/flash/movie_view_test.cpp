@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QUdpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ leafcastHost.addCallback("fail", function () { throw new Error("movie failed"); 
 leafcastHost.fscommand("config", xhr.responseText);
 )";
 
-} // namespace
+}  // namespace
 
 TEST_F(MovieViewTest, MissingMovieIsAnEmptyArea) {
   MovieView view;
@@ -91,8 +91,7 @@ TEST_F(MovieViewTest, RequestsTheMovieCannotAnswer) {
       {R"(<invoke name="reload"><arguments><string>&lt;a&amp;b&gt;</string><null/><false/></arguments></invoke>)",
        "<string>reloaded &lt;a&amp;b&gt; null false</string>"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Call(view, c.request), c.answer) << c.request;
+  for (const Case& c : cases) EXPECT_EQ(Call(view, c.request), c.answer) << c.request;
 }
 
 TEST_F(MovieViewTest, HtmlMovieGetsTheHostToo) {
@@ -151,14 +150,15 @@ TEST_F(MovieViewTest, MovieCannotReachTheNetworkNorLeaveItsFolder) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWait));
 
   // A link the script clicks is no link the user followed: nothing opens, the movie stays.
-  EXPECT_EQ(Call(view, "<invoke name='click'><arguments><string>https://example.org/help</string></arguments></invoke>"),
-            "<string>clicked</string>");
+  EXPECT_EQ(
+      Call(view, "<invoke name='click'><arguments><string>https://example.org/help</string></arguments></invoke>"),
+      "<string>clicked</string>");
 
   // Leaving the movie's folder: another local file is refused; a web page neither loads
   // inside the movie nor opens outside.
   Call(view, "<invoke name='go'><arguments><string>file:///etc/hostname</string></arguments></invoke>");
-  Call(view, "<invoke name='go'><arguments><string>" + QString::fromLatin1(origin) +
-                 "/page</string></arguments></invoke>");
+  Call(view,
+       "<invoke name='go'><arguments><string>" + QString::fromLatin1(origin) + "/page</string></arguments></invoke>");
   // A window nobody clicked for is not opened anywhere.
   Call(view, "<invoke name='popup'><arguments><string>https://example.org/ad</string></arguments></invoke>");
   // Once each of them has been refused, nothing of theirs can still come.
@@ -183,7 +183,7 @@ namespace {
 
 // A book's folder inside the test's folder, with a file of the user's beside it.
 class MovieReachTest : public MovieViewTest {
-protected:
+ protected:
   void SetUp() override {
     MovieViewTest::SetUp();
     Write("book/files/userconfig/UserConfig.xml", "<Properties>inside</Properties>");
@@ -199,13 +199,12 @@ protected:
     view.SetMovie(Path("book/Presenter.js"));
     EXPECT_TRUE(WaitForCommand(commands, "done").has_value());
     QMap<QString, QString> reports;
-    for (const QList<QVariant>& call : commands)
-      reports.insert(call.at(0).toString(), call.at(1).toString());
+    for (const QList<QVariant>& call : commands) reports.insert(call.at(0).toString(), call.at(1).toString());
     return reports;
   }
 };
 
-} // namespace
+}  // namespace
 
 // Every way a page reads a file: only the book's own folder answers, also through a link
 // that lies inside it but leads out.
@@ -221,7 +220,8 @@ TEST_F(MovieReachTest, APageReadsOnlyFilesOfItsOwnBookFolder) {
       } catch (e) { leafcastHost.fscommand(name, "refused"); }
     }
     read("inside", "files/userconfig/UserConfig.xml");
-    read("outside", ")" + outside + R"(");
+    read("outside", ")" + outside +
+                            R"(");
     read("climbing", "files/../../secret.txt");
     read("slashes written as escapes", "files%2f..%2f..%2fsecret.txt");
     read("backslashes written as escapes", "files%5c..%5c..%5csecret.txt");
@@ -232,14 +232,16 @@ TEST_F(MovieReachTest, APageReadsOnlyFilesOfItsOwnBookFolder) {
         var img = new Image();
         img.onload = function () { leafcastHost.fscommand("image", "loaded"); leafcastHost.fscommand("done", ""); };
         img.onerror = function () { leafcastHost.fscommand("image", "refused"); leafcastHost.fscommand("done", ""); };
-        img.src = ")" + outside + R"(";
+        img.src = ")" + outside +
+                            R"(";
       });
   )";
   const QMap<QString, QString> reports = Play(script);
   EXPECT_EQ(reports.value("inside").toStdString(), "200 <Properties>inside</Properties>");
-  for (const char* name : {"outside", "climbing", "slashes written as escapes", "backslashes written as escapes", "link",
-                           "fetch", "image"})
-    EXPECT_EQ(reports.value(name).indexOf("the user's own file"), -1) << name << ": " << reports.value(name).toStdString();
+  for (const char* name : {"outside", "climbing", "slashes written as escapes", "backslashes written as escapes",
+                           "link", "fetch", "image"})
+    EXPECT_EQ(reports.value(name).indexOf("the user's own file"), -1)
+        << name << ": " << reports.value(name).toStdString();
   EXPECT_EQ(reports.value("image").toStdString(), "refused");
 }
 
@@ -258,19 +260,23 @@ TEST_F(MovieReachTest, APageSendsNothingThroughWebRtcOrSockets) {
   const QByteArray script = R"(
     var socketClosed = false, candidateTaken = false, pc = null;
     try {
-      var socket = new WebSocket("ws://127.0.0.1:)" + tcpPort + R"(/");
+      var socket = new WebSocket("ws://127.0.0.1:)" +
+                            tcpPort + R"(/");
       socket.onclose = function () { socketClosed = true; };
     } catch (e) { socketClosed = true; }
     try {
-      pc = new RTCPeerConnection({iceServers: [{urls: "stun:127.0.0.1:)" + udpPort + R"("},
-                                               {urls: "turn:127.0.0.1:)" + tcpPort + R"(?transport=tcp", username: "u", credential: "c"}]});
+      pc = new RTCPeerConnection({iceServers: [{urls: "stun:127.0.0.1:)" +
+                            udpPort + R"("},
+                                               {urls: "turn:127.0.0.1:)" +
+                            tcpPort + R"(?transport=tcp", username: "u", credential: "c"}]});
       pc.createDataChannel("pages");
       pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); })
         .then(function () {
           var sdp = pc.localDescription.sdp.replace("a=setup:actpass", "a=setup:active");
           return pc.setRemoteDescription({type: "answer", sdp: sdp});
         }).then(function () {
-          return pc.addIceCandidate({candidate: "candidate:1 1 udp 2122260223 127.0.0.1 )" + udpPort + R"( typ host",
+          return pc.addIceCandidate({candidate: "candidate:1 1 udp 2122260223 127.0.0.1 )" +
+                            udpPort + R"( typ host",
                                      sdpMid: "0", sdpMLineIndex: 0});
         }).catch(function () {}).then(function () { candidateTaken = true; });
     } catch (e) { pc = null; candidateTaken = true; }
@@ -307,7 +313,7 @@ namespace {
 // A book whose pages try to reach the desktop, shown in a window so that a test can click
 // it as the user would: input events sent to the engine's own widget.
 class DesktopOpenerTest : public MovieViewTest {
-protected:
+ protected:
   void SetUp() override {
     MovieViewTest::SetUp();
     Write("files/userconfig/UserConfig.xml", R"(<Properties><Attachments>
@@ -393,7 +399,8 @@ var targets = ["https://example.org/script", "files/attachment/notes.pdf", "file
                "mailto:a@example.com?attach=/etc/passwd"];
 var turn = 0;
 function target() { return targets[turn++ % targets.length]; }
-function route() { )" + route + R"( }
+function route() { )" +
+         route + R"( }
 // The test has the road tried `times` times, one every 40 ms, once the page has loaded (a
 // navigation under way would hold the load open); `left` is 0 once they are done.
 var left = 0;
@@ -415,7 +422,7 @@ struct RouteCase {
   const char* tried = nullptr;  // what the log tells once a road the page takes by itself was tried
 };
 
-} // namespace
+}  // namespace
 
 // Every way a page's script can navigate: none reaches the opener, with web addresses and
 // the book's own files alike; then a real click on the page's link opens that link, and
@@ -510,8 +517,7 @@ TEST_F(DesktopOpenerTest, AClickedLinkOpensOnlyAddressesAndListedDocuments) {
     SCOPED_TRACE(href);
     ClickAt(QPoint(100, 30 * row++ + 15));
     QList<QUrl> expected;
-    if (opens)
-      expected << (QByteArray(opens).startsWith("files/") ? QUrl::fromLocalFile(Path(opens)) : QUrl(opens));
+    if (opens) expected << (QByteArray(opens).startsWith("files/") ? QUrl::fromLocalFile(Path(opens)) : QUrl(opens));
     EXPECT_EQ(OpenedBeforeTheSentinel(), expected);
   }
 }

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Outcome = InstanceLock::Outcome;
@@ -17,7 +17,7 @@ using Outcome = InstanceLock::Outcome;
 namespace {
 
 class InstanceLockTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "instance_lock_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -34,7 +34,7 @@ mode_t ModeOf(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(InstanceLockTest, SecondCopyIsRefusedUntilTheFirstEnds) {
   {
@@ -119,6 +119,5 @@ TEST(LockFileNameTest, NamesOneFileInTheFolder) {
       {"..", "_...lock"},
       {std::string("x\0y", 3), "x_y.lock"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(LockFileName(c.title), c.file) << c.title;
+  for (const Case& c : cases) EXPECT_EQ(LockFileName(c.title), c.file) << c.title;
 }

@@ -56,7 +56,7 @@ BuiltElf BuildElf(bool elf64, const std::vector<ElfSectionSpec>& sections) {
   const std::uint16_t count = static_cast<std::uint16_t>(sections.size() + 2);
   auto& b = elf.bytes;
   b[0] = 0x7F, b[1] = 'E', b[2] = 'L', b[3] = 'F', b[4] = elf64 ? 2 : 1, b[5] = 1, b[6] = 1;
-  PatchLe(b, 16, 2, 2);                               // executable
+  PatchLe(b, 16, 2, 2);  // executable
   PatchLe(b, elf64 ? 0x28 : 0x20, elf.sectionHeadersAt, word);
   PatchLe(b, elf64 ? 0x34 : 0x28, headerSize, 2);
   PatchLe(b, elf64 ? 0x3A : 0x2E, elf.sectionHeaderSize, 2);

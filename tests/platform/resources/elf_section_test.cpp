@@ -1,15 +1,15 @@
 #include "platform/resources/elf_section.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
 #include "elf_builder.h"
-#include "platform/resources/resource_table.h"
 #include "platform/resources/file_io.h"
+#include "platform/resources/resource_table.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"name table index out of range", [](BuiltElf& e) { PatchLe(e.bytes, 0x3E, 3, 2); }},
         Damage{"section header too small", [](BuiltElf& e) { PatchLe(e.bytes, 0x3A, 10, 2); }},
         Damage{"name table past the end", [](BuiltElf& e) { PatchLe(e.bytes, HeaderAt(e, 2) + 0x18, 1u << 30, 8); }},
-        Damage{"name offset past the name table", [](BuiltElf& e) { PatchLe(e.bytes, HeaderAt(e, 1), 0xFFFFFFF0u, 4); }},
+        Damage{"name offset past the name table",
+               [](BuiltElf& e) { PatchLe(e.bytes, HeaderAt(e, 1), 0xFFFFFFF0u, 4); }},
         Damage{"section size overflows", [](BuiltElf& e) { PatchLe(e.bytes, HeaderAt(e, 1) + 0x20, ~0ull - 2, 8); }},
         Damage{"section without bytes in the file", [](BuiltElf& e) { PatchLe(e.bytes, HeaderAt(e, 1) + 4, 8, 4); }}),
     CaseName());

@@ -36,16 +36,16 @@ class IconValidity : public testing::TestWithParam<IconCase> {};
 
 TEST_P(IconValidity, FollowsTheDirectory) { EXPECT_EQ(IsValidIcon(GetParam().data), GetParam().valid); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IconValidity,
-    testing::Values(IconCase{"shorter than a header", {0, 0, 1, 0, 0}, false},
-                    IconCase{"header without images", {0, 0, 1, 0, 0, 0}, true},
-                    IconCase{"program file", {'M', 'Z', 1, 0, 0, 0}, false},
-                    IconCase{"directory cut short", CutShort(OneEntryIcon(22, 0, 22)), false},
-                    IconCase{"image ends at the file end", OneEntryIcon(22, 10, 32), true},
-                    IconCase{"image one byte past the end", OneEntryIcon(22, 11, 32), false},
-                    IconCase{"image end overflows 32 bits", OneEntryIcon(0xFFFFFFF0u, 0x20, 32), false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, IconValidity,
+                         testing::Values(IconCase{"shorter than a header", {0, 0, 1, 0, 0}, false},
+                                         IconCase{"header without images", {0, 0, 1, 0, 0, 0}, true},
+                                         IconCase{"program file", {'M', 'Z', 1, 0, 0, 0}, false},
+                                         IconCase{"directory cut short", CutShort(OneEntryIcon(22, 0, 22)), false},
+                                         IconCase{"image ends at the file end", OneEntryIcon(22, 10, 32), true},
+                                         IconCase{"image one byte past the end", OneEntryIcon(22, 11, 32), false},
+                                         IconCase{"image end overflows 32 bits", OneEntryIcon(0xFFFFFFF0u, 0x20, 32),
+                                                  false}),
+                         CaseName());
 
 TEST(IconGroup, ReadsOnlyWhatItsCountCovers) {
   IconGroup group{0, 1, {{{16, 16, 0, 0, 1, 32, 100}, 1}, {{32, 32, 0, 0, 1, 32, 200}, 2}, {{48, 48}, 3}}};

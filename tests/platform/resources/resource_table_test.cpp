@@ -74,18 +74,17 @@ TEST_P(CorruptTable, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptTable,
-    testing::Values(
-        Corruption{"wrong magic", [](auto& b) { b[0] = 'X'; }},
-        Corruption{"shorter than its header", [](auto& b) { b.resize(10); }},
-        Corruption{"used bytes past the section", [](auto& b) { PatchLe(b, 12, 257, 4); }},
-        Corruption{"used bytes inside the header", [](auto& b) { PatchLe(b, 12, 4, 4); }},
-        Corruption{"more entries than bytes", [](auto& b) { PatchLe(b, 8, 4, 4); }},
-        Corruption{"fewer entries than bytes", [](auto& b) { PatchLe(b, 8, 2, 4); }},
-        Corruption{"data past the used bytes", [](auto& b) { PatchLe(b, 16, 200, 4); }},
-        Corruption{"data size overflowing", [](auto& b) { PatchLe(b, 16, 0xFFFFFFFF, 4); }},
-        Corruption{"unknown name kind", [](auto& b) { b[22] = 7; }},
-        Corruption{"text name without text", [](auto& b) { b[22] = 1, PatchLe(b, 23, 0, 2); }},
-        Corruption{"text name past the used bytes", [](auto& b) { b[22] = 1, PatchLe(b, 23, 0xFFFF, 2); }}),
+    testing::Values(Corruption{"wrong magic", [](auto& b) { b[0] = 'X'; }},
+                    Corruption{"shorter than its header", [](auto& b) { b.resize(10); }},
+                    Corruption{"used bytes past the section", [](auto& b) { PatchLe(b, 12, 257, 4); }},
+                    Corruption{"used bytes inside the header", [](auto& b) { PatchLe(b, 12, 4, 4); }},
+                    Corruption{"more entries than bytes", [](auto& b) { PatchLe(b, 8, 4, 4); }},
+                    Corruption{"fewer entries than bytes", [](auto& b) { PatchLe(b, 8, 2, 4); }},
+                    Corruption{"data past the used bytes", [](auto& b) { PatchLe(b, 16, 200, 4); }},
+                    Corruption{"data size overflowing", [](auto& b) { PatchLe(b, 16, 0xFFFFFFFF, 4); }},
+                    Corruption{"unknown name kind", [](auto& b) { b[22] = 7; }},
+                    Corruption{"text name without text", [](auto& b) { b[22] = 1, PatchLe(b, 23, 0, 2); }},
+                    Corruption{"text name past the used bytes", [](auto& b) { b[22] = 1, PatchLe(b, 23, 0xFFFF, 2); }}),
     CaseName());
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 GuardedApplication& App() { return *static_cast<GuardedApplication*>(QCoreApplication::instance()); }
 
-} // namespace
+}  // namespace
 
 TEST(GuardedApplicationTest, ErrorOfAHandlerIsReportedAndTheLoopGoesOn) {
   QStringList reported;

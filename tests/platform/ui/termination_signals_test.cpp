@@ -26,7 +26,9 @@ TEST(TerminationWatcherTest, SignalBecomesACallOnTheEventLoop) {
 }
 
 TEST(TerminationWatcherTest, DefaultActionComesBackAfterwards) {
-  { TerminationWatcher watcher([] {}); }
+  {
+    TerminationWatcher watcher([] {});
+  }
   struct sigaction current {};
   ::sigaction(SIGTERM, nullptr, &current);
   EXPECT_EQ(current.sa_handler, SIG_DFL);

@@ -29,18 +29,15 @@ TEST(QtFileFilterTest, PairsBecomeQtFilters) {
 
 TEST(ScriptedDialogsTest, EmptyQueuesGiveTheCautiousAnswer) {
   ScriptedDialogs dialogs;
-  EXPECT_EQ(dialogs.ShowMessage(nullptr, "t", "c", MessageButtons::Ok, MessageIcon::None),
-            MessageAnswer::Ok);
-  EXPECT_EQ(dialogs.ShowMessage(nullptr, "t", "c", MessageButtons::YesNo, MessageIcon::None),
-            MessageAnswer::No);
+  EXPECT_EQ(dialogs.ShowMessage(nullptr, "t", "c", MessageButtons::Ok, MessageIcon::None), MessageAnswer::Ok);
+  EXPECT_EQ(dialogs.ShowMessage(nullptr, "t", "c", MessageButtons::YesNo, MessageIcon::None), MessageAnswer::No);
   EXPECT_EQ(dialogs.ShowMessage(nullptr, "t", "c", MessageButtons::YesNoCancel, MessageIcon::None),
             MessageAnswer::Cancel);
   EXPECT_TRUE(dialogs.OpenFileNames(nullptr, {}).isEmpty());
   EXPECT_FALSE(dialogs.ColorChoice(nullptr, Qt::red).has_value());
 
   dialogs.MessageAnswers = {MessageAnswer::Yes};
-  EXPECT_EQ(dialogs.ShowMessage(nullptr, "q", "c", MessageButtons::YesNo, MessageIcon::Question),
-            MessageAnswer::Yes);
+  EXPECT_EQ(dialogs.ShowMessage(nullptr, "q", "c", MessageButtons::YesNo, MessageIcon::Question), MessageAnswer::Yes);
   ASSERT_EQ(dialogs.Log.size(), 6u);
   EXPECT_EQ(dialogs.Log.back().Text, "q");
   EXPECT_EQ(dialogs.Log.back().Icon, MessageIcon::Question);
@@ -61,7 +58,7 @@ void AnswerNextBox(std::optional<QMessageBox::StandardButton> button) {
   });
 }
 
-} // namespace
+}  // namespace
 
 TEST(QtUserDialogsTest, EveryButtonGivesItsAnswer) {
   struct Case {
@@ -83,8 +80,7 @@ TEST(QtUserDialogsTest, EveryButtonGivesItsAnswer) {
   QtUserDialogs dialogs;
   for (const Case& c : cases) {
     AnswerNextBox(c.pressed);
-    EXPECT_EQ(dialogs.ShowMessage(nullptr, "text", "caption", c.buttons, MessageIcon::Question),
-              c.answer)
+    EXPECT_EQ(dialogs.ShowMessage(nullptr, "text", "caption", c.buttons, MessageIcon::Question), c.answer)
         << int(c.buttons) << " " << (c.pressed ? int(*c.pressed) : -1);
   }
 }
